@@ -1,0 +1,59 @@
+#include "platform/engine/Log.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+std::vector<Log::Sink>& Sinks() {
+    static std::vector<Log::Sink> sinks;
+    return sinks;
+}
+bool& Echo() {
+    static bool echo = true;
+    return echo;
+}
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "";
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+    }
+    return "";
+}
+}  // namespace
+
+void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+void Log::Write(LogLevel level, std::string_view line) {
+    if (Echo()) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+    // Copy: a sink may install or remove captures while it runs.
+    auto sinks = Sinks();
+    for (auto& sink : sinks) sink(level, line);
+}
+
+void Log::SetSink(Sink sink) {
+    Sinks().clear();
+    if (sink) Sinks().push_back(std::move(sink));
+}
+
+void Log::SetEcho(bool echo) { Echo() = echo; }
+
+LogCapture::LogCapture() {
+    Sinks().push_back([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() {
+    // Captures nest like scopes: the newest one is the last sink.
+    if (!Sinks().empty()) Sinks().pop_back();
+}
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+size_t LogCapture::Count(std::string_view fragment) const {
+    size_t n = 0;
+    for (const auto& line : lines_)
+        if (line.find(fragment) != std::string::npos) ++n;
+    return n;
+}
