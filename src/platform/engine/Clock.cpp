@@ -10,9 +10,13 @@ std::optional<Clock::TimePoint>& Frozen() {
 }
 }  // namespace
 
-Clock::TimePoint Clock::UtcNow() { return Frozen() ? *Frozen() : std::chrono::system_clock::now(); }
+Clock::TimePoint Clock::UtcNow() {
+    return Frozen() ? *Frozen() : std::chrono::system_clock::now();
+}
 
-void Clock::Set(TimePoint t) { Frozen() = t; }
+void Clock::Set(TimePoint t) {
+    Frozen() = t;
+}
 
 void Clock::Advance(double seconds) {
     TimePoint now = UtcNow();
@@ -20,7 +24,9 @@ void Clock::Advance(double seconds) {
                          std::chrono::duration<double>(seconds));
 }
 
-void Clock::Reset() { Frozen().reset(); }
+void Clock::Reset() {
+    Frozen().reset();
+}
 
 std::string Clock::FormatIso(TimePoint t) {
     std::time_t secs = std::chrono::system_clock::to_time_t(t);

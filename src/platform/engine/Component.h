@@ -1,0 +1,76 @@
+// Component.h -- behaviour attached to a GameObject, called by the engine at fixed moments.
+// Lifecycle: Awake once when its object is first active, OnEnable/OnDisable as it becomes live or not,
+// Start once before its first Update, Update per frame, FixedUpdate per physics step, OnDestroy when the
+// engine tears it down at the end of a frame. Timed sequences it hosts end with it.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs `routine` at once up to its first wait, hosted here.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // Lifecycle, called by the engine.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationQuit() {}
+    // Physics: a trigger began to overlap (both objects are told).
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    // Pointer on this object's collider: press, release (of a press that began here, wherever it ends),
+    // and the pointer leaving the object after a press.
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerExit() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable delivered and not yet OnDisable
+    bool started_ = false;
+    bool destroyQueued_ = false;
+};
+
+// Wraps `fn` so that it does nothing once `owner` is destroyed: the form every callback kept by a
+// longer-lived object takes (ad rewards, purchase actions, button listeners, tween completions).
+template <class Owner, class F>
+auto BindWeak(Owner* owner, F fn) {
+    Ref<Owner> ref(owner);
+    return [ref, fn = std::move(fn)](auto&&... args) {
+        if (ref) fn(std::forward<decltype(args)>(args)...);
+    };
+}

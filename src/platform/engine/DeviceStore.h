@@ -1,0 +1,93 @@
+// DeviceStore.h -- the device key-value store: typed keys (int, float, text) saved on the device in SQLite.
+// Reads come from an in-memory map; writes change the map at once and reach the file in one transaction per
+// Commit(), so a frame's writes land together or not at all. The file is one table
+// `kv (key TEXT PRIMARY KEY, type INTEGER, value)` in WAL mode with synchronous=NORMAL: a commit survives the
+// process being killed, and a commit after RequestFullSync() survives a power cut too.
+// Failures never throw: a file that is not a readable store is reported and moved aside, a saved key that
+// cannot be read as asked logs one line and gives the default, a failed commit keeps its changes for the
+// next. Main thread only. Choices and their reasons: docs/device-store.md.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Typed key-value store: reads from an in-memory map, writes land in the map at once and reach SQLite in one
+// transaction per Commit() (the engine commits once at the end of each frame, at focus loss and at exit).
+class DeviceStore {
+public:
+    enum class Type : int { Int = 0, Float = 1, Text = 2 };
+    // Opens (or creates) the store at `path`; ":memory:" for an in-memory store. A file that is not a
+    // readable store is reported with its path, moved aside to "<path>.corrupt-<UTC timestamp>" (never
+    // deleted) and a fresh store is created in its place. Never throws.
+    explicit DeviceStore(std::string path);
+    ~DeviceStore();  // commits pending writes
+    DeviceStore(const DeviceStore&) = delete;
+    DeviceStore& operator=(const DeviceStore&) = delete;
+
+    // The saved value, or `defaultValue` when the key is absent; a key saved with another type (or unreadable
+    // in the file) logs one error line naming it and gives the default.
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    // Replaces the key's value and type; writing the value it already holds changes nothing. A NaN float is
+    // refused with an error line (SQLite would save it as NULL).
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Writes everything changed since the last commit in one transaction; returns false (one error line,
+    // changes kept pending for the next try) if SQLite fails. Cheap when nothing changed.
+    bool Commit();
+    // The next Commit() is made durable against power loss (full fsync), e.g. a frame that grants a purchase.
+    void RequestFullSync();
+    bool HasPendingChanges() const;
+    const std::string& Path() const;
+    // Where the desktop game keeps its store: $HOOKLE_STORE if set, else $XDG_DATA_HOME/hookle/store.db, else
+    // ~/.local/share/hookle/store.db (creating the folder).
+    static std::string DefaultPath();
+
+private:
+    // A row of the file whose value does not fit its type; reading it logs `reason`.
+    struct Unreadable {
+        std::string reason;
+        bool operator==(const Unreadable&) const { return false; }
+    };
+    using Value = std::variant<Unreadable, int, float, std::string>;
+
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StmtFinalizer {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+    enum class OpenResult { Ok, NotAStore, Unavailable };
+
+    OpenResult Open(const std::string& file, std::string& error);
+    bool Load(std::string& error);
+    bool WritePending(std::string& error);
+    bool Checkpoint(std::string& error);
+    void Close();
+    void Set(const std::string& key, Value value);
+    template <class T>
+    T Get(const std::string& key, const T& defaultValue) const;
+
+    std::string path_;
+    std::unordered_map<std::string, Value> values_;
+    std::unordered_set<std::string> dirty_;  // keys written or deleted since the last commit
+    bool deleteAllPending_ = false;          // the next commit first empties the table
+    bool fullSyncRequested_ = false;
+
+    // Statements are prepared once per connection: a commit only binds and steps.
+    std::unique_ptr<sqlite3, DbCloser> db_;
+    StmtPtr begin_, commit_, rollback_, upsert_, delete_, deleteAll_;
+};

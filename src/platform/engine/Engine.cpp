@@ -1,0 +1,362 @@
+#include "platform/engine/Engine.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/DeviceStore.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+Engine* Engine::current = nullptr;
+
+namespace {
+enum HookPhase { kInputPhase = 0, kFixedPhase = 1, kLatePhase = 2 };
+}
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options)
+    : options_(std::move(options)), store_(std::make_unique<DeviceStore>(options_.storePath)) {
+    assert(!current && "only one engine runs at a time");
+    current = this;
+}
+
+Engine::~Engine() {
+    Shutdown();
+    if (current == this) current = nullptr;
+}
+
+// ---- the frame -------------------------------------------------------------------------------------
+
+void Engine::Frame(float deltaTime) {
+    if (shutDown_) return;
+    unscaledDeltaTime_ = std::max(0.0f, deltaTime);
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    time_ += deltaTime_;
+    unscaledTime_ += unscaledDeltaTime_;
+    ++frameCount_;
+
+    mainThread_.Drain();  // 1. platform answers
+    input_.Sample();      // 2. input
+    RunHooks(kInputPhase);
+    RunFixedSteps();  // 3. fixed steps
+    RunStarts();      // 4. update
+    RunUpdates();
+    routines_.RunFrameWaits();  // 5. sequences
+    // 6. tweens: advanced here once the tween engine is attached.
+    RunHooks(kLatePhase);
+    EndOfFrame();  // 7. end of frame
+}
+
+void Engine::RunFixedSteps() {
+    fixedAccumulator_ += deltaTime_;
+    int steps = static_cast<int>(std::floor(fixedAccumulator_ / options_.fixedStep + 1e-6));
+    if (steps > options_.maxFixedStepsPerFrame) {
+        steps = options_.maxFixedStepsPerFrame;
+        fixedAccumulator_ = steps * options_.fixedStep;  // drop the backlog
+    }
+    for (int i = 0; i < steps; ++i) {
+        fixedAccumulator_ -= options_.fixedStep;
+        inFixedStep_ = true;
+        const size_t count = components_.size();
+        for (size_t k = 0; k < count; ++k) {
+            Component* c = components_[k];
+            if (c && c->live_ && c->started_) c->FixedUpdate();
+        }
+        RunHooks(kFixedPhase);
+        routines_.RunFixedWaits();
+        inFixedStep_ = false;
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Engine::RunStarts() {
+    const size_t count = components_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Component* c = components_[k];
+        if (c && c->live_ && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    // Components added during this loop get Start before their first Update, on the next frame.
+    const size_t count = components_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Component* c = components_[k];
+        if (c && c->live_ && c->started_) c->Update();
+    }
+}
+
+void Engine::EndOfFrame() {
+    ProcessDestroys();
+    LoadPendingScene();
+    if (needsCompact_) Compact();
+    store_->Commit();
+}
+
+// ---- hooks -----------------------------------------------------------------------------------------
+
+int Engine::AddInputHook(Hook hook) {
+    hooks_.push_back({nextHookId_, kInputPhase, std::move(hook)});
+    return nextHookId_++;
+}
+int Engine::AddFixedStepHook(Hook hook) {
+    hooks_.push_back({nextHookId_, kFixedPhase, std::move(hook)});
+    return nextHookId_++;
+}
+int Engine::AddLateHook(Hook hook) {
+    hooks_.push_back({nextHookId_, kLatePhase, std::move(hook)});
+    return nextHookId_++;
+}
+void Engine::RemoveHook(int id) {
+    std::erase_if(hooks_, [id](const HookEntry& h) { return h.id == id; });
+}
+void Engine::RunHooks(int phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].phase == phase) hooks_[i].hook();
+}
+
+// ---- objects and lifecycle -------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = object.get();
+    raw->sceneId_ = parent ? parent->gameObject()->sceneId() : sceneId_;
+    objects_.push_back(std::move(object));
+    if (parent) raw->transform().SetParent(parent, false);
+    return raw;
+}
+
+size_t Engine::liveObjectCount() const {
+    return std::count_if(objects_.begin(), objects_.end(),
+                         [](const auto& o) { return o && !o->destroyQueued_; });
+}
+
+void Engine::OnComponentAttached(Component* c) {
+    components_.push_back(c);
+    if (!building_ && c->gameObject()->activeInHierarchy()) Activate(c);
+}
+
+void Engine::Activate(Component* c) {
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    // Awake may have disabled it, deactivated its object or destroyed it.
+    if (c->enabled_ && !c->live_ && !c->destroyQueued_ && c->gameObject()->activeInHierarchy()) {
+        c->live_ = true;
+        c->OnEnable();
+    }
+}
+
+void Engine::Deactivate(Component* c) {
+    if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+    }
+}
+
+void Engine::OnActiveChanged(GameObject* object, bool nowActive) {
+    if (building_) return;
+    for (auto& c : object->components_) {
+        if (c->destroyQueued_) continue;
+        if (nowActive) {
+            Activate(c.get());
+        } else {
+            Deactivate(c.get());
+            routines_.StopAll(c.get());
+        }
+    }
+}
+
+void Engine::OnComponentEnabledChanged(Component* c) {
+    if (building_ || !c->gameObject()->activeInHierarchy()) return;
+    if (c->enabled_)
+        Activate(c);
+    else
+        Deactivate(c);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    object->transform().root()->gameObject()->SetSceneRecursive(GameObject::kPersistentScene);
+}
+
+void Engine::QueueDestroy(Object* target) {
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        if (go->destroyQueued_) return;
+        go->destroyQueued_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (c->destroyQueued_) return;
+        c->destroyQueued_ = true;
+    } else {
+        return;
+    }
+    destroyQueue_.push_back(target);
+}
+
+void Engine::ProcessDestroys() {
+    // OnDestroy may destroy more objects; they go in the same end of frame.
+    while (!destroyQueue_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(destroyQueue_);
+        for (Object* o : batch) {
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                TearDown(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                TearDown(c);
+        }
+    }
+}
+
+void Engine::TearDown(Component* c) {
+    if (!c->IsAlive()) return;
+    Deactivate(c);
+    routines_.StopAll(c);
+    if (c->awoken_) c->OnDestroy();
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    GameObject* owner = c->gameObject();
+    auto& list = owner->components_;
+    auto own = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (own != list.end()) list.erase(own);  // frees the component; its Refs read null
+    needsCompact_ = true;
+}
+
+void Engine::TearDown(GameObject* root) {
+    if (!root->IsAlive()) return;
+    // The subtree, parents before children.
+    std::vector<GameObject*> subtree{root};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* child : subtree[i]->transform().children()) subtree.push_back(child->gameObject());
+    for (GameObject* go : subtree) {
+        go->destroyQueued_ = true;
+        for (auto& c : go->components_) {
+            c->destroyQueued_ = true;
+            Deactivate(c.get());
+            routines_.StopAll(c.get());
+        }
+    }
+    for (GameObject* go : subtree)
+        for (auto& c : go->components_)
+            if (c->awoken_) c->OnDestroy();
+    root->transform().SetParent(nullptr, true);
+    std::vector<Component*> dead;
+    for (GameObject* go : subtree)
+        for (auto& c : go->components_) dead.push_back(c.get());
+    for (Component*& c : components_)
+        if (c && std::find(dead.begin(), dead.end(), c) != dead.end()) c = nullptr;
+    // Children before parents, so that a transform never outlives its parent's bookkeeping.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* go = *it;
+        auto owned =
+            std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
+        go->components_.clear();
+        if (owned != objects_.end()) owned->reset();
+    }
+    needsCompact_ = true;
+}
+
+void Engine::Compact() {
+    std::erase(components_, nullptr);
+    std::erase_if(objects_, [](const auto& o) { return !o; });
+    needsCompact_ = false;
+}
+
+// ---- scenes ----------------------------------------------------------------------------------------
+
+void Engine::LoadPendingScene() {
+    if (!scenes_.pending_) return;
+    std::string name = *scenes_.pending_;
+    scenes_.pending_.reset();
+    BuildScene(name);
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    auto name = scenes_.NameOf(buildIndex);
+    if (!name) {
+        Log::Error(fmt::format("Scene with build index {} is not registered", buildIndex));
+        return;
+    }
+    BuildScene(*name);
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    if (!scenes_.Lookup(name)) {
+        Log::Error(fmt::format("Scene '{}' is not registered", name));
+        return;
+    }
+    BuildScene(name);
+}
+
+void Engine::BuildScene(const std::string& name) {
+    const SceneManager::Entry* entry = scenes_.Lookup(name);
+    if (!entry) return;
+    // The old scene goes first; persistent objects stay.
+    for (auto& o : objects_)
+        if (o && o->sceneId_ != GameObject::kPersistentScene && !o->transform().parent())
+            QueueDestroy(o.get());
+    ProcessDestroys();
+    Compact();
+
+    ++sceneId_;
+    scenes_.active_ = {entry->name, entry->buildIndex};
+    const size_t firstNew = components_.size();
+    building_ = true;
+    entry->builder();
+    building_ = false;
+
+    // Awake for every component of the new scene's active objects, then OnEnable, then Start, all in
+    // creation order and before the first frame.
+    std::vector<Component*> created(components_.begin() + firstNew, components_.end());
+    for (Component* c : created)
+        if (c->IsAlive() && !c->awoken_ && !c->destroyQueued_ && c->gameObject()->activeInHierarchy()) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+    for (Component* c : created)
+        if (c->IsAlive() && c->awoken_ && c->enabled_ && !c->live_ && !c->destroyQueued_ &&
+            c->gameObject()->activeInHierarchy()) {
+            c->live_ = true;
+            c->OnEnable();
+        }
+    for (Component* c : created)
+        if (c->IsAlive() && c->live_ && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+}
+
+// ---- focus and shutdown ----------------------------------------------------------------------------
+
+void Engine::SetFocus(bool hasFocus) {
+    const size_t count = components_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Component* c = components_[k];
+        if (c && c->awoken_ && !c->destroyQueued_) c->OnApplicationFocus(hasFocus);
+    }
+    if (!hasFocus) {
+        store_->RequestFullSync();
+        store_->Commit();
+    }
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (size_t k = 0; k < components_.size(); ++k)
+        if (Component* c = components_[k]; c && c->awoken_ && !c->destroyQueued_) c->OnApplicationQuit();
+    for (auto& o : objects_)
+        if (o && !o->transform().parent()) QueueDestroy(o.get());
+    ProcessDestroys();
+    Compact();
+    routines_.StopAllEverywhere();
+    mainThread_.Clear();
+    store_->Commit();
+}

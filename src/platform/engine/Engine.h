@@ -1,0 +1,143 @@
+// Engine.h -- the engine of one run: it owns the objects, the scenes, time, input, timed sequences, the
+// device store and the main-thread answer queue, and runs the frame.
+//
+// One frame (Frame), in this fixed order:
+//   1. platform answers   the main-thread queue is drained
+//   2. input              the host's raw input is sampled; pointer events are dispatched
+//   3. fixed steps        as many 0.02 s steps as the frame owes (clamped): FixedUpdate, physics step and
+//                         trigger events, then sequences waiting for the fixed step
+//   4. update             pending Start calls, then Update
+//   5. sequences          timed sequences waiting for a frame or for seconds
+//   6. tweens             advanced by the frame time
+//   7. end of frame       deferred destroys, a pending scene load, one store commit
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneManager.h"
+
+class Component;
+class DeviceStore;
+class GameObject;
+class Object;
+class Transform;
+
+class Engine {
+public:
+    struct Options {
+        std::string storePath = ":memory:";
+        float fixedStep = 0.02f;
+        int maxFixedStepsPerFrame = 8;  // backlog beyond this is dropped, not replayed
+    };
+
+    // The engine of the running game; set by the constructor, cleared by the destructor.
+    static Engine* current;
+
+    Engine();
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Runs one frame of `deltaTime` seconds (headless runs pass 1/60).
+    void Frame(float deltaTime);
+    // Loads a scene now, outside the frame (start-up); the same steps as a deferred load.
+    void LoadSceneNow(int buildIndex);
+    void LoadSceneNow(const std::string& name);
+    // Delivers OnApplicationFocus to every live component; losing focus commits the store durably.
+    void SetFocus(bool hasFocus);
+    // Ends the run: OnApplicationQuit, every object destroyed, the store committed.
+    void Shutdown();
+
+    SceneManager& scenes() { return scenes_; }
+    DeviceStore& store() { return *store_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    InputState& input() { return input_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // Marks `object` and its children as surviving scene loads.
+    static void DontDestroyOnLoad(GameObject* object);
+
+    // Frame state, read through Time.
+    float deltaTime() const { return inFixedStep_ ? options_.fixedStep : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float fixedStep() const { return options_.fixedStep; }
+    uint64_t frameCount() const { return frameCount_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+
+    // Objects in creation order (live and pending destruction).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t liveObjectCount() const;
+
+    // Hooks run in the fixed step after FixedUpdate (physics) and in the input phase (pointer events).
+    // Each returns an id for RemoveHook.
+    using Hook = std::function<void()>;
+    int AddFixedStepHook(Hook hook);
+    int AddInputHook(Hook hook);
+    int AddLateHook(Hook hook);  // after tweens, before the end of frame (e.g. renderer state)
+    void RemoveHook(int id);
+
+    // Called by GameObject and Component.
+    GameObject* CreateObject(std::string name, Transform* parent);
+    void OnComponentAttached(Component* component);
+    void OnActiveChanged(GameObject* object, bool nowActive);
+    void OnComponentEnabledChanged(Component* component);
+    void QueueDestroy(Object* target);
+    bool building() const { return building_; }
+
+private:
+    struct HookEntry {
+        int id;
+        int phase;
+        Hook hook;
+    };
+    void RunHooks(int phase);
+    void RunFixedSteps();
+    void RunStarts();
+    void RunUpdates();
+    void EndOfFrame();
+    void ProcessDestroys();
+    void TearDown(GameObject* object);
+    void TearDown(Component* component);
+    void Activate(Component* c);
+    void Deactivate(Component* c);
+    void LoadPendingScene();
+    void BuildScene(const std::string& name);
+    void Compact();
+
+    Options options_;
+    SceneManager scenes_;
+    std::unique_ptr<DeviceStore> store_;
+    MainThreadQueue mainThread_;
+    InputState input_;
+    RoutineScheduler routines_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order; null once torn down
+    std::vector<Object*> destroyQueue_;
+    std::vector<HookEntry> hooks_;
+    int nextHookId_ = 1;
+
+    int sceneId_ = 0;
+    bool building_ = false;
+    bool inFixedStep_ = false;
+    bool needsCompact_ = false;
+    bool shutDown_ = false;
+
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    uint64_t frameCount_ = 0;
+    float timeScale_ = 1.0f;
+};

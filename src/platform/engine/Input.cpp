@@ -1,0 +1,82 @@
+#include "platform/engine/Input.h"
+
+#include "platform/engine/Engine.h"
+
+void InputState::SetPointer(glm::vec2 position, bool held) {
+    SetPointerPosition(position);
+    SetPointerHeld(held);
+}
+
+void InputState::SetPointerPosition(glm::vec2 position) {
+    position_ = position;
+}
+
+void InputState::SetPointerHeld(bool held) {
+    if (held && !heldRaw_) pressedRaw_ = true;
+    if (!held && heldRaw_) releasedRaw_ = true;
+    heldRaw_ = held;
+}
+
+void InputState::SetKey(const std::string& name, bool down) {
+    if (down && !keysRaw_.contains(name)) keysPressedRaw_.insert(name);
+    if (!down && keysRaw_.contains(name)) keysReleasedRaw_.insert(name);
+    if (down)
+        keysRaw_.insert(name);
+    else
+        keysRaw_.erase(name);
+}
+
+void InputState::Sample() {
+    pressed_ = pressedRaw_;
+    released_ = releasedRaw_;
+    // A press and release between two frames: the button reads held for this frame only.
+    held_ = heldRaw_ || (pressed_ && released_ && !held_);
+    pressedRaw_ = releasedRaw_ = false;
+    axes_ = (position_ - sampledPosition_) / pixelsPerUnit_;
+    sampledPosition_ = position_;
+    keysDown_ = std::move(keysPressedRaw_);
+    keysUp_ = std::move(keysReleasedRaw_);
+    keysPressedRaw_.clear();
+    keysReleasedRaw_.clear();
+    keys_ = keysRaw_;
+    for (const auto& k : keysDown_) keys_.insert(k);
+}
+
+namespace {
+const InputState* state() {
+    return Engine::current ? &Engine::current->input() : nullptr;
+}
+}  // namespace
+
+glm::vec2 Input::mousePosition() {
+    return state() ? state()->pointer() : glm::vec2(0.0f);
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && state() && state()->held();
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && state() && state()->pressedThisFrame();
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && state() && state()->releasedThisFrame();
+}
+int Input::touchCount() {
+    return state() ? state()->touchCount() : 0;
+}
+
+float Input::GetAxis(const std::string& name) {
+    if (!state()) return 0.0f;
+    if (name == "Mouse X") return state()->axes().x;
+    if (name == "Mouse Y") return state()->axes().y;
+    return 0.0f;
+}
+
+bool Input::GetKey(const std::string& name) {
+    return state() && state()->key(name);
+}
+bool Input::GetKeyDown(const std::string& name) {
+    return state() && state()->keyDown(name);
+}
+bool Input::GetKeyUp(const std::string& name) {
+    return state() && state()->keyUp(name);
+}

@@ -1,0 +1,65 @@
+// Input.h -- the pointer, touches, movement axes and keys as one frame sees them.
+// The host (window, browser or headless runner) reports raw state between frames through InputState;
+// the engine samples it once at the start of each frame, so presses and releases last exactly one frame.
+// Screen points are in pixels with the origin at the bottom-left corner, y up.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <set>
+#include <string>
+
+// Raw state written by the host and sampled by the engine.
+class InputState {
+public:
+    void SetPointer(glm::vec2 position, bool held);
+    void SetPointerPosition(glm::vec2 position);
+    void SetPointerHeld(bool held);
+    void SetTouchCount(int count) { touchCount_ = count; }
+    void SetKey(const std::string& name, bool down);
+    // Pixels of pointer movement that make one unit of the movement axes.
+    void SetAxisPixelsPerUnit(float pixels) { pixelsPerUnit_ = pixels > 0 ? pixels : 1.0f; }
+
+    // Called by the engine once per frame: edges and axes for this frame.
+    void Sample();
+
+    glm::vec2 pointer() const { return position_; }
+    bool held() const { return held_; }
+    bool pressedThisFrame() const { return pressed_; }
+    bool releasedThisFrame() const { return released_; }
+    int touchCount() const { return touchCount_; }
+    glm::vec2 axes() const { return axes_; }
+    bool key(const std::string& name) const { return keys_.contains(name); }
+    bool keyDown(const std::string& name) const { return keysDown_.contains(name); }
+    bool keyUp(const std::string& name) const { return keysUp_.contains(name); }
+
+private:
+    glm::vec2 position_{0.0f};
+    glm::vec2 sampledPosition_{0.0f};
+    bool held_ = false;
+    bool heldRaw_ = false;
+    bool pressedRaw_ = false;  // a press and release between two samples still count
+    bool releasedRaw_ = false;
+    bool pressed_ = false;
+    bool released_ = false;
+    int touchCount_ = 0;
+    float pixelsPerUnit_ = 20.0f;
+    glm::vec2 axes_{0.0f};
+    std::set<std::string> keys_, keysRaw_, keysDown_, keysUp_, keysPressedRaw_, keysReleasedRaw_;
+};
+
+// What components read.
+class Input {
+public:
+    static glm::vec2 mousePosition();
+    // Button 0 is the primary pointer (mouse or first touch).
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static int touchCount();
+    // "Mouse X" and "Mouse Y": pointer movement this frame in axis units; other names read 0.
+    static float GetAxis(const std::string& name);
+    // Keys by name ("K", "M", "Escape", "F1", ...).
+    static bool GetKey(const std::string& name);
+    static bool GetKeyDown(const std::string& name);
+    static bool GetKeyUp(const std::string& name);
+};
