@@ -1,6 +1,8 @@
 // DeviceStore.cpp -- the device store on SQLite: opening (and setting aside a bad file), loading, committing.
 #include "platform/engine/DeviceStore.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <cfloat>
@@ -466,4 +468,18 @@ std::string DeviceStore::DefaultPath() {
     fs::create_directories(dir, ec);
     if (ec) Log::Error(fmt::format("DeviceStore: cannot create {} ({})", dir.string(), ec.message()));
     return (dir / "store.db").string();
+}
+
+std::optional<DeviceStore::Type> DeviceStore::TypeHeld(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || std::holds_alternative<Unreadable>(it->second)) return std::nullopt;
+    return HeldType(it->second);
+}
+
+std::vector<std::string> DeviceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }

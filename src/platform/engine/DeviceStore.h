@@ -9,10 +9,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,6 +43,10 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
+    // The type `key` holds now; nullopt when it is absent or its saved row is unreadable.
+    std::optional<Type> TypeHeld(const std::string& key) const;
+    // Every key present, sorted (tools and the scenario runner's listing).
+    std::vector<std::string> Keys() const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Writes everything changed since the last commit in one transaction; returns false (one error line,

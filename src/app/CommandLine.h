@@ -1,0 +1,22 @@
+// CommandLine.h -- the game program's options, parsed from its arguments.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    bool boot = false;       // headless: run the boot scene for `frames` frames
+    int frames = 600;        // headless boot run length
+    std::string script;      // headless: run this scenario script
+    std::string storePath;   // empty: the user's data folder (or $HOOKLE_STORE)
+    std::string remoteFile;  // remote settings as a JSON file (also $HOOKLE_REMOTE)
+    std::string eventsFile;  // platform-service calls appended as JSON lines
+    bool developer = false;  // developer keys and tools
+
+    // Parses `args` (without the program name); nullopt and `error` set on a bad argument.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,51 @@
+// ScenarioRunner.h -- runs a scene script line by line against a headless engine, one word per line, and
+// stops at the first failed expectation with its line number, the expectation and what it found.
+// Frames are 1/60 s. Screen points are pixels with the origin at the bottom-left corner, as the engine's.
+// Later layers add their own words with AddWord.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+class Engine;
+
+class ScenarioRunner {
+public:
+    using Args = std::vector<std::string>;
+    // A word's handler: false with `failure` set stops the script.
+    using Handler = std::function<bool(const Args& args, std::string& failure)>;
+
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    ScenarioRunner(Engine& engine, std::ostream& out);
+
+    // Adds or replaces a word. `word` may be two words ("expect text"): the longest match wins.
+    void AddWord(const std::string& word, Handler handler);
+
+    // Runs a script file; 0 when every line passed (or the script quit), 1 at the first failure.
+    int RunFile(const std::string& path);
+    // Runs script text; `name` labels failure lines.
+    int RunText(const std::string& text, const std::string& name);
+
+    // Splits a line into words; "quoted text" is one word (with \" and \\ escapes); '#' starts a comment.
+    static bool Tokenize(const std::string& line, Args& words, std::string& error);
+
+    // Runs `n` frames of kFrameTime.
+    void Frames(int n);
+    Engine& engine() { return engine_; }
+    std::ostream& out() { return out_; }
+
+private:
+    void AddEngineWords();
+    void AddInputWords();
+    void AddExpectWords();
+    bool RunLine(const Args& words, std::string& failure);
+
+    Engine& engine_;
+    std::ostream& out_;
+    std::map<std::string, Handler> words_;
+    bool quit_ = false;
+};

@@ -1,0 +1,96 @@
+// The scenario runner's contract: where and why a script fails, and what its words do to the engine.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/ScenarioRunner.h"
+#include "platform/engine/DeviceStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace {
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    ScenarioRunnerTest() {
+        engine.scenes().Register(3, "Level", [] {
+            GameObject* panel = GameObject::Create("panel");
+            GameObject::Create("closeBtn", &panel->transform())->SetActive(false);
+        });
+    }
+    int Run(const std::string& text) { return runner.RunText(text, "t.scn"); }
+
+    Engine engine;
+    std::ostringstream out;
+    ScenarioRunner runner{engine, out};
+};
+
+TEST_F(ScenarioRunnerTest, FirstFailedExpectationStopsWithLineNumberExpectationAndFinding) {
+    EXPECT_EQ(Run("store set LEVEL int 4\n\n# comment\nexpect store LEVEL 5\nstore set LEVEL int 9\n"), 1);
+    EXPECT_NE(out.str().find("t.scn:4: expect store LEVEL 5"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("found 4"), std::string::npos) << out.str();
+    EXPECT_EQ(engine.store().GetInt("LEVEL"), 4) << "nothing after the failure runs";
+}
+
+TEST_F(ScenarioRunnerTest, MalformedLinesFailWithAReason) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"jump 3", "unknown word 'jump'"},
+        {"store set X int 1.5", "cannot store '1.5' as int"},
+        {"store set X", "usage: store set"},
+        {"expect text \"open", "unclosed quote"},
+        {"scene load Nowhere", "no scene 'Nowhere'"},
+        {"wait -1", "usage: wait"},
+        {"expect visible ghost true", "no object named 'ghost'"},
+        {"expect scene Level", "expected scene Level"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        out.str("");
+        EXPECT_EQ(Run(c.line), 1);
+        EXPECT_NE(out.str().find(c.reason), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(ScenarioRunnerTest, NumbersCompareAsNumbersAndTextAsText) {
+    EXPECT_EQ(Run("store set A float 2\nexpect store A 2.0\nstore set B int 7\nexpect store B 7.00\n"
+                  "store set C text 7\nexpect store C 7\n"),
+              0)
+        << out.str();
+    EXPECT_EQ(Run("expect store C 7.0"), 1) << "text is compared as written";
+}
+
+TEST_F(ScenarioRunnerTest, SceneWordsAndVisibilityFollowTheEngine) {
+    EXPECT_EQ(Run("scene load 3\nexpect scene 3\nexpect scene Level\nexpect visible panel true\n"
+                  "expect visible panel/closeBtn false\n"),
+              0)
+        << out.str();
+    out.str("");
+    EXPECT_EQ(Run("print tree"), 0);
+    EXPECT_NE(out.str().find("  closeBtn (inactive)"), std::string::npos) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, WaitRunsWholeFramesOfGameTime) {
+    EXPECT_EQ(Run("wait 0.5\nframes 3"), 0);
+    EXPECT_EQ(engine.frameCount(), 33u);
+}
+
+TEST(CommandLineTest, OptionsAndErrors) {
+    std::string error;
+    auto cl = CommandLine::Parse({"--headless", "--script", "a.scn", "--store", ":memory:", "--frames", "5"},
+                                 error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->script, "a.scn");
+    EXPECT_EQ(cl->storePath, ":memory:");
+    EXPECT_EQ(cl->frames, 5);
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"--script"}, {"--headless", "--frames", "0"}, {"--bogus"}, {"--script", "a.scn"}}) {
+        EXPECT_FALSE(CommandLine::Parse(bad, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
