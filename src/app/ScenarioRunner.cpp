@@ -42,7 +42,7 @@ std::string StoredText(const DeviceStore& store, const std::string& key) {
         case DeviceStore::Type::Float:
             return fmt::format("{}", store.GetFloat(key));
         case DeviceStore::Type::Text:
-            return "\"" + store.GetString(key) + "\"";
+            return fmt::format("\"{}\"", store.GetString(key));
     }
     return "absent";
 }
