@@ -45,13 +45,15 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationQuit() {}
-    // Physics: a trigger began to overlap (both objects are told).
+    // Physics: a trigger collider began (Enter) or stopped (Exit) touching `other`; both objects are told.
     virtual void OnTriggerEnter(Collider* /*other*/) {}
-    // Pointer on this object's collider: press, release (of a press that began here, wherever it ends),
-    // and the pointer leaving the object after a press.
-    virtual void OnPointerDown() {}
-    virtual void OnPointerUp() {}
-    virtual void OnPointerExit() {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    // Pointer on this object's collider: press, each later frame while held (Drag), release of a press that
+    // began here wherever it ends (Up), and the pointer leaving the object while held (Exit).
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseExit() {}
 
 private:
     friend class GameObject;

@@ -9,6 +9,7 @@
 #include "platform/engine/DeviceStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PhysicsWorld.h"
 
 Engine* Engine::current = nullptr;
 
@@ -19,9 +20,13 @@ enum HookPhase { kInputPhase = 0, kFixedPhase = 1, kLatePhase = 2 };
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(Options options)
-    : options_(std::move(options)), store_(std::make_unique<DeviceStore>(options_.storePath)) {
+    : options_(std::move(options)),
+      store_(std::make_unique<DeviceStore>(options_.storePath)),
+      physics_(std::make_unique<PhysicsWorld>()) {
     assert(!current && "only one engine runs at a time");
     current = this;
+    // The first fixed-step hook: the physics step and its trigger events, before any later hook.
+    AddFixedStepHook([this] { physics_->Step(options_.fixedStep); });
 }
 
 Engine::~Engine() {

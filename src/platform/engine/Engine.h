@@ -26,6 +26,7 @@ class Component;
 class DeviceStore;
 class GameObject;
 class Object;
+class PhysicsWorld;
 class Transform;
 
 class Engine {
@@ -60,6 +61,8 @@ public:
     MainThreadQueue& mainThread() { return mainThread_; }
     InputState& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
+    // Colliders, rigid bodies and queries; stepped once per fixed step, after FixedUpdate.
+    PhysicsWorld& physics() { return *physics_; }
 
     // Marks `object` and its children as surviving scene loads.
     static void DontDestroyOnLoad(GameObject* object);
@@ -120,6 +123,7 @@ private:
     MainThreadQueue mainThread_;
     InputState input_;
     RoutineScheduler routines_;
+    std::unique_ptr<PhysicsWorld> physics_;  // declared before the objects: colliders leave it as they go
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once torn down

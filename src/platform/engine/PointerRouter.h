@@ -1,0 +1,42 @@
+// PointerRouter.h -- pointer events on colliders, run in the engine's input phase. A press goes to the
+// object of the first collider under the pointer along the main camera's ray (unless `uiBlocks` says a UI
+// element is there); that object then owns the gesture: OnMouseDrag each later frame while held,
+// OnMouseExit when the pointer leaves it, OnMouseUp at the release wherever it happens.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+
+#include "platform/engine/Object.h"
+
+class Engine;
+class GameObject;
+
+class PointerRouter {
+public:
+    // Installs itself as an input hook of `engine`; the destructor removes it.
+    explicit PointerRouter(Engine& engine);
+    ~PointerRouter();
+    PointerRouter(const PointerRouter&) = delete;
+    PointerRouter& operator=(const PointerRouter&) = delete;
+
+    // True when a UI element lies under the screen point: a press there reaches no collider.
+    std::function<bool(glm::vec2)> uiBlocks;
+    // Layers the pointer ray can hit.
+    int layerMask = -1;
+
+    // The object the current press began on; null between gestures or once it is destroyed.
+    GameObject* pressedObject() const { return pressed_.get(); }
+
+    // One input phase: reads the sampled pointer and sends the events (the hook calls it).
+    void Route();
+
+private:
+    // The object that receives pointer events for what lies under `screen`, or null.
+    GameObject* ObjectUnder(glm::vec2 screen) const;
+
+    Engine& engine_;
+    int hookId_ = 0;
+    Ref<GameObject> pressed_;
+    bool over_ = false;  // the pointer is over the pressed object
+};
