@@ -27,8 +27,9 @@ public:
     // One fixed step of `dt` seconds: sync, integrate, write dynamic poses back, then trigger events.
     void Step(float dt);
 
-    // The nearest box hit by the ray within `maxDistance` on a layer in `layerMask`, triggers included.
-    // A box that contains the origin is not hit (the ray leaves it). A zero direction finds nothing.
+    // The nearest collider entered by the ray within `maxDistance` on a layer in `layerMask`, triggers
+    // included. A collider's boxes form one solid: a ray that starts inside it, or crosses from one of its
+    // boxes into the next, does not hit it there. A zero direction finds nothing.
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       int layerMask);
     // The colliders on `layerMask` layers that touch the sphere, triggers included, in registration order,

@@ -53,6 +53,22 @@ std::optional<BoxHit> RayBox(const Collider::WorldBox& box, const glm::vec3& ori
     return BoxHit{enter, box.axes[enterAxis] * enterSign};
 }
 
+bool Contains(const Collider::WorldBox& box, const glm::vec3& point) {
+    const glm::vec3 local = glm::abs(glm::transpose(box.axes) * (point - box.center));
+    return local.x <= box.halfExtents.x && local.y <= box.halfExtents.y && local.z <= box.halfExtents.z;
+}
+
+// The boxes of one collider are one solid: a ray that crosses from one box into the next (or starts inside
+// the collider) is still inside it there. An entry counts when the ray comes from outside every box.
+bool EntersFromOutside(const std::vector<Collider::WorldBox>& boxes, size_t entered, const glm::vec3& origin,
+                       const glm::vec3& dir, float distance) {
+    constexpr float kJustBefore = 1e-4f;
+    const glm::vec3 before = origin + dir * (distance - kJustBefore);
+    for (size_t j = 0; j < boxes.size(); ++j)
+        if (j != entered && Contains(boxes[j], before)) return false;
+    return true;
+}
+
 bool SphereTouchesBox(const Collider::WorldBox& box, const glm::vec3& center, float radius) {
     const glm::vec3 local = glm::transpose(box.axes) * (center - box.center);
     const glm::vec3 nearest = glm::clamp(local, -box.halfExtents, box.halfExtents);
@@ -80,9 +96,12 @@ struct RayCull : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         const ColliderEntry* c = QueryableEntry(proxy, layerMask);
         if (!c) return true;
-        for (const Collider::WorldBox& box : c->worldBoxes) {
-            std::optional<BoxHit> hit = RayBox(box, origin, direction, maxDistance);
+        const auto& boxes = c->worldBoxes;
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            std::optional<BoxHit> hit = RayBox(boxes[k], origin, direction, maxDistance);
             if (!hit) continue;
+            if (best && hit->distance > best->distance) continue;
+            if (boxes.size() > 1 && !EntersFromOutside(boxes, k, origin, direction, hit->distance)) continue;
             // Equal distances go to the earlier registered collider, so that the answer never depends on
             // the broadphase's visiting order.
             if (!best || hit->distance < best->distance ||
