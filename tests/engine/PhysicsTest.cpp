@@ -136,7 +136,8 @@ TEST_F(PhysicsTest, SwitchedOffCollidersAndInactiveObjectsAreNeverHitOrOverlappe
     } cases[] = {
         {"collider disabled", [](GameObject* g) { g->GetComponent<Collider>()->SetEnabled(false); },
          [](GameObject* g) { g->GetComponent<Collider>()->SetEnabled(true); }},
-        {"object inactive", [](GameObject* g) { g->SetActive(false); }, [](GameObject* g) { g->SetActive(true); }},
+        {"object inactive", [](GameObject* g) { g->SetActive(false); },
+         [](GameObject* g) { g->SetActive(true); }},
         {"parent inactive", [](GameObject* g) { g->transform().parent()->gameObject()->SetActive(false); },
          [](GameObject* g) { g->transform().parent()->gameObject()->SetActive(true); }},
     };

@@ -24,7 +24,8 @@ Camera::~Camera() {
 void Camera::OnEnable() {
     auto& cameras = enabledCameras();
     if (std::find(cameras.begin(), cameras.end(), this) != cameras.end()) return;
-    auto at = std::find_if(cameras.begin(), cameras.end(), [this](const Camera* c) { return c->order_ > order_; });
+    auto at =
+        std::find_if(cameras.begin(), cameras.end(), [this](const Camera* c) { return c->order_ > order_; });
     cameras.insert(at, this);
 }
 

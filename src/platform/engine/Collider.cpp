@@ -42,8 +42,8 @@ Bounds Collider::bounds() const {
     for (const Box& box : boxes) {
         const WorldBox w = ToWorld(box, position, t.rotation(), t.lossyScale());
         // Extent of an oriented box along each world axis: the absolute axes weighted by the half sizes.
-        const glm::vec3 reach = glm::abs(w.axes[0]) * w.halfExtents.x + glm::abs(w.axes[1]) * w.halfExtents.y +
-                                glm::abs(w.axes[2]) * w.halfExtents.z;
+        const glm::vec3 reach = glm::abs(w.axes[0]) * w.halfExtents.x +
+                                glm::abs(w.axes[1]) * w.halfExtents.y + glm::abs(w.axes[2]) * w.halfExtents.z;
         if (first) {
             result = {w.center, reach};
             first = false;

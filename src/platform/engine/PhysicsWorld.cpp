@@ -103,14 +103,16 @@ void PhysicsWorld::Add(Collider* collider) {
 void PhysicsWorld::Remove(Collider* collider) {
     if (!collider || collider->world_ != this) return;
     auto& list = impl_->colliders;
-    auto it = std::find_if(list.begin(), list.end(), [collider](const auto& e) { return e->collider == collider; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [collider](const auto& e) { return e->collider == collider; });
     if (it != list.end()) {
         const uint64_t serial = (*it)->serial;
         impl_->MarkBodyDirty((*it)->body);
         impl_->RemoveFromWorld(**it);
         list.erase(it);
         // A collider that goes leaves its contacts without exit events.
-        std::erase_if(impl_->touching, [serial](const Touch& t) { return t.low == serial || t.high == serial; });
+        std::erase_if(impl_->touching,
+                      [serial](const Touch& t) { return t.low == serial || t.high == serial; });
     }
     collider->world_ = nullptr;
 }
@@ -185,11 +187,12 @@ void PhysicsWorld::Impl::FireTriggerEvents() {
         const auto& cb = static_cast<const ColliderEntry&>(*b);
         if (!TriggerPair(ca, cb)) continue;
         bool touches = false;
-        for (int p = 0; p < m->getNumContacts() && !touches; ++p) touches = m->getContactPoint(p).getDistance() <= 0;
+        for (int p = 0; p < m->getNumContacts() && !touches; ++p)
+            touches = m->getContactPoint(p).getDistance() <= 0;
         if (!touches) continue;
         const bool aLow = ca.serial < cb.serial;
-        now.push_back({aLow ? ca.serial : cb.serial, aLow ? cb.serial : ca.serial, aLow ? ca.collider : cb.collider,
-                       aLow ? cb.collider : ca.collider});
+        now.push_back({aLow ? ca.serial : cb.serial, aLow ? cb.serial : ca.serial,
+                       aLow ? ca.collider : cb.collider, aLow ? cb.collider : ca.collider});
     }
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());

@@ -34,7 +34,8 @@ public:
                                       int layerMask);
     // The colliders on `layerMask` layers that touch the sphere, triggers included, in registration order,
     // at most `maxResults` of them.
-    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int maxResults, int layerMask);
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int maxResults,
+                                         int layerMask);
 
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& gravity);

@@ -33,7 +33,7 @@ struct ColliderEntry : Entry {
     std::vector<std::unique_ptr<btBoxShape>> children;
     std::vector<Collider::Box> localBoxes;
     std::vector<Collider::WorldBox> worldBoxes;  // for exact queries
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};   // the object's world rotation at the last sync
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the object's world rotation at the last sync
     glm::vec3 scale{1.0f};
     uint64_t poseVersion = 0;
     uint64_t shapeVersion = 0;
@@ -51,7 +51,7 @@ struct BodyEntry : Entry {
     bool known = false;  // kinematic flag read at least once
     bool kinematic = true;
     bool shapeDirty = true;
-    bool hasSolid = false;  // the dynamic body has a solid collider shape
+    bool hasSolid = false;              // the dynamic body has a solid collider shape
     std::unique_ptr<btRigidBody> body;  // only while dynamic
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btBoxShape>> children;

@@ -142,7 +142,8 @@ void PhysicsWorld::Impl::RebuildShape(ColliderEntry& e) {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.localBoxes.size()));
     for (const Collider::Box& box : e.localBoxes) {
         e.children.push_back(MakeBox(glm::abs(e.scale * box.size) * 0.5f));
-        compound->addChildShape(btTransform(ToBt(box.rotation), ToBt(e.scale * box.center)), e.children.back().get());
+        compound->addChildShape(btTransform(ToBt(box.rotation), ToBt(e.scale * box.center)),
+                                e.children.back().get());
     }
     e.shape = std::move(compound);
 }
@@ -250,8 +251,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     if (b.hasSolid) b.compound->calculateLocalInertia(b.mass, inertia);
 
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr,
-                                                  b.hasSolid ? static_cast<btCollisionShape*>(b.compound.get())
-                                                             : static_cast<btCollisionShape*>(&b.empty),
+                                                  b.hasSolid
+                                                      ? static_cast<btCollisionShape*>(b.compound.get())
+                                                      : static_cast<btCollisionShape*>(&b.empty),
                                                   inertia);
     info.m_startWorldTransform = pose;
     b.body = std::make_unique<btRigidBody>(info);

@@ -1,8 +1,8 @@
 #include "platform/engine/Rigidbody.h"
 
+#include <fmt/format.h>
 #include <cassert>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
