@@ -45,8 +45,9 @@ TEST_F(CameraTest, ScreenPointToRayFromCentreAndCornersSpansTheFieldOfView) {
         SCOPED_TRACE(c.name);
         const Ray ray = camera->ScreenPointToRay(c.screen);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-6f);
-        if (c.angleFromForward >= 0)
+        if (c.angleFromForward >= 0) {
             EXPECT_NEAR(AngleDegrees(ray.direction, forward), c.angleFromForward, 1e-3f);
+        }
         EXPECT_EQ(glm::sign(std::round(ray.direction.x * 1e4f)), c.sideSigns.x);
         EXPECT_EQ(glm::sign(std::round(ray.direction.y * 1e4f)), c.sideSigns.y);
         // The origin lies on the near plane, and the ray projects back onto the same pixel at any depth.

@@ -404,16 +404,18 @@ TEST_F(PhysicsTest, ConstraintsFreezeTheirAxes) {
         SCOPED_TRACE(cases[i].name);
         const glm::vec3 moved = bodies[i]->transform().position() - glm::vec3(10.0f * i, 0, 0);
         for (int axis = 0; axis < 3; ++axis) {
-            if (cases[i].positionMoves[axis])
+            if (cases[i].positionMoves[axis]) {
                 EXPECT_GT(std::fabs(moved[axis]), 0.1f) << "axis " << axis;
-            else
+            } else {
                 EXPECT_EQ(moved[axis], 0.0f) << "axis " << axis;
+            }
         }
         const float turned = std::fabs(bodies[i]->transform().eulerAngles().y);
-        if (cases[i].turns)
+        if (cases[i].turns) {
             EXPECT_GT(turned, 1.0f);
-        else
+        } else {
             EXPECT_EQ(turned, 0.0f);
+        }
     }
 }
 
@@ -456,7 +458,7 @@ TEST_F(PhysicsTest, CenterOfMassIsWhereTheBodyTurnsAbout) {
 std::vector<float> DropPile() {
     Engine engine;
     GameObject* floor = GameObject::Create("floor");
-    floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    floor->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
     std::vector<GameObject*> boxes;
     for (int i = 0; i < 6; ++i) {
         GameObject* go = GameObject::Create("b");

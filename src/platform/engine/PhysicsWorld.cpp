@@ -70,6 +70,8 @@ void SendTrigger(Collider* collider, Collider* other, bool enter) {
 
 PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Pairs are found once per step, not at every move: queries between steps need no pairs.
+    broadphase.m_deferedcollide = true;
     dispatcher.setNearCallback(&NearCallback);
     world.setGravity(btVector3(gravity.x, gravity.y, gravity.z));
 }

@@ -32,8 +32,11 @@ struct ColliderEntry : Entry {
     std::unique_ptr<btCollisionShape> shape;  // a box, or a compound of boxes
     std::vector<std::unique_ptr<btBoxShape>> children;
     std::vector<Collider::Box> localBoxes;
-    std::vector<Collider::WorldBox> worldBoxes;  // for exact queries
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the object's world rotation at the last sync
+    std::vector<glm::mat3> localAxes;            // each box's own turn, as a matrix
+    std::vector<Collider::WorldBox> worldBoxes;  // for exact queries; see WorldBoxes
+    bool boxesStale = true;
+    glm::vec3 position{0.0f};  // the object's world placement at the last sync
+    glm::mat3 turn{1.0f};
     glm::vec3 scale{1.0f};
     uint64_t poseVersion = 0;
     uint64_t shapeVersion = 0;
@@ -71,6 +74,10 @@ struct Touch {
     bool operator==(const Touch& o) const { return low == o.low && high == o.high; }
 };
 
+// The collider's boxes in world space, placed on first use after a move: a query reaches only the few
+// colliders its bounds cross, so the others never pay for it.
+const std::vector<Collider::WorldBox>& WorldBoxes(ColliderEntry& e);
+
 inline Entry* EntryOf(const btCollisionObject* object) {
     return static_cast<Entry*>(object->getUserPointer());
 }
@@ -96,7 +103,7 @@ struct PhysicsWorld::Impl {
     void SyncBody(physics_detail::BodyEntry& b);
     bool ResolveAttachment(physics_detail::ColliderEntry& e);
     void RebuildShape(physics_detail::ColliderEntry& e);
-    void Place(physics_detail::ColliderEntry& e, const glm::vec3& position, const glm::quat& rotation);
+    void Place(physics_detail::ColliderEntry& e, const glm::vec3& position, const glm::mat3& turn);
     void AddToWorld(physics_detail::ColliderEntry& e);
     void RemoveFromWorld(physics_detail::ColliderEntry& e);
     void RebuildBody(physics_detail::BodyEntry& b);

@@ -76,10 +76,10 @@ bool SphereTouchesBox(const Collider::WorldBox& box, const glm::vec3& center, fl
     return glm::dot(gap, gap) <= radius * radius;
 }
 
-const ColliderEntry* QueryableEntry(const btBroadphaseProxy* proxy, int layerMask) {
-    const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+ColliderEntry* QueryableEntry(const btBroadphaseProxy* proxy, int layerMask) {
+    Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!e || e->kind != EntryKind::Collider) return nullptr;
-    const auto* c = static_cast<const ColliderEntry*>(e);
+    auto* c = static_cast<ColliderEntry*>(e);
     return Layers::Contains(layerMask, c->collider->layer()) ? c : nullptr;
 }
 
@@ -94,9 +94,9 @@ struct RayCull : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        const ColliderEntry* c = QueryableEntry(proxy, layerMask);
+        ColliderEntry* c = QueryableEntry(proxy, layerMask);
         if (!c) return true;
-        const auto& boxes = c->worldBoxes;
+        const auto& boxes = WorldBoxes(*c);
         for (size_t k = 0; k < boxes.size(); ++k) {
             std::optional<BoxHit> hit = RayBox(boxes[k], origin, direction, maxDistance);
             if (!hit) continue;
@@ -122,9 +122,9 @@ struct RayCull : btBroadphaseRayCallback {
 
 struct SphereCull : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
-        const ColliderEntry* c = QueryableEntry(proxy, layerMask);
+        ColliderEntry* c = QueryableEntry(proxy, layerMask);
         if (!c) return true;
-        for (const Collider::WorldBox& box : c->worldBoxes)
+        for (const Collider::WorldBox& box : WorldBoxes(*c))
             if (SphereTouchesBox(box, center, radius)) {
                 found.push_back(c);
                 break;

@@ -17,6 +17,9 @@ btVector3 ToBt(const glm::vec3& v) {
 btQuaternion ToBt(const glm::quat& q) {
     return btQuaternion(q.x, q.y, q.z, q.w);
 }
+btMatrix3x3 ToBt(const glm::mat3& m) {
+    return btMatrix3x3(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
+}
 glm::vec3 ToGlm(const btVector3& v) {
     return glm::vec3(v.x(), v.y(), v.z());
 }
@@ -30,6 +33,23 @@ std::unique_ptr<btBoxShape> MakeBox(const glm::vec3& halfExtents) {
     auto box = std::make_unique<btBoxShape>(ToBt(h));
     box->setMargin(std::min(box->getMargin(), 0.25f * std::min({h.x, h.y, h.z})));
     return box;
+}
+
+// The world turn of `t` as a matrix: the world matrix's columns unscaled, which is cheaper than chaining
+// the parents' quaternions; a zero scale or a sheared chain (non-uniform scale above a turn) takes the chain.
+glm::mat3 WorldTurn(const Transform& t, const glm::mat4& m, const glm::vec3& scale) {
+    constexpr float kTolerance = 1e-4f;
+    if (std::fabs(scale.x) > 1e-6f && std::fabs(scale.y) > 1e-6f && std::fabs(scale.z) > 1e-6f) {
+        const glm::mat3 r(glm::vec3(m[0]) / scale.x, glm::vec3(m[1]) / scale.y, glm::vec3(m[2]) / scale.z);
+        const bool orthonormal = std::fabs(glm::dot(r[0], r[1])) < kTolerance &&
+                                 std::fabs(glm::dot(r[1], r[2])) < kTolerance &&
+                                 std::fabs(glm::dot(r[0], r[2])) < kTolerance &&
+                                 std::fabs(glm::dot(r[0], r[0]) - 1.0f) < kTolerance &&
+                                 std::fabs(glm::dot(r[1], r[1]) - 1.0f) < kTolerance &&
+                                 std::fabs(glm::dot(r[2], r[2]) - 1.0f) < kTolerance;
+        if (orthonormal) return r;
+    }
+    return glm::mat3_cast(t.rotation());
 }
 
 uint64_t Ancestry(const Transform& t) {
@@ -94,8 +114,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
     }
     if (!poseChanged && !roleChanged && c.shapeVersion() == e.shapeVersion) return;
 
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
+    const glm::mat4& placement = t.localToWorldMatrix();
+    const glm::vec3 position(placement[3]);
     const glm::vec3 scale = t.lossyScale();
     const bool rebuild = c.shapeVersion() != e.shapeVersion || scale != e.scale;
     // A shape or role change goes through removal: Bullet's cached pair algorithms belong to the old one.
@@ -107,7 +127,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
         MarkBodyDirty(e.body);
     }
     e.poseVersion = version;
-    Place(e, position, rotation);
+    Place(e, position, WorldTurn(t, placement, scale));
     e.moved = true;
     if (!e.inWorld)
         AddToWorld(e);
@@ -134,6 +154,13 @@ void PhysicsWorld::Impl::RebuildShape(ColliderEntry& e) {
     e.collider->AppendBoxes(e.localBoxes);
     e.children.clear();
     e.shape.reset();
+    // What does not change with the pose is worked out once here: box turns and scaled half extents.
+    e.localAxes.clear();
+    e.worldBoxes.assign(e.localBoxes.size(), {});
+    for (size_t i = 0; i < e.localBoxes.size(); ++i) {
+        e.localAxes.push_back(glm::mat3_cast(e.localBoxes[i].rotation));
+        e.worldBoxes[i].halfExtents = glm::abs(e.scale * e.localBoxes[i].size) * 0.5f;
+    }
     if (e.localBoxes.empty()) return;
     if (e.localBoxes.size() == 1) {
         e.shape = MakeBox(glm::abs(e.scale * e.localBoxes[0].size) * 0.5f);
@@ -148,17 +175,32 @@ void PhysicsWorld::Impl::RebuildShape(ColliderEntry& e) {
     e.shape = std::move(compound);
 }
 
-void PhysicsWorld::Impl::Place(ColliderEntry& e, const glm::vec3& position, const glm::quat& rotation) {
-    e.rotation = rotation;
-    e.worldBoxes.resize(e.localBoxes.size());
-    for (size_t i = 0; i < e.localBoxes.size(); ++i)
-        e.worldBoxes[i] = Collider::ToWorld(e.localBoxes[i], position, rotation, e.scale);
+void PhysicsWorld::Impl::Place(ColliderEntry& e, const glm::vec3& position, const glm::mat3& turn) {
+    e.position = position;
+    e.turn = turn;
+    e.boxesStale = true;
     if (e.localBoxes.size() == 1)  // a single box carries its own offset and turn in the object's pose
-        e.object.setWorldTransform(
-            btTransform(ToBt(rotation * e.localBoxes[0].rotation), ToBt(e.worldBoxes[0].center)));
+        e.object.setWorldTransform(btTransform(ToBt(turn * e.localAxes[0]),
+                                               ToBt(position + turn * (e.scale * e.localBoxes[0].center))));
     else
-        e.object.setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+        e.object.setWorldTransform(btTransform(ToBt(turn), ToBt(position)));
 }
+
+namespace physics_detail {
+
+// The same placement as Collider::ToWorld, with the object's turn already a matrix.
+const std::vector<Collider::WorldBox>& WorldBoxes(ColliderEntry& e) {
+    if (e.boxesStale) {
+        for (size_t i = 0; i < e.localBoxes.size(); ++i) {
+            e.worldBoxes[i].center = e.position + e.turn * (e.scale * e.localBoxes[i].center);
+            e.worldBoxes[i].axes = e.turn * e.localAxes[i];
+        }
+        e.boxesStale = false;
+    }
+    return e.worldBoxes;
+}
+
+}  // namespace physics_detail
 
 void PhysicsWorld::Impl::AddToWorld(ColliderEntry& e) {
     if (e.inWorld || !e.shape) return;
@@ -234,14 +276,14 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
 
     // The solid colliders of the body, as children placed in the body's frame (its centre of mass).
     b.compound = std::make_unique<btCompoundShape>(true);
+    const glm::mat3 toBodyTurn = glm::mat3_cast(toBody);
     for (const auto& e : colliders) {
         if (e->body != &rb || e->trigger || !e->inWorld) continue;
-        for (size_t i = 0; i < e->localBoxes.size(); ++i) {
-            const Collider::WorldBox& w = e->worldBoxes[i];
+        for (const Collider::WorldBox& w : WorldBoxes(*e)) {
             b.children.push_back(MakeBox(w.halfExtents));
-            const glm::quat turn = toBody * e->rotation * e->localBoxes[i].rotation;
-            b.compound->addChildShape(btTransform(ToBt(turn), ToBt(toBody * (w.center - bodyOrigin))),
-                                      b.children.back().get());
+            b.compound->addChildShape(
+                btTransform(ToBt(toBodyTurn * w.axes), ToBt(toBody * (w.center - bodyOrigin))),
+                b.children.back().get());
         }
     }
     b.hasSolid = b.compound->getNumChildShapes() > 0;
