@@ -70,7 +70,7 @@ int CastFiveRays(const Cluster& c) {
 void BM_FiveRaysClusterAtRest(benchmark::State& state) {
     Engine engine;
     Cluster c = BuildCluster(0);
-    CastFiveRays(c);
+    state.counters["hits"] = CastFiveRays(c);
     for (auto _ : state) benchmark::DoNotOptimize(CastFiveRays(c));
 }
 BENCHMARK(BM_FiveRaysClusterAtRest)->Unit(benchmark::kMicrosecond);
@@ -85,6 +85,21 @@ void BM_FiveRaysAfterTheClusterTurned(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FiveRaysAfterTheClusterTurned)->Unit(benchmark::kMicrosecond);
+
+// The same, when the renderer has already refreshed the world matrices it drew with (in a frame, the
+// pointer's rays come after last frame's drawing): the sync pays for Bullet's poses only.
+void BM_FiveRaysAfterTheClusterTurnedAndWasDrawn(benchmark::State& state) {
+    Engine engine;
+    Cluster c = BuildCluster(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.holder->transform().Rotate({0, 1, 0}, 0.5f, Space::World);
+        for (GameObject* piece : c.pieces) benchmark::DoNotOptimize(piece->transform().localToWorldMatrix());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(CastFiveRays(c));
+    }
+}
+BENCHMARK(BM_FiveRaysAfterTheClusterTurnedAndWasDrawn)->Unit(benchmark::kMicrosecond);
 
 void PullFlyers(const Cluster& c) {
     for (Rigidbody* rb : c.flyers)

@@ -96,6 +96,7 @@ void PhysicsWorld::Add(Collider* collider) {
     assert(!collider->world_ && "a collider lives in one world");
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = collider;
+    entry->transform = &collider->transform();
     entry->serial = impl_->nextSerial++;
     entry->object.setUserPointer(entry.get());
     impl_->colliders.push_back(std::move(entry));

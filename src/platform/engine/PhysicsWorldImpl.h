@@ -27,7 +27,8 @@ struct Entry {
 struct ColliderEntry : Entry {
     ColliderEntry() : Entry(EntryKind::Collider) {}
     Collider* collider = nullptr;
-    uint64_t serial = 0;  // registration order: ties and result order
+    const Transform* transform = nullptr;  // the collider's, fixed for its life
+    uint64_t serial = 0;                   // registration order: ties and result order
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;  // a box, or a compound of boxes
     std::vector<std::unique_ptr<btBoxShape>> children;

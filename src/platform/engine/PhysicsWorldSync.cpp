@@ -94,7 +94,7 @@ void PhysicsWorld::Impl::SyncBodyKinds() {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
     Collider& c = *e.collider;
-    const Transform& t = c.transform();
+    const Transform& t = *e.transform;
     const uint64_t version = t.worldVersion();
     const bool poseChanged = version != e.poseVersion;
 
