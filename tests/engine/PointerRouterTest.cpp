@@ -133,10 +133,11 @@ TEST_F(PointerRouterTest, DisabledCollidersAndComponentsGetNothing) {
 }
 
 TEST_F(PointerRouterTest, AnObjectDestroyedMidGestureEndsItQuietly) {
-    Frame(On(a), true);
+    const glm::vec2 at = On(a);
+    Frame(at, true);
     Object::Destroy(a);
-    Frame(On(a), true);  // destroyed at the end of this frame
-    Frame(On(a), false);
+    Frame(at, true);  // destroyed at the end of this frame
+    Frame(at, false);
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.Down", "a.Drag"}));
     EXPECT_EQ(router.pressedObject(), nullptr);
 }
