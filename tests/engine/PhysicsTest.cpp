@@ -298,6 +298,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerCase{"TwoSolidsReportNothing", false, true, false, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysicsTest, PiecesSlidingIntoEachOtherEnterOnceOnEachSide) {
+    GameObject* mover = Piece("mover", {-4, 0, 0}, /*trigger=*/true);
+    mover->AddComponent<Mover>();
+    auto* moverLog = mover->AddComponent<TriggerLog>();
+    auto* restLog = Piece("resting", {0, 0, 0}, /*trigger=*/true)->AddComponent<TriggerLog>();
+    Steps(40);  // the mover's arm slides through the resting piece's column and beyond
+    EXPECT_EQ(moverLog->enters, std::vector<std::string>{"resting"});
+    EXPECT_EQ(restLog->enters, std::vector<std::string>{"mover"});
+}
+
+TEST_F(PhysicsTest, ADynamicBodyFallingThroughAStaticTriggerEntersIt) {
+    GameObject* zone = Box("zone", {0, 0, 0}, {4, 1, 4});
+    zone->GetComponent<Collider>()->SetTrigger(true);
+    auto* zoneLog = zone->AddComponent<TriggerLog>();
+    GameObject* ball = Box("ball", {0, 3, 0}, glm::vec3(0.5f));
+    ball->AddComponent<Rigidbody>();
+    Steps(50);
+    EXPECT_LT(ball->transform().position().y, -1.0f) << "a trigger does not hold it up";
+    EXPECT_EQ(zoneLog->enters, std::vector<std::string>{"ball"});
+    EXPECT_EQ(zoneLog->exits, std::vector<std::string>{"ball"});
+}
+
 TEST_F(PhysicsTest, CollidersOfOneBodyNeverTriggerEachOther) {
     GameObject* piece = Piece("piece", {0, 0, 0}, /*trigger=*/true);
     piece->AddComponent<BoxCollider>();  // a solid box inside the piece's own trigger boxes
