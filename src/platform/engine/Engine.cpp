@@ -46,7 +46,7 @@ void Engine::Frame(float deltaTime) {
     RunStarts();      // 4. update
     RunUpdates();
     routines_.RunFrameWaits();  // 5. sequences
-    // 6. tweens: advanced here once the tween engine is attached.
+    tweens_.Advance(deltaTime_);  // 6. tweens
     RunHooks(kLatePhase);
     EndOfFrame();  // 7. end of frame
 }
@@ -357,6 +357,7 @@ void Engine::Shutdown() {
     ProcessDestroys();
     Compact();
     routines_.StopAllEverywhere();
+    tweens_.KillAll();
     mainThread_.Clear();
     store_->Commit();
 }
