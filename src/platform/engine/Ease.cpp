@@ -10,7 +10,7 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kBack = 1.70158f;      // the customary overshoot, about 10 %
+constexpr float kBack = 1.70158f;  // the customary overshoot, about 10 %
 constexpr float kInOutBack = kBack * 1.525f;
 
 float Pow(float t, int n) {
@@ -38,18 +38,29 @@ float OutBounce(float t) {
 // The In form of each family.
 float In(Ease family, float t) {
     switch (family) {
-        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-        case Ease::InQuad: return Pow(t, 2);
-        case Ease::InCubic: return Pow(t, 3);
-        case Ease::InQuart: return Pow(t, 4);
-        case Ease::InQuint: return Pow(t, 5);
-        case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-        case Ease::InCirc: return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
-        case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::InQuad:
+            return Pow(t, 2);
+        case Ease::InCubic:
+            return Pow(t, 3);
+        case Ease::InQuart:
+            return Pow(t, 4);
+        case Ease::InQuint:
+            return Pow(t, 5);
+        case Ease::InExpo:
+            return std::exp2(10.0f * t - 10.0f);
+        case Ease::InCirc:
+            return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
+        case Ease::InBack:
+            return (kBack + 1.0f) * t * t * t - kBack * t * t;
         case Ease::InElastic:
             return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * (2.0f * kPi / 3.0f));
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        default: assert(false && "not an In curve"); return t;
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        default:
+            assert(false && "not an In curve");
+            return t;
     }
 }
 
@@ -95,10 +106,10 @@ float EaseValue(Ease ease, float t) {
 
 const char* EaseName(Ease ease) {
     static const char* const kNames[kEaseCount] = {
-        "Linear",    "InSine",     "OutSine",      "InOutSine", "InQuad",    "OutQuad",     "InOutQuad",
-        "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",   "OutQuart",  "InOutQuart",  "InQuint",
-        "OutQuint",  "InOutQuint", "InExpo",       "OutExpo",   "InOutExpo", "InCirc",      "OutCirc",
-        "InOutCirc", "InBack",     "OutBack",      "InOutBack", "InElastic", "OutElastic",  "InOutElastic",
+        "Linear",    "InSine",     "OutSine",    "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
+        "InCubic",   "OutCubic",   "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
+        "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+        "InOutCirc", "InBack",     "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
         "InBounce",  "OutBounce",  "InOutBounce"};
     const int index = static_cast<int>(ease);
     return index >= 0 && index < kEaseCount ? kNames[index] : "?";

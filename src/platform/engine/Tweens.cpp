@@ -62,8 +62,8 @@ Tween& Move(Transform& transform, const glm::vec3& to, float duration) {
 Tween& MoveLocal(Transform& transform, const glm::vec3& to, float duration) {
     Transform* t = &transform;
     return Make(
-        t, duration, [t] { return t->localPosition(); },
-        [t](const glm::vec3& v) { t->SetLocalPosition(v); }, to);
+        t, duration, [t] { return t->localPosition(); }, [t](const glm::vec3& v) { t->SetLocalPosition(v); },
+        to);
 }
 
 Tween& MoveLocalX(Transform& transform, float to, float duration) {
@@ -99,8 +99,8 @@ Tween& Rotate(Transform& transform, const glm::vec3& eulerDegrees, float duratio
 Tween& RotateLocal(Transform& transform, const glm::quat& to, float duration) {
     Transform* t = &transform;
     return Make(
-        t, duration, [t] { return t->localRotation(); },
-        [t](const glm::quat& q) { t->SetLocalRotation(q); }, to);
+        t, duration, [t] { return t->localRotation(); }, [t](const glm::quat& q) { t->SetLocalRotation(q); },
+        to);
 }
 
 Tween& RotateLocal(Transform& transform, const glm::vec3& eulerDegrees, float duration) {
@@ -124,7 +124,8 @@ Tween& RotateBy(Transform& transform, const glm::vec3& axis, float degrees, floa
     });
 }
 
-Tween& PunchScale(Transform& transform, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+Tween& PunchScale(Transform& transform, const glm::vec3& punch, float duration, int vibrato,
+                  float elasticity) {
     Transform* t = &transform;
     const int swings = vibrato < 1 ? 1 : vibrato;
     const float give = elasticity < 0.0f ? 0.0f : (elasticity > 1.0f ? 1.0f : elasticity);
