@@ -45,7 +45,7 @@ void Engine::Frame(float deltaTime) {
     RunFixedSteps();  // 3. fixed steps
     RunStarts();      // 4. update
     RunUpdates();
-    routines_.RunFrameWaits();  // 5. sequences
+    routines_.RunFrameWaits();    // 5. sequences
     tweens_.Advance(deltaTime_);  // 6. tweens
     RunHooks(kLatePhase);
     EndOfFrame();  // 7. end of frame
