@@ -45,8 +45,8 @@ void Engine::Frame(float deltaTime) {
     RunFixedSteps();  // 3. fixed steps
     RunStarts();      // 4. update
     RunUpdates();
-    routines_.RunFrameWaits();  // 5. sequences
-    // 6. tweens: advanced here once the tween engine is attached.
+    routines_.RunFrameWaits();    // 5. sequences
+    tweens_.Advance(deltaTime_);  // 6. tweens
     RunHooks(kLatePhase);
     EndOfFrame();  // 7. end of frame
 }
@@ -357,6 +357,7 @@ void Engine::Shutdown() {
     ProcessDestroys();
     Compact();
     routines_.StopAllEverywhere();
+    tweens_.KillAll();
     mainThread_.Clear();
     store_->Commit();
 }

@@ -1,5 +1,5 @@
 // Engine.h -- the engine of one run: it owns the objects, the scenes, time, input, timed sequences, the
-// device store and the main-thread answer queue, and runs the frame.
+// tweens, the device store and the main-thread answer queue, and runs the frame.
 //
 // One frame (Frame), in this fixed order:
 //   1. platform answers   the main-thread queue is drained
@@ -21,6 +21,7 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TweenEngine.h"
 
 class Component;
 class DeviceStore;
@@ -60,6 +61,7 @@ public:
     MainThreadQueue& mainThread() { return mainThread_; }
     InputState& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
+    TweenEngine& tweens() { return tweens_; }
 
     // Marks `object` and its children as surviving scene loads.
     static void DontDestroyOnLoad(GameObject* object);
@@ -120,6 +122,7 @@ private:
     MainThreadQueue mainThread_;
     InputState input_;
     RoutineScheduler routines_;
+    TweenEngine tweens_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once torn down
