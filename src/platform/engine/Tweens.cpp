@@ -31,13 +31,6 @@ Tween& MoveLocalAxis(Transform& transform, float to, float duration) {
         to);
 }
 
-// The transform's Euler convention: degrees, applied Z, then X, then Y.
-glm::quat EulerToQuat(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
 // The punch's offset factor at progress p: `vibrato` full swings under a linearly falling envelope, the
 // swings past the start scaled by `elasticity`. Zero at both ends.
 float PunchShape(float p, int vibrato, float elasticity) {
@@ -93,7 +86,7 @@ Tween& Rotate(Transform& transform, const glm::quat& to, float duration) {
 }
 
 Tween& Rotate(Transform& transform, const glm::vec3& eulerDegrees, float duration) {
-    return Rotate(transform, EulerToQuat(eulerDegrees), duration);
+    return Rotate(transform, Transform::EulerToQuat(eulerDegrees), duration);
 }
 
 Tween& RotateLocal(Transform& transform, const glm::quat& to, float duration) {
@@ -104,7 +97,7 @@ Tween& RotateLocal(Transform& transform, const glm::quat& to, float duration) {
 }
 
 Tween& RotateLocal(Transform& transform, const glm::vec3& eulerDegrees, float duration) {
-    return RotateLocal(transform, EulerToQuat(eulerDegrees), duration);
+    return RotateLocal(transform, Transform::EulerToQuat(eulerDegrees), duration);
 }
 
 Tween& RotateBy(Transform& transform, const glm::vec3& axis, float degrees, float duration, Space space) {
