@@ -1,0 +1,140 @@
+// EventSystem.cpp -- UI ray casts and pointer dispatch in the input phase.
+#include "platform/engine/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Mask.h"
+#include "platform/engine/Selectable.h"
+
+namespace {
+// Enabled event systems in the order they were enabled; the first handles input.
+std::vector<EventSystem*>& enabledSystems() {
+    static std::vector<EventSystem*> systems;
+    return systems;
+}
+
+// True when every enabled mask above the graphic's object contains the point.
+bool InsideMasksAbove(const Graphic& graphic, glm::vec2 point) {
+    for (const Transform* t = graphic.transform().parent(); t; t = t->parent()) {
+        const Mask* mask = t->gameObject()->GetComponent<Mask>();
+        if (mask && mask->isActiveAndEnabled() && !mask->ContainsScreenPoint(point)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+EventSystem::~EventSystem() {
+    std::erase(enabledSystems(), this);
+}
+
+EventSystem* EventSystem::current() {
+    return enabledSystems().empty() ? nullptr : enabledSystems().front();
+}
+
+void EventSystem::Awake() {
+    if (!Engine::current) return;
+    hookEngine_ = Engine::current;
+    Ref<EventSystem> self(this);
+    hookId_ = hookEngine_->AddInputHook([self] {
+        if (self) self->ProcessPointer();
+    });
+}
+
+void EventSystem::OnDestroy() {
+    if (hookEngine_ && hookEngine_ == Engine::current) hookEngine_->RemoveHook(hookId_);
+    hookEngine_ = nullptr;
+}
+
+void EventSystem::OnEnable() {
+    auto& systems = enabledSystems();
+    if (!systems.empty())
+        Log::Warning("EventSystem '" + gameObject()->name +
+                     "': another event system is already handling input");
+    systems.push_back(this);
+}
+
+void EventSystem::OnDisable() {
+    std::erase(enabledSystems(), this);
+    if (Selectable* s = pressed_.get()) s->OnPointerRelease(lastPoint_, false);
+    pressed_.reset();
+    wasHeld_ = false;
+}
+
+// ---- ray casts -------------------------------------------------------------------------------------
+
+std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(glm::vec2 point) {
+    std::vector<RaycastResult> hits;
+    const std::vector<Canvas::DrawItem> items = Canvas::DrawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget() || g->gameObject()->layer != Layers::kUI) continue;
+        if (!g->HitTest(point) || !InsideMasksAbove(*g, point)) continue;
+        hits.push_back({g->gameObject(), g, it->canvas, it->canvas->effectiveSortingOrder()});
+    }
+    return hits;
+}
+
+bool EventSystem::IsPointerOverUI(glm::vec2 point) {
+    return !RaycastAll(point).empty();
+}
+
+bool EventSystem::IsPointerOverUI() {
+    return IsPointerOverUI(Input::mousePosition());
+}
+
+Selectable* EventSystem::ControlFor(GameObject* object) {
+    for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+        for (Selectable* s : t->gameObject()->GetComponents<Selectable>())
+            if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+Selectable* EventSystem::TopmostControl(glm::vec2 point) {
+    const std::vector<RaycastResult> hits = RaycastAll(point);
+    return hits.empty() ? nullptr : ControlFor(hits.front().gameObject);
+}
+
+// ---- pointer dispatch ------------------------------------------------------------------------------
+
+void EventSystem::ProcessPointer() {
+    if (current() != this || !isActiveAndEnabled() || !Engine::current) return;
+    const InputState& input = Engine::current->input();
+    const glm::vec2 point = input.pointer();
+    const bool pressed = input.pressedThisFrame();
+    const bool released = input.releasedThisFrame();
+    // Both edges in one frame: after a hold, the finger lifted and came down again (release first);
+    // otherwise it was a tap (press first).
+    const bool releaseFirst = pressed && released && wasHeld_;
+    if (releaseFirst) Release(point);
+    if (pressed)
+        Press(point);
+    else if (pressed_ && input.held() && point != lastPoint_)
+        Drag(point);
+    if ((released && !releaseFirst) || (pressed_ && !input.held())) Release(point);
+    wasHeld_ = (pressed && released) ? releaseFirst : input.held();
+    lastPoint_ = point;
+}
+
+void EventSystem::Press(glm::vec2 point) {
+    Selectable* control = TopmostControl(point);
+    pressed_ = (control && control->IsInteractable()) ? control : nullptr;
+    if (Selectable* s = pressed_.get()) s->OnPointerPress(point);
+}
+
+void EventSystem::Drag(glm::vec2 point) {
+    Selectable* s = pressed_.get();
+    if (s && s->IsInteractable()) s->OnPointerDrag(point);
+}
+
+void EventSystem::Release(glm::vec2 point) {
+    Selectable* s = pressed_.get();
+    pressed_.reset();
+    if (s) s->OnPointerRelease(point, TopmostControl(point) == s);
+}

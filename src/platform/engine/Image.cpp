@@ -1,0 +1,57 @@
+// Image.cpp -- fill settings and native sizing of an image.
+#include "platform/engine/Image.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
+
+Image::SpriteSizeProvider& Image::provider() {
+    static SpriteSizeProvider p;
+    return p;
+}
+
+void Image::SetSpriteSizeProvider(SpriteSizeProvider p) {
+    provider() = std::move(p);
+}
+
+int Image::OriginCount(FillMethod method) {
+    return method == FillMethod::Radial360 ? 4 : 2;
+}
+
+void Image::SetFillMethod(FillMethod method) {
+    fillMethod_ = method;
+    if (fillOrigin_ >= OriginCount(method)) fillOrigin_ = 0;
+}
+
+void Image::SetFillOrigin(int origin) {
+    assert(origin >= 0 && origin < OriginCount(fillMethod_) &&
+           "fill origin out of range for the fill method");
+    fillOrigin_ = std::clamp(origin, 0, OriginCount(fillMethod_) - 1);
+}
+
+void Image::SetFillAmount(float amount) {
+    if (std::isnan(amount)) {
+        Log::Warning("Image '" + gameObject()->name + "': fill amount is not a number; using 0");
+        amount = 0.0f;
+    }
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
+bool Image::SetNativeSize() {
+    if (sprite_.empty()) return false;
+    RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    const std::optional<glm::vec2> size = provider() ? provider()(sprite_) : std::nullopt;
+    if (!size) {
+        Log::Warning("Image '" + gameObject()->name + "': sprite '" + sprite_ +
+                     "' has no known size; native size not applied");
+        return false;
+    }
+    rt->SetAnchorMax(rt->anchorMin());
+    rt->SetSizeDelta(*size);
+    return true;
+}

@@ -1,0 +1,30 @@
+// Mask.cpp -- the clip area of a mask.
+#include "platform/engine/Mask.h"
+
+#include <cassert>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/RectTransform.h"
+
+void Mask::Awake() {
+    assert(rectTransform() && "a mask's object needs a RectTransform, added before the mask");
+}
+
+RectTransform* Mask::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+Graphic* Mask::graphic() const {
+    return GetComponent<Graphic>();
+}
+
+bool Mask::ContainsScreenPoint(glm::vec2 screenPoint) const {
+    const RectTransform* rt = rectTransform();
+    return rt && rt->ContainsScreenPoint(screenPoint);
+}
+
+Rect Mask::screenClipRect() const {
+    const RectTransform* rt = rectTransform();
+    return rt ? rt->screenRect() : Rect{};
+}
