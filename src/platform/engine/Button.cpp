@@ -17,21 +17,15 @@ bool UnderEnabledCanvases(const GameObject& object) {
 }
 }  // namespace
 
-bool Button::TryClick(std::string* whyNot) {
-    const std::string& name = gameObject()->name;
-    const char* reason = nullptr;
-    if (!gameObject()->activeInHierarchy())
-        reason = "is hidden (inactive in the hierarchy)";
-    else if (!UnderEnabledCanvases(*gameObject()))
-        reason = "is hidden (not under an enabled canvas)";
-    else if (!enabled())
-        reason = "is disabled";
-    else if (!interactable())
-        reason = "is not interactable";
-    if (reason) {
-        if (whyNot) *whyNot = "button '" + name + "' " + reason;
-        return false;
-    }
+std::string Button::ClickBlocker() const {
+    if (!gameObject()->activeInHierarchy() || !UnderEnabledCanvases(*gameObject())) return "hidden";
+    if (!enabled() || !interactable()) return "not interactable";
+    return "";
+}
+
+bool Button::TryClick(std::string& why) {
+    why = ClickBlocker();
+    if (!why.empty()) return false;
     onClick.Invoke();
     return true;
 }

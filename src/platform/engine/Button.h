@@ -1,5 +1,5 @@
 // Button.h -- a control that runs its click listeners when pressed and released over it, or when a script
-// clicks it by name (TryClick refuses a hidden, disabled or non-interactable button and says why).
+// clicks it (TryClick refuses a hidden or non-interactable button and says which).
 #pragma once
 
 #include <string>
@@ -9,13 +9,16 @@
 
 class Button : public Selectable {
 public:
-    // The click listeners; game code binds each to its owner with BindWeak.
+    // The click listeners; game code binds each to its owner: onClick.AddListener(this, [this] {...}).
     UIEvent<> onClick;
 
-    // Clicks the button the way a player could: only when it is visible (active in the hierarchy and
-    // under enabled canvases), enabled and interactable. Otherwise returns false and, when `whyNot` is
-    // given, writes the reason there, naming the button.
-    bool TryClick(std::string* whyNot = nullptr);
+    // Why a player could not click the button now: "hidden" (inactive in the hierarchy, or not under an
+    // active, enabled canvas), "not interactable" (interactable off or the button disabled), or "" when
+    // it can be clicked.
+    std::string ClickBlocker() const;
+    // Clicks the button the way a player could: runs the listeners only when ClickBlocker() is empty;
+    // otherwise returns false with the reason in `why`.
+    bool TryClick(std::string& why);
 
     // A release over the button it was pressed on clicks it while it is still interactable and active.
     void OnPointerRelease(glm::vec2 screenPoint, bool overSelf) override;

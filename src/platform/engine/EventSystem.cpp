@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -69,12 +70,12 @@ void EventSystem::OnDisable() {
 
 // ---- ray casts -------------------------------------------------------------------------------------
 
-std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(glm::vec2 point) {
+std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(glm::vec2 point, int layerMask) {
     std::vector<RaycastResult> hits;
     const std::vector<Canvas::DrawItem> items = Canvas::DrawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!g->raycastTarget() || g->gameObject()->layer != Layers::kUI) continue;
+        if (!g->raycastTarget() || !Layers::Contains(layerMask, g->gameObject()->layer)) continue;
         if (!g->HitTest(point) || !InsideMasksAbove(*g, point)) continue;
         hits.push_back({g->gameObject(), g, it->canvas, it->canvas->effectiveSortingOrder()});
     }
@@ -82,11 +83,23 @@ std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(glm::vec2 point)
 }
 
 bool EventSystem::IsPointerOverUI(glm::vec2 point) {
-    return !RaycastAll(point).empty();
+    return !RaycastAll(point, Layers::MaskOf(Layers::kUI)).empty();
 }
 
 bool EventSystem::IsPointerOverUI() {
     return IsPointerOverUI(Input::mousePosition());
+}
+
+std::function<bool(glm::vec2)> EventSystem::PointerBlocker() {
+    return [](glm::vec2 point) { return IsPointerOverUI(point); };
+}
+
+bool EventSystem::TryClick(Button* button, std::string& why) {
+    if (!button) {
+        why = "missing";
+        return false;
+    }
+    return button->TryClick(why);
 }
 
 Selectable* EventSystem::ControlFor(GameObject* object) {
@@ -115,8 +128,8 @@ void EventSystem::ProcessPointer() {
     if (releaseFirst) Release(point);
     if (pressed)
         Press(point);
-    else if (pressed_ && input.held() && point != lastPoint_)
-        Drag(point);
+    else if (pressed_ && (input.held() || released) && point != lastPoint_)
+        Drag(point);  // a move in the frame of the release still reaches the slider
     if ((released && !releaseFirst) || (pressed_ && !input.held())) Release(point);
     wasHeld_ = (pressed && released) ? releaseFirst : input.held();
     lastPoint_ = point;

@@ -9,14 +9,20 @@
 // pressed slider.
 //
 // One event system handles input at a time: the first enabled one (a second logs a warning and waits).
+// The queries (RaycastAll, IsPointerOverUI, TryClick) are static and need no event system in the scene,
+// so the collider pointer router can take PointerBlocker() as its "UI is in the way" test.
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Object.h"
 
+class Button;
 class Canvas;
 class Engine;
 class Graphic;
@@ -35,11 +41,19 @@ public:
 
     // The event system handling input; null when none is enabled.
     static EventSystem* current();
-    // The UI elements under a screen point (pixels, origin lower-left), topmost first.
-    static std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint);
-    // Whether any UI element lies under the point, or under the pointer's current position.
+    // The UI elements under a screen point (pixels, origin lower-left), topmost first, on the layers of
+    // `layerMask` (layer "UI" unless told).
+    static std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint,
+                                                 int layerMask = Layers::MaskOf(Layers::kUI));
+    // Whether any element on layer "UI" lies under the point, or under the pointer's current position.
     static bool IsPointerOverUI(glm::vec2 screenPoint);
     static bool IsPointerOverUI();
+    // IsPointerOverUI as a plain predicate, for code that must not depend on the UI (the pointer router).
+    static std::function<bool(glm::vec2)> PointerBlocker();
+    // A scripted click (the scenario runner's `click NAME`): runs the button's listeners when it is
+    // visible and interactable; otherwise false, with `why` = "hidden", "not interactable" or "missing"
+    // (no button).
+    static bool TryClick(Button* button, std::string& why);
     // The nearest enabled control at or above `object`, the one a press on it goes to.
     static Selectable* ControlFor(GameObject* object);
 

@@ -41,17 +41,42 @@ void Image::SetFillAmount(float amount) {
     fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
 }
 
+std::optional<glm::vec2> Image::SpriteSize(const std::string& sprite) {
+    return provider() ? provider()(sprite) : std::nullopt;
+}
+
+Rect Image::drawRect() const {
+    const RectTransform* rt = rectTransform();
+    const Rect area = rt ? rt->rect() : Rect{};
+    if (!preserveAspect_ || sprite_.empty()) return area;
+    const std::optional<glm::vec2> native = SpriteSize(sprite_);
+    if (!native || native->x <= 0.0f || native->y <= 0.0f || area.width <= 0.0f || area.height <= 0.0f)
+        return area;
+    const float scale = std::min(area.width / native->x, area.height / native->y);
+    const glm::vec2 size = *native * scale;
+    const glm::vec2 lo = area.center() - size * 0.5f;
+    return Rect{lo.x, lo.y, size.x, size.y};
+}
+
 bool Image::SetNativeSize() {
     if (sprite_.empty()) return false;
-    RectTransform* rt = rectTransform();
-    if (!rt) return false;
-    const std::optional<glm::vec2> size = provider() ? provider()(sprite_) : std::nullopt;
+    const std::optional<glm::vec2> size = SpriteSize(sprite_);
     if (!size) {
         Log::Warning("Image '" + gameObject()->name + "': sprite '" + sprite_ +
                      "' has no known size; native size not applied");
         return false;
     }
+    return SetNativeSize(*size);
+}
+
+bool Image::SetNativeSize(glm::vec2 size) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.x < 0.0f || size.y < 0.0f) {
+        Log::Warning("Image '" + gameObject()->name + "': native size is not a usable size; not applied");
+        return false;
+    }
     rt->SetAnchorMax(rt->anchorMin());
-    rt->SetSizeDelta(*size);
+    rt->SetSizeDelta(size);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/Graphic.h"
+#include "platform/engine/Rect.h"
 
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -23,7 +24,10 @@ public:
 
     // Looks up a sprite's native size in reference units; nullopt for a sprite it does not know.
     using SpriteSizeProvider = std::function<std::optional<glm::vec2>(const std::string& sprite)>;
+    // Installs the lookup (the content's sprite catalogue); none installed knows no sprite.
     static void SetSpriteSizeProvider(SpriteSizeProvider provider);
+    // The native size of `sprite` through the installed provider; nullopt when unknown.
+    static std::optional<glm::vec2> SpriteSize(const std::string& sprite);
 
     const std::string& sprite() const { return sprite_; }
     void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
@@ -42,10 +46,20 @@ public:
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
 
+    // Keep the sprite's aspect inside the rect (letterboxed, centred on the rect) instead of stretching.
+    bool preserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool value) { preserveAspect_ = value; }
+    // Where the sprite is painted, in the rect's local space: the rect itself, or with preserveAspect the
+    // largest centred rect of the sprite's aspect (the whole rect when the sprite's size is unknown).
+    Rect drawRect() const;
+
     // Sizes the rect to the sprite's native size: anchors closed to a point (anchorMax = anchorMin) and
     // sizeDelta = that size. With no sprite, or a sprite the provider does not know (one warning line),
     // the rect is left alone and false is returned.
     bool SetNativeSize();
+    // The same with a size the caller already knows (a texture's pixel size); a negative or non-finite
+    // size logs one warning and changes nothing.
+    bool SetNativeSize(glm::vec2 size);
 
 private:
     static int OriginCount(FillMethod method);
@@ -56,5 +70,6 @@ private:
     FillMethod fillMethod_ = FillMethod::Radial360;
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
+    bool preserveAspect_ = false;
     float fillAmount_ = 1.0f;
 };

@@ -1,12 +1,14 @@
 // UIEvent.h -- the listener list behind a control's events (Button::onClick, Slider and Toggle
-// onValueChanged). Listeners are plain functions; game code binds them to their owner with BindWeak so a
-// listener whose owner is gone does nothing.
+// onValueChanged). A listener kept for an owner is bound to it weakly (AddListener(owner, fn)), so a
+// listener whose owner is gone does nothing; the plain form is for listeners that own nothing.
 #pragma once
 
 #include <cassert>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/Component.h"
 
 template <class... Args>
 class UIEvent {
@@ -18,6 +20,13 @@ public:
         assert(listener && "a listener must be callable");
         listeners_.push_back({nextId_, std::move(listener)});
         return nextId_++;
+    }
+    // Adds `fn` bound weakly to `owner` (an engine object): once the owner is destroyed the listener does
+    // nothing. The form game code uses for button bindings.
+    template <class Owner, class F>
+    int AddListener(Owner* owner, F fn) {
+        assert(owner && "a weakly bound listener needs its owner");
+        return AddListener(Listener(BindWeak(owner, std::move(fn))));
     }
     // Removes the listener with this id; unknown ids are ignored.
     void RemoveListener(int id) {
