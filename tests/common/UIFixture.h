@@ -14,7 +14,7 @@
 #include "platform/engine/RectTransform.h"
 
 class UIFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
         canvas = MakeCanvas("Canvas", 0);
