@@ -74,6 +74,10 @@ struct SkipCase {
     std::function<void(Image* top, GameObject* holder, Canvas* upper)> change;
 };
 
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class RaycastSkipTest : public UIFixture, public ::testing::WithParamInterface<SkipCase> {};
 
 TEST_P(RaycastSkipTest, ChangedTopElementLeavesTheRay) {
@@ -159,6 +163,10 @@ struct ClickCase {
     std::function<void(ClickScene&)> midway = nullptr;  // while the pointer is held
 };
 
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class ButtonPointerTest : public EventSystemTest, public ::testing::WithParamInterface<ClickCase> {};
 
 constexpr glm::vec2 kOnButton{150, 150}, kOnLabel{120, 120}, kOff{600, 600};
@@ -200,6 +208,23 @@ TEST_F(EventSystemTest, ATapBetweenTwoFramesStillClicks) {
     engine.input().SetPointerHeld(false);
     engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, LiftAndPressElsewhereBetweenFramesReleasesTheFirstButtonBeforePressingTheNext) {
+    Button* first = MakeButton("first", root(), 100, 100, 200, 200);
+    Button* second = MakeButton("second", root(), 500, 100, 200, 200);
+    int secondClicks = 0;
+    second->onClick.AddListener([&] { ++secondClicks; });
+    Frame(kOnButton, true);
+    engine.input().SetPointerPosition({600, 200});
+    engine.input().SetPointerHeld(false);
+    engine.input().SetPointerHeld(true);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(first->state(), Selectable::State::Normal) << "the first press was released";
+    EXPECT_EQ(events->pressedControl(), second);
+    Frame({600, 200}, false);
+    EXPECT_EQ(secondClicks, 1);
+    EXPECT_EQ(clicks, 1) << "only the second button clicked (both count into clicks)";
 }
 
 TEST_F(EventSystemTest, HeldButtonShowsThePressedTint) {
