@@ -21,12 +21,12 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Selectable.h"
 
 class Button;
 class Canvas;
 class Engine;
 class Graphic;
-class Selectable;
 
 class EventSystem : public Component {
 public:
