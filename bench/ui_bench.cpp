@@ -61,16 +61,13 @@ void BM_DrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);
 
-void BM_ScreenRectsOfTheDrawList(benchmark::State& state) {
+// One element's screen rect by climbing its parents, as code outside the draw list asks for it.
+void BM_ScreenRectOfOneElement(benchmark::State& state) {
     Engine engine;
     BuildTree();
-    for (auto _ : state) {
-        float area = 0;
-        for (const Canvas::DrawItem& item : Canvas::DrawList())
-            area += item.graphic->rectTransform()->screenRect().width;
-        benchmark::DoNotOptimize(area);
-    }
+    const RectTransform* label = GameObject::Find("panel7/item19/label")->GetComponent<RectTransform>();
+    for (auto _ : state) benchmark::DoNotOptimize(label->screenRect());
 }
-BENCHMARK(BM_ScreenRectsOfTheDrawList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenRectOfOneElement)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

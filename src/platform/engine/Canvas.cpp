@@ -15,6 +15,12 @@ std::vector<Canvas*>& registry() {
     static std::vector<Canvas*> canvases;
     return canvases;
 }
+// The canvas on `object`, found in the (short) registry: cheaper than a component search per node.
+Canvas* CanvasOn(const GameObject* object) {
+    for (Canvas* c : registry())
+        if (c->gameObject() == object) return c;
+    return nullptr;
+}
 }  // namespace
 
 struct Canvas::Group {
@@ -71,12 +77,25 @@ int Canvas::effectiveSortingOrder() const {
     return sortingOrder_;
 }
 
+// What a walk carries down the tree: the group it fills, the layout of the nearest rect above, the
+// canvas's scale, and the masks in force.
+struct Canvas::WalkState {
+    size_t group;
+    RectTransform::Layout parent;
+    float scale;
+    std::optional<Rect> clip;
+    std::shared_ptr<const MaskShape> masks;
+    bool atRoot;  // the root canvas's own object, already laid out as the canvas area
+};
+
 std::vector<Canvas::DrawItem> Canvas::DrawList() {
     std::vector<Group> groups;
     for (Canvas* canvas : registry()) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         groups.push_back({canvas, {}});
-        Walk(canvas->gameObject(), groups.size() - 1, std::nullopt, groups);
+        const RectTransform::Layout area = RectTransform::CanvasLayout(*canvas);
+        Walk(canvas->gameObject(),
+             {groups.size() - 1, area, canvas->scaleFactor(), std::nullopt, nullptr, true}, groups);
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
         return a.canvas->effectiveSortingOrder() < b.canvas->effectiveSortingOrder();
@@ -86,26 +105,35 @@ std::vector<Canvas::DrawItem> Canvas::DrawList() {
     return out;
 }
 
-void Canvas::Walk(GameObject* object, size_t group, std::optional<Rect> clip, std::vector<Group>& groups) {
+void Canvas::Walk(GameObject* object, WalkState state, std::vector<Group>& groups) {
     if (!object->activeInHierarchy()) return;
-    if (auto* nested = object->GetComponent<Canvas>(); nested && nested != groups[group].canvas) {
+    if (Canvas* nested = state.atRoot ? nullptr : CanvasOn(object)) {
         if (!nested->enabled()) return;  // a disabled canvas hides its whole tree
         if (nested->overrideSorting()) {
             groups.push_back({nested, {}});
-            group = groups.size() - 1;
+            state.group = groups.size() - 1;
         }
     }
+    // Objects without a RectTransform pass their parent's layout on, as in RectTransform's own rules.
+    if (!state.atRoot)
+        if (const RectTransform* rt = object->GetComponent<RectTransform>())
+            state.parent = rt->LayoutIn(state.parent);
+    state.atRoot = false;
+    const glm::mat3 toScreen = RectTransform::ToScreenMatrix(state.parent, state.scale);
+
     const Mask* mask = object->GetComponent<Mask>();
     if (mask && !mask->isActiveAndEnabled()) mask = nullptr;
     for (Graphic* graphic : object->GetComponents<Graphic>()) {
         if (!graphic->enabled()) continue;
         const bool hiddenMaskGraphic = mask && !mask->showMaskGraphic();
-        groups[group].items.push_back(
-            {graphic, groups[group].canvas, graphic->maskable() ? clip : std::nullopt, !hiddenMaskGraphic});
+        groups[state.group].items.push_back({graphic, groups[state.group].canvas, state.parent.rect, toScreen,
+                                             graphic->maskable() ? state.clip : std::nullopt, state.masks,
+                                             !hiddenMaskGraphic});
     }
     if (mask) {
-        const Rect area = mask->screenClipRect();
-        clip = clip ? clip->Intersect(area) : area;
+        const Rect area = RectTransform::ScreenBounds(toScreen, state.parent.rect);
+        state.clip = state.clip ? state.clip->Intersect(area) : area;
+        state.masks = std::make_shared<const MaskShape>(MaskShape{toScreen, state.parent.rect, state.masks});
     }
-    for (Transform* child : object->transform().children()) Walk(child->gameObject(), group, clip, groups);
+    for (Transform* child : object->transform().children()) Walk(child->gameObject(), state, groups);
 }

@@ -14,12 +14,15 @@
 // canvas draws inline with its parent tree unless it overrides sorting, in which case it sorts on its own.
 #pragma once
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Rect.h"
+#include "platform/engine/RectTransform.h"
 
 class Graphic;
 
@@ -48,12 +51,22 @@ public:
     // The order it sorts by: its own for a root or overriding canvas, else its parent canvas's.
     int effectiveSortingOrder() const;
 
-    // One graphic in draw order.
+    // The exact shape of one mask above a graphic (its rect placed by its screen matrix), linked to the
+    // next mask further out.
+    struct MaskShape {
+        glm::mat3 toScreen{1.0f};
+        Rect rect;
+        std::shared_ptr<const MaskShape> outer;
+    };
+    // One graphic in draw order, laid out: the renderer and the event system need no other layout pass.
     struct DrawItem {
         Graphic* graphic = nullptr;
         Canvas* canvas = nullptr;  // the canvas whose order it sorts by
+        Rect rect;                 // the graphic's rect in its own space
+        glm::mat3 toScreen{1.0f};  // its own space to screen pixels
         std::optional<Rect> clip;  // screen-space clip of the masks above it (maskable graphics only)
-        bool visible = true;       // false for a mask's own graphic when the mask hides it
+        std::shared_ptr<const MaskShape> masks;  // every enabled mask above it, innermost first
+        bool visible = true;                     // false for a mask's own graphic when the mask hides it
     };
     // Every active, enabled graphic under active, enabled canvases, bottom first.
     static std::vector<DrawItem> DrawList();
@@ -62,7 +75,8 @@ public:
 
 private:
     struct Group;
-    static void Walk(GameObject* object, size_t group, std::optional<Rect> clip, std::vector<Group>& groups);
+    struct WalkState;
+    static void Walk(GameObject* object, WalkState state, std::vector<Group>& groups);
 
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;

@@ -11,7 +11,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Mask.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Selectable.h"
 
 namespace {
@@ -21,12 +21,10 @@ std::vector<EventSystem*>& enabledSystems() {
     return systems;
 }
 
-// True when every enabled mask above the graphic's object contains the point.
-bool InsideMasksAbove(const Graphic& graphic, glm::vec2 point) {
-    for (const Transform* t = graphic.transform().parent(); t; t = t->parent()) {
-        const Mask* mask = t->gameObject()->GetComponent<Mask>();
-        if (mask && mask->isActiveAndEnabled() && !mask->ContainsScreenPoint(point)) return false;
-    }
+// True when every enabled mask above the graphic contains the point.
+bool InsideMasks(const Canvas::MaskShape* mask, glm::vec2 point) {
+    for (; mask; mask = mask->outer.get())
+        if (!RectTransform::Contains(mask->toScreen, mask->rect, point)) return false;
     return true;
 }
 }  // namespace
@@ -76,7 +74,8 @@ std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(glm::vec2 point,
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget() || !Layers::Contains(layerMask, g->gameObject()->layer)) continue;
-        if (!g->HitTest(point) || !InsideMasksAbove(*g, point)) continue;
+        if (!RectTransform::Contains(it->toScreen, it->rect, point) || !InsideMasks(it->masks.get(), point))
+            continue;
         hits.push_back({g->gameObject(), g, it->canvas, it->canvas->effectiveSortingOrder()});
     }
     return hits;

@@ -37,7 +37,7 @@ public:
     // The root canvas it draws in; null when it is under none.
     Canvas* canvas() const;
     // True when the screen point falls inside its rect (masks are the event system's business).
-    virtual bool HitTest(glm::vec2 screenPoint) const;
+    bool HitTest(glm::vec2 screenPoint) const;
 
     void Awake() override;
 

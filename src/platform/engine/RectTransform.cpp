@@ -22,19 +22,9 @@ glm::mat3 PlacementMatrix(glm::vec2 translation, float radians, glm::vec2 scale)
 glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
     return glm::vec2(m * glm::vec3(p, 1.0f));
 }
-Rect Bounds(const glm::mat3& m, const Rect& r) {
-    const glm::vec2 corners[4] = {Apply(m, r.min()), Apply(m, {r.xMax(), r.yMin()}), Apply(m, r.max()),
-                                  Apply(m, {r.xMin(), r.yMax()})};
-    glm::vec2 lo = corners[0], hi = corners[0];
-    for (const glm::vec2& c : corners) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-    }
-    return Rect::FromMinMax(lo, hi);
-}
-// The canvas's area from its lower-left corner, in reference units.
-Rect CanvasArea(const Canvas& canvas) {
-    return Rect{0.0f, 0.0f, canvas.size().x, canvas.size().y};
+std::optional<glm::vec2> InverseApply(const glm::mat3& m, glm::vec2 p) {
+    if (std::abs(glm::determinant(m)) < 1e-12f) return std::nullopt;
+    return Apply(glm::inverse(m), p);
 }
 }  // namespace
 
@@ -76,18 +66,25 @@ float RectTransform::scaleFactor() const {
     return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
+RectTransform::Layout RectTransform::CanvasLayout(const Canvas& canvas) {
+    return {Rect{0.0f, 0.0f, canvas.size().x, canvas.size().y}};
+}
+
 RectTransform::Layout RectTransform::ParentLayout() const {
     for (const Transform* t = transform().parent(); t; t = t->parent()) {
         if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt->ComputeLayout();
         if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas())
-            return {CanvasArea(*c)};
+            return CanvasLayout(*c);
     }
     return {Rect{0.0f, 0.0f, float(Screen::kReferenceWidth), float(Screen::kReferenceHeight)}};
 }
 
 RectTransform::Layout RectTransform::ComputeLayout() const {
-    if (IsCanvasRoot()) return {CanvasArea(*GetComponent<Canvas>())};
-    const Layout parent = ParentLayout();
+    if (IsCanvasRoot()) return CanvasLayout(*GetComponent<Canvas>());
+    return LayoutIn(ParentLayout());
+}
+
+RectTransform::Layout RectTransform::LayoutIn(const Layout& parent) const {
     const glm::vec2 parentSize = parent.rect.size();
     const glm::vec2 cornerMin = parent.rect.min() + anchorMin_ * parentSize;
     const glm::vec2 cornerMax = parent.rect.min() + anchorMax_ * parentSize;
@@ -109,35 +106,50 @@ glm::mat3 RectTransform::localToCanvasMatrix() const {
     return ComputeLayout().toCanvas;
 }
 
-glm::mat3 RectTransform::localToScreenMatrix() const {
-    const float s = scaleFactor();
+glm::mat3 RectTransform::ToScreenMatrix(const Layout& layout, float scaleFactor) {
     glm::mat3 scale(1.0f);
-    scale[0][0] = s;
-    scale[1][1] = s;
-    return scale * localToCanvasMatrix();
+    scale[0][0] = scaleFactor;
+    scale[1][1] = scaleFactor;
+    return scale * layout.toCanvas;
+}
+
+Rect RectTransform::ScreenBounds(const glm::mat3& toScreen, const Rect& r) {
+    const glm::vec2 corners[4] = {Apply(toScreen, r.min()), Apply(toScreen, {r.xMax(), r.yMin()}),
+                                  Apply(toScreen, r.max()), Apply(toScreen, {r.xMin(), r.yMax()})};
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return Rect::FromMinMax(lo, hi);
+}
+
+bool RectTransform::Contains(const glm::mat3& toScreen, const Rect& rect, glm::vec2 screenPoint) {
+    const std::optional<glm::vec2> local = InverseApply(toScreen, screenPoint);
+    return local && rect.Contains(*local);
+}
+
+glm::mat3 RectTransform::localToScreenMatrix() const {
+    return ToScreenMatrix(ComputeLayout(), scaleFactor());
 }
 
 Rect RectTransform::canvasRect() const {
     const Layout layout = ComputeLayout();
-    return Bounds(layout.toCanvas, layout.rect);
+    return ScreenBounds(layout.toCanvas, layout.rect);
 }
 
 Rect RectTransform::screenRect() const {
     const Layout layout = ComputeLayout();
-    const float s = scaleFactor();
-    const Rect r = Bounds(layout.toCanvas, layout.rect);
-    return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
+    return ScreenBounds(ToScreenMatrix(layout, scaleFactor()), layout.rect);
 }
 
 std::optional<glm::vec2> RectTransform::ScreenToLocalPoint(glm::vec2 screenPoint) const {
-    const glm::mat3 m = localToScreenMatrix();
-    if (std::abs(glm::determinant(m)) < 1e-12f) return std::nullopt;
-    return Apply(glm::inverse(m), screenPoint);
+    return InverseApply(localToScreenMatrix(), screenPoint);
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
-    const std::optional<glm::vec2> local = ScreenToLocalPoint(screenPoint);
-    return local && rect().Contains(*local);
+    const Layout layout = ComputeLayout();
+    return Contains(ToScreenMatrix(layout, scaleFactor()), layout.rect, screenPoint);
 }
 
 glm::vec2 RectTransform::canvasPosition() const {

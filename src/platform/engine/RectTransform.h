@@ -66,11 +66,25 @@ public:
     // An object still on the "Default" layer joins the "UI" layer; a layer a builder chose is kept.
     void Awake() override;
 
-private:
+    // A rect in its own space and the matrix from that space to canvas reference space.
     struct Layout {
         Rect rect;
         glm::mat3 toCanvas{1.0f};
     };
+    // This object's layout as a child of a parent laid out as `parent`; a root canvas lays out as
+    // CanvasLayout instead. Walks over a whole tree (Canvas::DrawList) pass layouts down this way instead
+    // of climbing from each node.
+    Layout LayoutIn(const Layout& parent) const;
+    // The layout of a root canvas: its whole area from 0,0, identity placement.
+    static Layout CanvasLayout(const Canvas& canvas);
+    // A layout's matrix to screen pixels, for a canvas of `scaleFactor` pixels per reference unit.
+    static glm::mat3 ToScreenMatrix(const Layout& layout, float scaleFactor);
+    // The screen-aligned bounds of a rect placed by `toScreen`.
+    static Rect ScreenBounds(const glm::mat3& toScreen, const Rect& rect);
+    // True when the screen point lies inside `rect` placed by `toScreen` (false for a degenerate matrix).
+    static bool Contains(const glm::mat3& toScreen, const Rect& rect, glm::vec2 screenPoint);
+
+private:
     Layout ComputeLayout() const;
     Layout ParentLayout() const;
     bool IsCanvasRoot() const;
