@@ -18,8 +18,3 @@ Canvas* Graphic::canvas() const {
     const RectTransform* rt = rectTransform();
     return rt ? rt->rootCanvas() : nullptr;
 }
-
-bool Graphic::HitTest(glm::vec2 screenPoint) const {
-    const RectTransform* rt = rectTransform();
-    return rt && rt->ContainsScreenPoint(screenPoint);
-}

@@ -3,8 +3,6 @@
 // A graphic's object carries a RectTransform (RectTransform::Create makes one), added before the graphic.
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 
@@ -36,8 +34,6 @@ public:
     RectTransform* rectTransform() const;
     // The root canvas it draws in; null when it is under none.
     Canvas* canvas() const;
-    // True when the screen point falls inside its rect (masks are the event system's business).
-    bool HitTest(glm::vec2 screenPoint) const;
 
     void Awake() override;
 

@@ -1,4 +1,4 @@
-// Mask.cpp -- the clip area of a mask.
+// Mask.cpp -- the objects a mask relies on.
 #include "platform/engine/Mask.h"
 
 #include <cassert>
@@ -17,14 +17,4 @@ RectTransform* Mask::rectTransform() const {
 
 Graphic* Mask::graphic() const {
     return GetComponent<Graphic>();
-}
-
-bool Mask::ContainsScreenPoint(glm::vec2 screenPoint) const {
-    const RectTransform* rt = rectTransform();
-    return rt && rt->ContainsScreenPoint(screenPoint);
-}
-
-Rect Mask::screenClipRect() const {
-    const RectTransform* rt = rectTransform();
-    return rt ? rt->screenRect() : Rect{};
 }

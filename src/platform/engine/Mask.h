@@ -1,11 +1,9 @@
 // Mask.h -- a rectangular clip: the children of the object drawn and hit only inside its rect. The mask's
-// own graphic (if any) shows unless showMaskGraphic is off; it still catches rays either way.
+// own graphic (if any) shows unless showMaskGraphic is off; it still catches rays either way. The clip
+// itself is computed by Canvas::DrawList, which carries it on every graphic below.
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include "platform/engine/Component.h"
-#include "platform/engine/Rect.h"
 
 class Graphic;
 class RectTransform;
@@ -18,10 +16,6 @@ public:
     RectTransform* rectTransform() const;
     // The graphic on the mask's own object, if any.
     Graphic* graphic() const;
-    // True when the screen point is inside the clip (the exact rect, rotation and scale included).
-    bool ContainsScreenPoint(glm::vec2 screenPoint) const;
-    // The screen-aligned bounds of the clip, as the renderer scissors with.
-    Rect screenClipRect() const;
 
     void Awake() override;
 
