@@ -117,9 +117,18 @@ int Engine::AddLateHook(Hook hook) {
 void Engine::RemoveHook(int id) {
     std::erase_if(hooks_, [id](const HookEntry& h) { return h.id == id; });
 }
+// A hook may add or remove hooks (a click that builds a second event system, a scene that tears one down):
+// the phase runs the hooks present when it began that are still registered, each through its own copy.
 void Engine::RunHooks(int phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) hooks_[i].hook();
+    std::vector<int> ids;
+    for (const HookEntry& entry : hooks_)
+        if (entry.phase == phase) ids.push_back(entry.id);
+    for (int id : ids) {
+        auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const HookEntry& e) { return e.id == id; });
+        if (it == hooks_.end()) continue;
+        const Hook hook = it->hook;
+        hook();
+    }
 }
 
 // ---- objects and lifecycle -------------------------------------------------------------------------
