@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 
 #include <fmt/format.h>
 
@@ -12,13 +13,50 @@
 namespace {
 Json ToJson(const CallRecord& r) { return Json{{"service", r.service}, {"call", r.call}, {"params", r.params}}; }
 
-// FNV-1a: stable across runs and platforms, which a fingerprint in a file needs; not a protection in itself,
-// only the clear text must stay out.
-std::uint32_t Fnv1a(std::string_view text) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
-    return h;
+// SipHash-2-4: a keyed hash built for short inputs. The key is drawn once per process and never written, so a
+// fingerprint in the events file cannot be reversed by trying every six-letter token, nor matched across runs.
+std::uint64_t Rotl(std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+
+void SipRound(std::uint64_t& v0, std::uint64_t& v1, std::uint64_t& v2, std::uint64_t& v3) {
+    v0 += v1, v1 = Rotl(v1, 13), v1 ^= v0, v0 = Rotl(v0, 32);
+    v2 += v3, v3 = Rotl(v3, 16), v3 ^= v2;
+    v0 += v3, v3 = Rotl(v3, 21), v3 ^= v0;
+    v2 += v1, v1 = Rotl(v1, 17), v1 ^= v2, v2 = Rotl(v2, 32);
 }
+
+std::uint64_t SipHash24(std::uint64_t k0, std::uint64_t k1, std::string_view text) {
+    std::uint64_t v0 = k0 ^ 0x736f6d6570736575ull, v1 = k1 ^ 0x646f72616e646f6dull;
+    std::uint64_t v2 = k0 ^ 0x6c7967656e657261ull, v3 = k1 ^ 0x7465646279746573ull;
+    auto compress = [&](std::uint64_t m) {
+        v3 ^= m;
+        SipRound(v0, v1, v2, v3);
+        SipRound(v0, v1, v2, v3);
+        v0 ^= m;
+    };
+    const size_t whole = text.size() / 8 * 8;
+    for (size_t i = 0; i < whole; i += 8) {
+        std::uint64_t m = 0;
+        for (int b = 0; b < 8; ++b) m |= std::uint64_t(static_cast<unsigned char>(text[i + b])) << (8 * b);
+        compress(m);
+    }
+    std::uint64_t last = std::uint64_t(text.size() & 0xff) << 56;
+    for (size_t b = 0; whole + b < text.size(); ++b)
+        last |= std::uint64_t(static_cast<unsigned char>(text[whole + b])) << (8 * b);
+    compress(last);
+    v2 ^= 0xff;
+    for (int r = 0; r < 4; ++r) SipRound(v0, v1, v2, v3);
+    return v0 ^ v1 ^ v2 ^ v3;
+}
+
+struct RedactionKey {
+    std::uint64_t k0, k1;
+    RedactionKey() {
+        std::random_device device;
+        auto draw = [&] { return (std::uint64_t(device()) << 32) ^ device(); };
+        k0 = draw();
+        k1 = draw();
+    }
+};
 }  // namespace
 
 CallRecorder::CallRecorder(const std::string& eventsFile) : path_(eventsFile) {
@@ -66,7 +104,8 @@ Json CallRecorder::ToJson() const {
 }
 
 std::string CallRecorder::Redact(std::string_view secret) {
-    return fmt::format("<redacted:{:08x}>", Fnv1a(secret));
+    static const RedactionKey key;
+    return fmt::format("<redacted:{:016x}>", SipHash24(key.k0, key.k1, secret));
 }
 
 double CallRecorder::Float(float value) {

@@ -46,8 +46,9 @@ public:
     Json ToJson() const;
     bool WritesEventsFile() const { return file_.is_open(); }
 
-    // What a record holds in place of a secret: "<redacted:xxxxxxxx>", a short fingerprint that lets tests and
-    // readers of the events file match a call to its answer without seeing the text.
+    // What a record holds in place of a secret: "<redacted:" + 16 hex digits + ">", a keyed fingerprint that lets
+    // tests and readers of the events file match a call to its answer within one run without seeing the text.
+    // The key is drawn per process, so fingerprints differ between runs and cannot be reversed by trial.
     static std::string Redact(std::string_view secret);
     // A float as the shortest decimal that reads back as it (4.99f is recorded as 4.99, not 4.989999771).
     static double Float(float value);

@@ -2,13 +2,13 @@
 #include "platform/PlatformServices.h"
 
 #include <cassert>
-#include <cstdlib>
+#include <utility>
 
-PlatformServices::PlatformServices(MainThreadQueue& queue, const AppSettings& settings, const std::string& eventsFile)
+PlatformServices::PlatformServices(MainThreadQueue& queue, AppSettings settings, const Options& options)
     : queue_(queue),
-      settings_(settings),
-      recorder_(eventsFile),
-      analytics_(queue, recorder_, settings.PackageIdentifier()),
+      settings_(std::move(settings)),
+      recorder_(options.eventsFile),
+      analytics_(queue, recorder_, settings_.PackageIdentifier()),
       ads_(queue, recorder_),
       purchases_(queue, recorder_),
       crashReports_(queue, recorder_),
@@ -17,6 +17,7 @@ PlatformServices::PlatformServices(MainThreadQueue& queue, const AppSettings& se
       services_(queue, recorder_) {
     assert(current == nullptr && "only one PlatformServices may live at a time");
     current = this;
+    if (!options.remoteFile.empty()) analytics_.LoadRemoteFile(options.remoteFile);
 }
 
 PlatformServices::~PlatformServices() {
@@ -29,14 +30,4 @@ ColorPicker& PlatformServices::Picker(std::string_view name) {
         it = pickers_.emplace(std::string(name), std::make_unique<ColorPicker>(queue_, recorder_, std::string(name)))
                  .first;
     return *it->second;
-}
-
-bool PlatformServices::LoadRemoteSettings(std::string_view flagPath) {
-    std::string path(flagPath);
-    if (path.empty()) {
-        const char* fromEnvironment = std::getenv(kRemoteFileVariable);
-        if (fromEnvironment) path = fromEnvironment;
-    }
-    if (path.empty()) return false;
-    return analytics_.LoadRemoteFile(path);
 }

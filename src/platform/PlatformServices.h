@@ -1,5 +1,6 @@
 // PlatformServices.h -- owns the call recorder and every local platform service for one run, and publishes
 // itself in `current` while it lives, so that the game's managers reach the services as they reach each other.
+// Game code tests `current` first: it is null in runs (and tests) that have no services.
 #pragma once
 
 #include <map>
@@ -19,16 +20,21 @@
 #include "platform/services.h"
 #include "platform/engine/MainThreadQueue.h"
 
+struct PlatformServicesOptions {
+    std::string eventsFile{};  // records also appended here as JSON lines; empty: memory only
+    std::string remoteFile{};  // remote settings loaded at construction; empty: none
+};
+
 class PlatformServices {
 public:
-    // The environment variable that names a remote-settings file when no flag does.
-    static constexpr const char* kRemoteFileVariable = "HOOKLE_REMOTE_SETTINGS";
+    using Options = PlatformServicesOptions;
 
     // The live instance: set by the constructor, cleared by the destructor. Only one lives at a time.
     static inline PlatformServices* current = nullptr;
 
-    // Answers go to `queue`, which the frame drains; records also go to `eventsFile` when it is not empty.
-    PlatformServices(MainThreadQueue& queue, const AppSettings& settings, const std::string& eventsFile = "");
+    // Answers go to `queue` (the engine's main-thread queue, drained at the start of every frame). A remote file
+    // that cannot be read logs one line and the remote settings stay empty, so every read gives its default.
+    PlatformServices(MainThreadQueue& queue, AppSettings settings, const Options& options = {});
     ~PlatformServices();
     PlatformServices(const PlatformServices&) = delete;
     PlatformServices& operator=(const PlatformServices&) = delete;
@@ -46,10 +52,6 @@ public:
     ServicesPlatform& Services() { return services_; }
     // The colour picker named `name` ("picker", "picker2"), made on first use; the reference stays valid.
     ColorPicker& Picker(std::string_view name);
-
-    // Loads the remote settings file named by `flagPath` or, when that is empty, by the environment variable
-    // above. Returns whether a file was loaded; none named is not an error, a bad file logs one line.
-    bool LoadRemoteSettings(std::string_view flagPath = {});
 
 private:
     MainThreadQueue& queue_;

@@ -66,6 +66,9 @@ const char* ToString(PurchaseFailureReason reason) {
 
 const char* ToString(ProcessingResult result) { return result == ProcessingResult::Complete ? "Complete" : "Pending"; }
 
+std::span<const InitFailureReason> AllInitFailureReasons() { return kInitReasons; }
+std::span<const PurchaseFailureReason> AllPurchaseFailureReasons() { return kPurchaseReasons; }
+
 std::optional<InitFailureReason> ParseInitFailureReason(std::string_view name) {
     for (auto reason : kInitReasons)
         if (name == ToString(reason)) return reason;

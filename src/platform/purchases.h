@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ const char* ToString(InitFailureReason reason);
 const char* ToString(PurchaseFailureReason reason);
 const char* ToString(ProcessingResult result);
 std::optional<InitFailureReason> ParseInitFailureReason(std::string_view name);
+// Every reason, in declaration order (usage lines of the scenario runner).
+std::span<const InitFailureReason> AllInitFailureReasons();
+std::span<const PurchaseFailureReason> AllPurchaseFailureReasons();
 std::optional<PurchaseFailureReason> ParsePurchaseFailureReason(std::string_view name);
 
 // A product as the store knows it: its id and type, and the price the store shows in the player's currency.
@@ -64,12 +68,12 @@ class PurchaseService;
 // and that handler is set, otherwise in the short form.
 struct PurchaseListener {
     // The store is ready; the service is the controller that starts purchases.
-    std::function<void(PurchaseService& controller)> onInitialized;
-    std::function<void(InitFailureReason)> onInitializeFailed;
-    std::function<void(InitFailureReason, const std::string& message)> onInitializeFailedWithMessage;
-    std::function<ProcessingResult(const DeliveredPurchase&)> processPurchase;
-    std::function<void(const StoreProduct&, PurchaseFailureReason)> onPurchaseFailed;
-    std::function<void(const StoreProduct&, const PurchaseFailureDescription&)> onPurchaseFailedWithDescription;
+    std::function<void(PurchaseService& controller)> onInitialized{};
+    std::function<void(InitFailureReason)> onInitializeFailed{};
+    std::function<void(InitFailureReason, const std::string& message)> onInitializeFailedWithMessage{};
+    std::function<ProcessingResult(const DeliveredPurchase&)> processPurchase{};
+    std::function<void(const StoreProduct&, PurchaseFailureReason)> onPurchaseFailed{};
+    std::function<void(const StoreProduct&, const PurchaseFailureDescription&)> onPurchaseFailedWithDescription{};
 };
 
 class PurchaseService : public LocalService {

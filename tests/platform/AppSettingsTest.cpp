@@ -1,4 +1,5 @@
-// AppSettingsTest.cpp -- the shipped settings file, and safe defaults with one clear line for bad files and values.
+// AppSettingsTest.cpp -- the shipped settings file, and safe defaults with one clear line for bad files and
+// values.
 #include "platform/AppSettings.h"
 
 #include <set>
@@ -27,16 +28,27 @@ TEST(AppSettings, ShippedFileIsCompleteAndWellFormed) {
     EXPECT_FALSE(s.PackageIdentifier().empty());
     EXPECT_EQ(s.ServicesEnvironment(), "production");
 
-    // One token per store product; two of the no-ads products share one.
-    ASSERT_EQ(s.AttributionTokens().size(), 22u);
-    std::set<std::string> distinct;
+    // One token per product of the store catalogue, no more; two of the no-ads products share one.
+    const std::set<std::string> catalogue = {"hookle_noadsnew",        "noads_hookle",
+                                             "noads_199_hookle",       "noads_299_hookle",
+                                             "noads_399_hookle",       "hookle_noads24h",
+                                             "hookle_1h_liveandcoins", "hookle_noads_1h_liveandcoins",
+                                             "hookle_starterpack",     "hookle_specialgoldpack",
+                                             "hookle_superbundle",     "hookle_superbundle_2",
+                                             "hookle_vipbundle",       "hookle_vipbundle_2",
+                                             "hookle_1kgold",          "hookle_5kgold",
+                                             "hookle_10kgold",         "hookle_25kgold",
+                                             "hookle_50kgold",         "hookle_100kgold",
+                                             "hookle_minibundle",      "hookle_largebundle"};
+    std::set<std::string> products, distinct;
     for (const auto& [product, token] : s.AttributionTokens()) {
         EXPECT_TRUE(AttributionService::IsWellFormedToken(token)) << product;
+        products.insert(product);
         distinct.insert(token);
     }
-    EXPECT_EQ(distinct.size(), 21u);
+    EXPECT_EQ(products, catalogue);
+    EXPECT_EQ(distinct.size(), catalogue.size() - 1);
     EXPECT_EQ(s.AttributionToken("noads_hookle"), s.AttributionToken("noads_199_hookle"));
-    EXPECT_FALSE(s.AttributionToken("hookle_100kgold").empty());
 }
 
 TEST(AppSettings, BadFileGivesTheDefaultsWithOneErrorLine) {
@@ -48,7 +60,8 @@ TEST(AppSettings, BadFileGivesTheDefaultsWithOneErrorLine) {
     };
     const Case cases[] = {
         {"missing", dir.File("absent.json"), "cannot read"},
-        {"cut short", dir.Write("short.json", "{\n  \"supportAddress\": \"help@hooklepuzzle.com\",\n"), "short.json:3:"},
+        {"cut short", dir.Write("short.json", "{\n  \"supportAddress\": \"help@hooklepuzzle.com\",\n"),
+         "short.json:3:"},
         {"not an object", dir.Write("list.json", "[\"production\"]"), "not a JSON object"},
         {"empty", dir.Write("empty.json", ""), "not valid JSON"},
     };

@@ -32,7 +32,9 @@ TEST(AttributionService, MalformedTokensAreNotSentAndNeverLoggedInTheClear) {
         EXPECT_FALSE(attribution.TrackRevenue(token, 0.99, "USD"));
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(log.Contains("revenue event not sent"));
-        if (*token) EXPECT_FALSE(log.Contains(token));
+        if (*token) {
+            EXPECT_FALSE(log.Contains(token));
+        }
         EXPECT_EQ(recorder.Find("attribution", "track_revenue")[0].params["sent"], false);
         EXPECT_TRUE(attribution.FindRevenue(token).empty());
     }

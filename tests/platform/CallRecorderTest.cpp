@@ -68,16 +68,18 @@ TEST(CallRecorder, UnwritableEventsFileLogsOneErrorAndKeepsRecordsInMemory) {
     EXPECT_EQ(recorder.Count("ads", "start"), 1u);
 }
 
-TEST(CallRecorder, RedactHidesTheSecretWithAStableFingerprint) {
-    const char* secrets[] = {"", "a", "{\"Store\":\"local\",\"TransactionID\":\"local-000001\"}", "s85qwb"};
+TEST(CallRecorder, RedactHidesTheSecretBehindAStableKeyedFingerprint) {
+    // Letters outside the hex digits, so that a secret showing through cannot pass for part of the fingerprint.
+    const char* secrets[] = {"z", "{\"Store\":\"local\",\"TransactionID\":\"local-000001\"}", "s85qwb"};
     for (const char* secret : secrets) {
         SCOPED_TRACE(secret);
         std::string redacted = CallRecorder::Redact(secret);
         EXPECT_EQ(redacted, CallRecorder::Redact(secret));
         EXPECT_EQ(redacted.rfind("<redacted:", 0), 0u);
-        EXPECT_EQ(redacted.size(), std::string("<redacted:00000000>").size());
-        if (*secret) EXPECT_EQ(redacted.find(secret), std::string::npos);
+        EXPECT_EQ(redacted.size(), std::string("<redacted:0000000000000000>").size());
+        EXPECT_EQ(redacted.find(secret), std::string::npos);
     }
+    EXPECT_NE(CallRecorder::Redact(""), CallRecorder::Redact("z"));
     EXPECT_NE(CallRecorder::Redact("s85qwb"), CallRecorder::Redact("s85qwc"));
 }
 

@@ -26,7 +26,7 @@ TEST_F(CrashReportServiceTest, EventParametersKeepTheirOrderAndKinds) {
     EXPECT_EQ(p.dump(), R"({"ItemName":"LevelEnd","ItemPrice":120,"MoneyLeft":1099})");
     EXPECT_TRUE(p["ItemPrice"].is_number_integer());
 
-    const Json& q = crash.FindEvents("booster_value")[0].params["params"];
+    const Json q = crash.FindEvents("booster_value").at(0).params["params"];
     EXPECT_TRUE(q["LEVEL"].is_number_integer());
     EXPECT_TRUE(q["Freeze"].is_number_float());
     EXPECT_EQ(q["Freeze"], 2.5);

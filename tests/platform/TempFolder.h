@@ -1,29 +1,16 @@
-// TempFolder.h -- a fresh folder for one platform test, removed with everything in it, and small file helpers.
+// TempFolder.h -- the shared temporary folder (tests/common/TempDir.h) with the file helpers the platform
+// tests use: write a file, read it back whole or by lines.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hookle-platform-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+#include "common/TempDir.h"
 
-    // A path inside the folder.
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+class TempFolder : public TempDir {
+public:
     // Writes `text` to a file in the folder and returns its path.
     std::string Write(const std::string& name, const std::string& text) const {
         std::ofstream(File(name), std::ios::binary) << text;
@@ -41,7 +28,4 @@ public:
         out << in.rdbuf();
         return out.str();
     }
-
-private:
-    std::filesystem::path path_;
 };
