@@ -127,6 +127,12 @@ void ServiceWords::AddAdsWords(ScenarioRunner& runner) const {
         ads.SetRewardedAvailable(*choice == 0);
         return true;
     });
+    runner.AddWord("ads init", [&ads](const Args& a, std::string& failure) {
+        auto choice = a.size() == 1 ? Choice(a[0], {"ok", "failed"}) : std::nullopt;
+        if (!choice) return failure = "usage: ads init ok|failed", false;
+        ads.SetStartInitialises(*choice == 0);
+        return true;
+    });
     runner.AddWord("ads result", [&ads](const Args& a, std::string& failure) {
         auto result = a.size() == 1 ? ParseRewardedResult(a[0]) : std::nullopt;
         if (!result) return failure = "usage: ads result finished|skipped|failed", false;

@@ -14,7 +14,7 @@ public:
 
     // Adds every word below to `runner`.
     //   remote set KEY VALUE                       ads rewarded available|unavailable
-    //   ads result finished|skipped|failed         ads interstitial ready|unready
+    //   ads result finished|skipped|failed         ads interstitial ready|unready      ads init ok|failed
     //   iap barred [MESSAGE] | iap unbarred        iap verdict verified|refused
     //   iap next delivered | iap next failed REASON [MESSAGE]
     //   iap init ok | iap init failed [REASON [MESSAGE]]          services init ok | services init failed
