@@ -1,5 +1,5 @@
-// The cost of what the game pays per service call: an analytics event recorded in memory and in the events file,
-// a remote read, a queued answer, and the fingerprint that stands in for a receipt.
+// The cost of what the game pays per service call: an analytics event recorded in memory and in the events
+// file, a remote read, a queued answer, and the fingerprint that stands in for a receipt.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,7 +40,8 @@ void BM_AnalyticsEventToEventsFile(benchmark::State& state) {
 void BM_RemoteGetInt(benchmark::State& state) {
     MainThreadQueue queue;
     PlatformServices services(queue, AppSettings());
-    for (int i = 0; i < 20; ++i) services.Analytics().SetRemoteText("Key" + std::to_string(i), std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        services.Analytics().SetRemoteText("Key" + std::to_string(i), std::to_string(i));
     for (auto _ : state) {
         benchmark::DoNotOptimize(services.Analytics().GetInt("Key7", 6));
         if (services.Recorder().Records().size() >= 4096) services.Recorder().Clear();

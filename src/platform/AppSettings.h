@@ -1,8 +1,8 @@
 // AppSettings.h -- the app's service settings from assets/settings.json: the support address, the package
 // identifier, one attribution token per store product, and the services environment.
 // The file is outside input: a missing or malformed file logs one error line and every value keeps its safe
-// default (no address, no identifier, no tokens, environment "production"); a bad single value logs one warning
-// and keeps its default.
+// default (no address, no identifier, no tokens, environment "production"); a bad single value logs one
+// warning and keeps its default.
 #pragma once
 
 #include <map>
@@ -28,8 +28,8 @@ public:
     const std::string& PackageIdentifier() const { return packageIdentifier_; }
     // The environment the services platform initialises with.
     const std::string& ServicesEnvironment() const { return servicesEnvironment_; }
-    // The attribution token of `productId`; "" with one warning line when the settings have none, in which case
-    // the caller sends no revenue event.
+    // The attribution token of `productId`; "" with one warning line when the settings have none, in which
+    // case the caller sends no revenue event.
     std::string AttributionToken(std::string_view productId) const;
     const Tokens& AttributionTokens() const { return tokens_; }
 

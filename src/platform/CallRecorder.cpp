@@ -11,11 +11,16 @@
 #include "platform/engine/Log.h"
 
 namespace {
-Json ToJson(const CallRecord& r) { return Json{{"service", r.service}, {"call", r.call}, {"params", r.params}}; }
+Json ToJson(const CallRecord& r) {
+    return Json{{"service", r.service}, {"call", r.call}, {"params", r.params}};
+}
 
 // SipHash-2-4: a keyed hash built for short inputs. The key is drawn once per process and never written, so a
-// fingerprint in the events file cannot be reversed by trying every six-letter token, nor matched across runs.
-std::uint64_t Rotl(std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+// fingerprint in the events file cannot be reversed by trying every six-letter token, nor matched across
+// runs.
+std::uint64_t Rotl(std::uint64_t x, int b) {
+    return (x << b) | (x >> (64 - b));
+}
 
 void SipRound(std::uint64_t& v0, std::uint64_t& v1, std::uint64_t& v2, std::uint64_t& v3) {
     v0 += v1, v1 = Rotl(v1, 13), v1 ^= v0, v0 = Rotl(v0, 32);
@@ -62,7 +67,8 @@ struct RedactionKey {
 CallRecorder::CallRecorder(const std::string& eventsFile) : path_(eventsFile) {
     if (path_.empty()) return;
     file_.open(path_, std::ios::app);
-    if (!file_) Log::Error(fmt::format("platform events: cannot open {} for writing; records stay in memory", path_));
+    if (!file_)
+        Log::Error(fmt::format("platform events: cannot open {} for writing; records stay in memory", path_));
 }
 
 void CallRecorder::Record(std::string_view service, std::string_view call, Json params) {

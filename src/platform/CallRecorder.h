@@ -37,7 +37,8 @@ public:
     const std::vector<CallRecord>& Records() const { return records_; }
     // Copies of the records of `service` (and of `call` when it is not empty) whose params satisfy `match`
     // (all when it is empty), oldest first. Copies, so that they outlive later records.
-    std::vector<CallRecord> Find(std::string_view service, std::string_view call = {}, const Match& match = {}) const;
+    std::vector<CallRecord> Find(std::string_view service, std::string_view call = {},
+                                 const Match& match = {}) const;
     size_t Count(std::string_view service, std::string_view call = {}) const;
 
     // Forgets the records in memory; the events file keeps every line of the run.
@@ -46,9 +47,10 @@ public:
     Json ToJson() const;
     bool WritesEventsFile() const { return file_.is_open(); }
 
-    // What a record holds in place of a secret: "<redacted:" + 16 hex digits + ">", a keyed fingerprint that lets
-    // tests and readers of the events file match a call to its answer within one run without seeing the text.
-    // The key is drawn per process, so fingerprints differ between runs and cannot be reversed by trial.
+    // What a record holds in place of a secret: "<redacted:" + 16 hex digits + ">", a keyed fingerprint that
+    // lets tests and readers of the events file match a call to its answer within one run without seeing the
+    // text. The key is drawn per process, so fingerprints differ between runs and cannot be reversed by
+    // trial.
     static std::string Redact(std::string_view secret);
     // A float as the shortest decimal that reads back as it (4.99f is recorded as 4.99, not 4.989999771).
     static double Float(float value);

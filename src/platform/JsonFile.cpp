@@ -39,8 +39,8 @@ std::optional<Json> JsonFile::ReadObject(const std::string& path, std::string_vi
     return ParseObject(text.str(), path, what, consequence);
 }
 
-std::optional<Json> JsonFile::ParseObject(const std::string& text, std::string_view origin, std::string_view what,
-                                          std::string_view consequence) {
+std::optional<Json> JsonFile::ParseObject(const std::string& text, std::string_view origin,
+                                          std::string_view what, std::string_view consequence) {
     Json doc;
     try {
         doc = Json::parse(text);
@@ -50,7 +50,8 @@ std::optional<Json> JsonFile::ParseObject(const std::string& text, std::string_v
         return std::nullopt;
     }
     if (!doc.is_object()) {
-        Log::Error(fmt::format("{}: {} holds {}, not a JSON object; {}", what, origin, doc.type_name(), consequence));
+        Log::Error(fmt::format("{}: {} holds {}, not a JSON object; {}", what, origin, doc.type_name(),
+                               consequence));
         return std::nullopt;
     }
     return doc;

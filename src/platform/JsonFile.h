@@ -16,6 +16,6 @@ public:
     static std::optional<Json> ReadObject(const std::string& path, std::string_view what,
                                           std::string_view consequence);
     // The same for text already in memory; `origin` names it in the error line.
-    static std::optional<Json> ParseObject(const std::string& text, std::string_view origin, std::string_view what,
-                                           std::string_view consequence);
+    static std::optional<Json> ParseObject(const std::string& text, std::string_view origin,
+                                           std::string_view what, std::string_view consequence);
 };

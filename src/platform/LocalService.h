@@ -1,6 +1,7 @@
-// LocalService.h -- what every local platform service shares: its name in the call records, the record of each
-// call, and answers posted to the main-thread queue. An answer is delivered on a later drain, never inside the
-// call that asked, is recorded when it is delivered, and is dropped if its service is gone by then.
+// LocalService.h -- what every local platform service shares: its name in the call records, the record of
+// each call, and answers posted to the main-thread queue. An answer is delivered on a later drain, never
+// inside the call that asked, is recorded when it is delivered, and is dropped if its service is gone by
+// then.
 #pragma once
 
 #include <functional>

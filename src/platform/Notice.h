@@ -1,5 +1,5 @@
-// Notice.h -- a notice that a platform service raises to the game: a list of handlers called in the order they
-// were added. Only the owning service can raise it; the game adds and removes handlers by id.
+// Notice.h -- a notice that a platform service raises to the game: a list of handlers called in the order
+// they were added. Only the owning service can raise it; the game adds and removes handlers by id.
 #pragma once
 
 #include <algorithm>

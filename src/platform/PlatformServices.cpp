@@ -27,7 +27,9 @@ PlatformServices::~PlatformServices() {
 ColorPicker& PlatformServices::Picker(std::string_view name) {
     auto it = pickers_.find(name);
     if (it == pickers_.end())
-        it = pickers_.emplace(std::string(name), std::make_unique<ColorPicker>(queue_, recorder_, std::string(name)))
+        it = pickers_
+                 .emplace(std::string(name),
+                          std::make_unique<ColorPicker>(queue_, recorder_, std::string(name)))
                  .first;
     return *it->second;
 }

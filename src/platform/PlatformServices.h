@@ -1,6 +1,6 @@
 // PlatformServices.h -- owns the call recorder and every local platform service for one run, and publishes
-// itself in `current` while it lives, so that the game's managers reach the services as they reach each other.
-// Game code tests `current` first: it is null in runs (and tests) that have no services.
+// itself in `current` while it lives, so that the game's managers reach the services as they reach each
+// other. Game code tests `current` first: it is null in runs (and tests) that have no services.
 #pragma once
 
 #include <map>
@@ -15,10 +15,10 @@
 #include "platform/attribution.h"
 #include "platform/color_picker.h"
 #include "platform/crash_reports.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/haptics.h"
 #include "platform/purchases.h"
 #include "platform/services.h"
-#include "platform/engine/MainThreadQueue.h"
 
 struct PlatformServicesOptions {
     std::string eventsFile{};  // records also appended here as JSON lines; empty: memory only
@@ -32,8 +32,9 @@ public:
     // The live instance: set by the constructor, cleared by the destructor. Only one lives at a time.
     static inline PlatformServices* current = nullptr;
 
-    // Answers go to `queue` (the engine's main-thread queue, drained at the start of every frame). A remote file
-    // that cannot be read logs one line and the remote settings stay empty, so every read gives its default.
+    // Answers go to `queue` (the engine's main-thread queue, drained at the start of every frame). A remote
+    // file that cannot be read logs one line and the remote settings stay empty, so every read gives its
+    // default.
     PlatformServices(MainThreadQueue& queue, AppSettings settings, const Options& options = {});
     ~PlatformServices();
     PlatformServices(const PlatformServices&) = delete;

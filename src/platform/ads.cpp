@@ -4,9 +4,12 @@
 
 const char* ToString(RewardedResult result) {
     switch (result) {
-        case RewardedResult::Failed: return "failed";
-        case RewardedResult::Skipped: return "skipped";
-        case RewardedResult::Finished: return "finished";
+        case RewardedResult::Failed:
+            return "failed";
+        case RewardedResult::Skipped:
+            return "skipped";
+        case RewardedResult::Finished:
+            return "finished";
     }
     return "?";
 }
@@ -17,7 +20,8 @@ std::optional<RewardedResult> ParseRewardedResult(std::string_view word) {
     return std::nullopt;
 }
 
-AdsService::AdsService(MainThreadQueue& queue, CallRecorder& recorder) : LocalService(queue, recorder, "ads") {}
+AdsService::AdsService(MainThreadQueue& queue, CallRecorder& recorder)
+    : LocalService(queue, recorder, "ads") {}
 
 void AdsService::Raise(std::string call, Json params, PlainNotice& notice) {
     Answer(std::move(call), std::move(params), [&notice] { notice.Raise(); });

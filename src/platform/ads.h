@@ -1,9 +1,9 @@
-// ads.h -- the advertising service (the publisher's layer over ad mediation): start-up, rewarded videos with a
-// chain of result handlers, interstitials, the banner, and the notices the service raises.
-// Local implementation: records every call (service "ads") and raises every notice on a later drain of the
-// main-thread queue, never inside the call. The control surface decides availability and results; its settings
-// stay until changed (defaults: rewarded available and finished, interstitial ready, start initialises both the
-// service and the crash-report service).
+// ads.h -- the advertising service (the publisher's layer over ad mediation): start-up, rewarded videos with
+// a chain of result handlers, interstitials, the banner, and the notices the service raises. Local
+// implementation: records every call (service "ads") and raises every notice on a later drain of the
+// main-thread queue, never inside the call. The control surface decides availability and results; its
+// settings stay until changed (defaults: rewarded available and finished, interstitial ready, start
+// initialises both the service and the crash-report service).
 #pragma once
 
 #include <optional>

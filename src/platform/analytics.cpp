@@ -45,14 +45,19 @@ std::optional<bool> AsBool(const Json& v) {
     return std::nullopt;
 }
 
-std::string LevelReportCall(LevelReport kind) { return std::string("level_") + ToString(kind); }
+std::string LevelReportCall(LevelReport kind) {
+    return std::string("level_") + ToString(kind);
+}
 }  // namespace
 
 const char* ToString(LevelReport kind) {
     switch (kind) {
-        case LevelReport::Started: return "started";
-        case LevelReport::Completed: return "completed";
-        case LevelReport::Failed: return "failed";
+        case LevelReport::Started:
+            return "started";
+        case LevelReport::Completed:
+            return "completed";
+        case LevelReport::Failed:
+            return "failed";
     }
     return "?";
 }
@@ -63,7 +68,8 @@ std::optional<LevelReport> ParseLevelReport(std::string_view word) {
     return std::nullopt;
 }
 
-AnalyticsService::AnalyticsService(MainThreadQueue& queue, CallRecorder& recorder, std::string packageIdentifier)
+AnalyticsService::AnalyticsService(MainThreadQueue& queue, CallRecorder& recorder,
+                                   std::string packageIdentifier)
     : LocalService(queue, recorder, "analytics"), packageIdentifier_(std::move(packageIdentifier)) {}
 
 // ---- Operations ----
@@ -99,7 +105,9 @@ void AnalyticsService::Transaction(std::string_view currencyType, int level, std
                                {"source", source}});
 }
 
-void AnalyticsService::ShowPrivacyView() { Record("show_privacy_view"); }
+void AnalyticsService::ShowPrivacyView() {
+    Record("show_privacy_view");
+}
 
 void AnalyticsService::IsOfferEligible(std::string_view trigger, double totalPurchaseValue,
                                        std::function<void(bool)> answer) {
@@ -150,8 +158,10 @@ void AnalyticsService::WrongKind(std::string_view key, const Json& value, std::s
                              value.dump(-1, ' ', false, Json::error_handler_t::replace), kind, def.dump()));
 }
 
-void AnalyticsService::RecordRead(std::string_view call, std::string_view key, Json value, bool fromRemote) const {
-    Record(call, Json{{"key", key}, {"value", std::move(value)}, {"source", fromRemote ? "remote" : "default"}});
+void AnalyticsService::RecordRead(std::string_view call, std::string_view key, Json value,
+                                  bool fromRemote) const {
+    Record(call,
+           Json{{"key", key}, {"value", std::move(value)}, {"source", fromRemote ? "remote" : "default"}});
 }
 
 bool AnalyticsService::GetBool(std::string_view key, bool def) {
@@ -205,9 +215,13 @@ bool AnalyticsService::LoadRemoteFile(const std::string& path) {
     return true;
 }
 
-void AnalyticsService::SetRemote(std::string_view key, Json value) { remote_[std::string(key)] = std::move(value); }
+void AnalyticsService::SetRemote(std::string_view key, Json value) {
+    remote_[std::string(key)] = std::move(value);
+}
 
-void AnalyticsService::SetRemoteText(std::string_view key, std::string_view text) { SetRemote(key, Json(text)); }
+void AnalyticsService::SetRemoteText(std::string_view key, std::string_view text) {
+    SetRemote(key, Json(text));
+}
 
 void AnalyticsService::RemoveRemote(std::string_view key) {
     if (auto it = remote_.find(key); it != remote_.end()) remote_.erase(it);
@@ -229,7 +243,8 @@ std::vector<CallRecord> AnalyticsService::FindEvents(std::string_view name, std:
 std::vector<CallRecord> AnalyticsService::FindLevelReports(LevelReport kind, std::optional<int> level,
                                                            std::optional<std::string_view> levelId) const {
     return Recorder().Find(ServiceName(), LevelReportCall(kind), [&](const Json& p) {
-        return (!level || p.value("level", Json()) == *level) && (!levelId || p.value("id", Json()) == *levelId);
+        return (!level || p.value("level", Json()) == *level) &&
+               (!levelId || p.value("id", Json()) == *levelId);
     });
 }
 

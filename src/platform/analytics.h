@@ -1,8 +1,8 @@
-// analytics.h -- the publisher's analytics service: events, level reports, transactions, the privacy view, offer
-// eligibility, purchase barring and verification, and the remote settings.
-// Local implementation: records every call (service "analytics"); the queries answer on a later drain with what
-// the control surface set (defaults: not eligible, not barred, verified). Remote settings come from a JSON file
-// or run-time values; a read never fails: an absent setting or a value of the wrong kind gives the default.
+// analytics.h -- the publisher's analytics service: events, level reports, transactions, the privacy view,
+// offer eligibility, purchase barring and verification, and the remote settings. Local implementation:
+// records every call (service "analytics"); the queries answer on a later drain with what the control surface
+// set (defaults: not eligible, not barred, verified). Remote settings come from a JSON file or run-time
+// values; a read never fails: an absent setting or a value of the wrong kind gives the default.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,8 @@ enum class LevelReport { Started, Completed, Failed };
 const char* ToString(LevelReport kind);
 std::optional<LevelReport> ParseLevelReport(std::string_view word);
 
-// What the game sends for each delivered purchase; the service adds the currency "USD" and the package identifier.
+// What the game sends for each delivered purchase; the service adds the currency "USD" and the package
+// identifier.
 struct VerificationRequest {
     float localPrice = 0;       // the store's localized price
     std::string localCurrency;  // the store's ISO currency code
@@ -40,7 +41,8 @@ public:
     // ---- Operations the game calls ----
 
     // A custom event (record "event"); the level is sent only when given.
-    void Event(std::string_view name, std::optional<int> level = std::nullopt, const EventParams& params = {});
+    void Event(std::string_view name, std::optional<int> level = std::nullopt,
+               const EventParams& params = {});
     // Level reports (records "level_started", "level_completed", "level_failed"): level number, level id text
     // ("Level", "TimeFail_Level", "12"), parameters such as "original_level_id" or "Level_Time".
     void LevelStarted(int level, std::string_view levelId, const EventParams& params = {});
@@ -52,15 +54,17 @@ public:
     // Opens the publisher's privacy and settings view.
     void ShowPrivacyView();
     // Later: whether an offer is eligible for `trigger` at that total purchase value.
-    void IsOfferEligible(std::string_view trigger, double totalPurchaseValue, std::function<void(bool)> answer);
+    void IsOfferEligible(std::string_view trigger, double totalPurchaseValue,
+                         std::function<void(bool)> answer);
     // Later: whether purchasing is barred for this player, with the service's message.
     void IsPurchasingBarred(std::function<void(bool barred, const std::string& message)> answer);
     // Later: the verdict on a delivered purchase. The receipt is recorded redacted.
     void VerifyPurchase(const VerificationRequest& request, std::function<void(bool verified)> answer);
 
-    // Remote settings: the value of `key`, or `def` when it is absent or not of the asked kind (one warning line
-    // naming the setting). A text value is read as the kind asked ("30" serves GetInt and GetFloat, "true" and
-    // "1" GetBool); GetString gives a non-text value as its JSON text, so a record may be written as an object.
+    // Remote settings: the value of `key`, or `def` when it is absent or not of the asked kind (one warning
+    // line naming the setting). A text value is read as the kind asked ("30" serves GetInt and GetFloat,
+    // "true" and "1" GetBool); GetString gives a non-text value as its JSON text, so a record may be written
+    // as an object.
     bool GetBool(std::string_view key, bool def);
     int GetInt(std::string_view key, int def);
     float GetFloat(std::string_view key, float def);

@@ -19,10 +19,12 @@ bool AttributionService::TrackRevenue(std::string_view token, double revenue, st
     std::string redacted = CallRecorder::Redact(token);
     bool sent = IsWellFormedToken(token);
     if (!sent)
-        Log::Warning(fmt::format("attribution: revenue event not sent: token {} is not six lowercase letters and "
-                                 "digits (check the attribution tokens in the settings)",
-                                 redacted));
-    Record("track_revenue", Json{{"token", redacted}, {"revenue", revenue}, {"currency", currency}, {"sent", sent}});
+        Log::Warning(
+            fmt::format("attribution: revenue event not sent: token {} is not six lowercase letters and "
+                        "digits (check the attribution tokens in the settings)",
+                        redacted));
+    Record("track_revenue",
+           Json{{"token", redacted}, {"revenue", revenue}, {"currency", currency}, {"sent", sent}});
     return sent;
 }
 

@@ -15,7 +15,8 @@ Json ColorJson(const PickerColor& c) {
 }
 }  // namespace
 
-ColorPicker::ColorPicker(MainThreadQueue& queue, CallRecorder& recorder, std::string name, PickerColor initial)
+ColorPicker::ColorPicker(MainThreadQueue& queue, CallRecorder& recorder, std::string name,
+                         PickerColor initial)
     : LocalService(queue, recorder, "color_picker"), name_(std::move(name)), color_(initial) {}
 
 void ColorPicker::Open() {
@@ -32,8 +33,8 @@ void ColorPicker::SetColor(PickerColor color) {
     float* channels[] = {&color.r, &color.g, &color.b, &color.a};
     for (float* c : channels) {
         if (std::isnan(*c)) {
-            Log::Warning(fmt::format("color picker \"{}\": a picked colour channel is not a number; colour kept",
-                                     name_));
+            Log::Warning(fmt::format(
+                "color picker \"{}\": a picked colour channel is not a number; colour kept", name_));
             return;
         }
         *c = std::clamp(*c, 0.0f, 1.0f);

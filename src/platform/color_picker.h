@@ -1,8 +1,7 @@
-// color_picker.h -- a colour-picker control: its current colour (red, green, blue, alpha in 0..1), whether it is
-// open, and a notice when the player picks another colour.
-// Local implementation: records every change (service "color_picker", with the picker's name); the change notice
-// reaches its handlers on a later drain of the main-thread queue. Reading the colour is not recorded: the game
-// reads it every frame.
+// color_picker.h -- a colour-picker control: its current colour (red, green, blue, alpha in 0..1), whether it
+// is open, and a notice when the player picks another colour. Local implementation: records every change
+// (service "color_picker", with the picker's name); the change notice reaches its handlers on a later drain
+// of the main-thread queue. Reading the colour is not recorded: the game reads it every frame.
 #pragma once
 
 #include <string>
@@ -28,8 +27,8 @@ public:
     void Open();
     void Close();
 
-    // The player picks `color` (the overlay's drag areas, a test, a scenario). Channels are clamped to 0..1; a
-    // colour with a channel that is not a number is ignored with one warning line. A different colour is
+    // The player picks `color` (the overlay's drag areas, a test, a scenario). Channels are clamped to 0..1;
+    // a colour with a channel that is not a number is ignored with one warning line. A different colour is
     // current at once and announced to the change handlers later.
     void SetColor(PickerColor color);
     ChangeNotice& Changed() { return changed_; }

@@ -1,7 +1,7 @@
-// crash_reports.h -- the crash and event reporting service: the event log with typed parameters, the exception
-// log for non-fatal exceptions, and custom keys attached to later reports.
-// Local implementation: records every call (service "crash_reports") and keeps the current custom keys. Nothing
-// is answered, so nothing goes through the queue.
+// crash_reports.h -- the crash and event reporting service: the event log with typed parameters, the
+// exception log for non-fatal exceptions, and custom keys attached to later reports. Local implementation:
+// records every call (service "crash_reports") and keeps the current custom keys. Nothing is answered, so
+// nothing goes through the queue.
 #pragma once
 
 #include <exception>
@@ -20,7 +20,8 @@ public:
 
     // ---- Operations the game calls ----
 
-    // An event (record "log_event") with parameters in the given order, each a text, a 64-bit integer or a double.
+    // An event (record "log_event") with parameters in the given order, each a text, a 64-bit integer or a
+    // double.
     void LogEvent(std::string_view name, const EventParams& params = {});
     // A caught, non-fatal exception (record "log_exception" with its message).
     void LogException(const std::exception& error);

@@ -8,11 +8,16 @@ constexpr HapticPreset kPresets[] = {HapticPreset::Success, HapticPreset::Failur
 
 const char* ToString(HapticPreset preset) {
     switch (preset) {
-        case HapticPreset::Success: return "Success";
-        case HapticPreset::Failure: return "Failure";
-        case HapticPreset::SoftImpact: return "SoftImpact";
-        case HapticPreset::MediumImpact: return "MediumImpact";
-        case HapticPreset::HeavyImpact: return "HeavyImpact";
+        case HapticPreset::Success:
+            return "Success";
+        case HapticPreset::Failure:
+            return "Failure";
+        case HapticPreset::SoftImpact:
+            return "SoftImpact";
+        case HapticPreset::MediumImpact:
+            return "MediumImpact";
+        case HapticPreset::HeavyImpact:
+            return "HeavyImpact";
     }
     return "?";
 }

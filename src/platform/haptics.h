@@ -1,6 +1,6 @@
 // haptics.h -- the haptics library: short vibration presets and a global on/off switch.
-// Local implementation: records every call (service "haptics"); a preset played while switched off is recorded
-// as not played. Nothing is answered.
+// Local implementation: records every call (service "haptics"); a preset played while switched off is
+// recorded as not played. Nothing is answered.
 #pragma once
 
 #include <optional>

@@ -10,7 +10,8 @@
 
 namespace {
 constexpr InitFailureReason kInitReasons[] = {InitFailureReason::PurchasingUnavailable,
-                                               InitFailureReason::NoProductsAvailable, InitFailureReason::AppNotKnown};
+                                              InitFailureReason::NoProductsAvailable,
+                                              InitFailureReason::AppNotKnown};
 constexpr PurchaseFailureReason kPurchaseReasons[] = {
     PurchaseFailureReason::PurchasingUnavailable, PurchaseFailureReason::ExistingPurchasePending,
     PurchaseFailureReason::ProductUnavailable,    PurchaseFailureReason::SignatureInvalid,
@@ -43,31 +44,48 @@ const char* ToString(ProductType type) {
 
 const char* ToString(InitFailureReason reason) {
     switch (reason) {
-        case InitFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case InitFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-        case InitFailureReason::AppNotKnown: return "AppNotKnown";
+        case InitFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case InitFailureReason::NoProductsAvailable:
+            return "NoProductsAvailable";
+        case InitFailureReason::AppNotKnown:
+            return "AppNotKnown";
     }
     return "?";
 }
 
 const char* ToString(PurchaseFailureReason reason) {
     switch (reason) {
-        case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-        case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-        case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-        case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-        case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-        case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-        case PurchaseFailureReason::Unknown: return "Unknown";
+        case PurchaseFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case PurchaseFailureReason::ExistingPurchasePending:
+            return "ExistingPurchasePending";
+        case PurchaseFailureReason::ProductUnavailable:
+            return "ProductUnavailable";
+        case PurchaseFailureReason::SignatureInvalid:
+            return "SignatureInvalid";
+        case PurchaseFailureReason::UserCancelled:
+            return "UserCancelled";
+        case PurchaseFailureReason::PaymentDeclined:
+            return "PaymentDeclined";
+        case PurchaseFailureReason::DuplicateTransaction:
+            return "DuplicateTransaction";
+        case PurchaseFailureReason::Unknown:
+            return "Unknown";
     }
     return "?";
 }
 
-const char* ToString(ProcessingResult result) { return result == ProcessingResult::Complete ? "Complete" : "Pending"; }
+const char* ToString(ProcessingResult result) {
+    return result == ProcessingResult::Complete ? "Complete" : "Pending";
+}
 
-std::span<const InitFailureReason> AllInitFailureReasons() { return kInitReasons; }
-std::span<const PurchaseFailureReason> AllPurchaseFailureReasons() { return kPurchaseReasons; }
+std::span<const InitFailureReason> AllInitFailureReasons() {
+    return kInitReasons;
+}
+std::span<const PurchaseFailureReason> AllPurchaseFailureReasons() {
+    return kPurchaseReasons;
+}
 
 std::optional<InitFailureReason> ParseInitFailureReason(std::string_view name) {
     for (auto reason : kInitReasons)
@@ -100,7 +118,8 @@ void PurchaseService::AddProduct(std::string_view id, ProductType type) {
 }
 
 std::optional<StoreProduct> PurchaseService::FindProduct(std::string_view id) const {
-    auto it = std::find_if(products_.begin(), products_.end(), [id](const StoreProduct& p) { return p.id == id; });
+    auto it =
+        std::find_if(products_.begin(), products_.end(), [id](const StoreProduct& p) { return p.id == id; });
     if (it == products_.end()) return std::nullopt;
     return Localized(*it);
 }
@@ -165,23 +184,27 @@ void PurchaseService::Deliver(const StoreProduct& product) {
     params["receipt"] = CallRecorder::Redact(purchase.receipt);
     Answer("purchase_delivered", std::move(params), [this, purchase = std::move(purchase)] {
         // Without a listener nobody can take the purchase: it stays pending, as a real store keeps it.
-        auto result = listener_.processPurchase ? listener_.processPurchase(purchase) : ProcessingResult::Pending;
+        auto result =
+            listener_.processPurchase ? listener_.processPurchase(purchase) : ProcessingResult::Pending;
         Processed(purchase, result);
     });
 }
 
 void PurchaseService::Processed(const DeliveredPurchase& purchase, ProcessingResult result) {
-    Record("purchase_processed", Json{{"transactionId", purchase.transactionId}, {"result", ToString(result)}});
+    Record("purchase_processed",
+           Json{{"transactionId", purchase.transactionId}, {"result", ToString(result)}});
     if (result == ProcessingResult::Pending) pending_.push_back(purchase.transactionId);
 }
 
-void PurchaseService::Fail(const StoreProduct& product, PurchaseFailureReason reason, const std::string& message) {
+void PurchaseService::Fail(const StoreProduct& product, PurchaseFailureReason reason,
+                           const std::string& message) {
     Json params = ProductJson(product);
     params["reason"] = ToString(reason);
     params["message"] = message;
     Answer("purchase_failed", std::move(params), [this, product, reason, message] {
         if (!message.empty() && listener_.onPurchaseFailedWithDescription)
-            listener_.onPurchaseFailedWithDescription(product, PurchaseFailureDescription{product.id, reason, message});
+            listener_.onPurchaseFailedWithDescription(
+                product, PurchaseFailureDescription{product.id, reason, message});
         else if (listener_.onPurchaseFailed)
             listener_.onPurchaseFailed(product, reason);
     });
@@ -189,7 +212,8 @@ void PurchaseService::Fail(const StoreProduct& product, PurchaseFailureReason re
 
 void PurchaseService::ConfirmPendingPurchase(std::string_view transactionId) {
     auto it = std::find(pending_.begin(), pending_.end(), transactionId);
-    Record("confirm_pending_purchase", Json{{"transactionId", transactionId}, {"wasPending", it != pending_.end()}});
+    Record("confirm_pending_purchase",
+           Json{{"transactionId", transactionId}, {"wasPending", it != pending_.end()}});
     if (it == pending_.end()) {
         Log::Warning(fmt::format("purchases: no pending purchase {} to confirm", transactionId));
         return;

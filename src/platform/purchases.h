@@ -1,8 +1,9 @@
 // purchases.h -- the in-app purchase service: configuration with the standard store module, the product list,
 // initialisation with a listener, purchases, and their delivery or failure.
-// Local implementation: records every call (service "purchases"); initialisation, deliveries and failures reach
-// the listener on a later drain of the main-thread queue. Receipts are recorded redacted. The control surface
-// sets the outcomes, which stay until changed (defaults: initialisation succeeds, purchases are delivered).
+// Local implementation: records every call (service "purchases"); initialisation, deliveries and failures
+// reach the listener on a later drain of the main-thread queue. Receipts are recorded redacted. The control
+// surface sets the outcomes, which stay until changed (defaults: initialisation succeeds, purchases are
+// delivered).
 #pragma once
 
 #include <functional>
@@ -64,8 +65,8 @@ struct PurchaseFailureDescription {
 
 class PurchaseService;
 
-// The game's side of the store. Each failure comes in the detailed form when the control surface gave a message
-// and that handler is set, otherwise in the short form.
+// The game's side of the store. Each failure comes in the detailed form when the control surface gave a
+// message and that handler is set, otherwise in the short form.
 struct PurchaseListener {
     // The store is ready; the service is the controller that starts purchases.
     std::function<void(PurchaseService& controller)> onInitialized{};
@@ -73,7 +74,8 @@ struct PurchaseListener {
     std::function<void(InitFailureReason, const std::string& message)> onInitializeFailedWithMessage{};
     std::function<ProcessingResult(const DeliveredPurchase&)> processPurchase{};
     std::function<void(const StoreProduct&, PurchaseFailureReason)> onPurchaseFailed{};
-    std::function<void(const StoreProduct&, const PurchaseFailureDescription&)> onPurchaseFailedWithDescription{};
+    std::function<void(const StoreProduct&, const PurchaseFailureDescription&)>
+        onPurchaseFailedWithDescription{};
 };
 
 class PurchaseService : public LocalService {
@@ -82,8 +84,8 @@ public:
 
     // ---- Operations the game calls ----
 
-    // Begins a new configuration with the standard store module: the product list starts empty and the store is
-    // not initialised until the next Initialise answers.
+    // Begins a new configuration with the standard store module: the product list starts empty and the store
+    // is not initialised until the next Initialise answers.
     void Configure();
     // Adds a product to the configuration; an id added twice keeps its first type.
     void AddProduct(std::string_view id, ProductType type);

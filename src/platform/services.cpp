@@ -5,10 +5,14 @@
 
 const char* ToString(ServicesState state) {
     switch (state) {
-        case ServicesState::Uninitialised: return "uninitialised";
-        case ServicesState::Initialising: return "initialising";
-        case ServicesState::Initialised: return "initialised";
-        case ServicesState::Failed: return "failed";
+        case ServicesState::Uninitialised:
+            return "uninitialised";
+        case ServicesState::Initialising:
+            return "initialising";
+        case ServicesState::Initialised:
+            return "initialised";
+        case ServicesState::Failed:
+            return "failed";
     }
     return "?";
 }
@@ -27,8 +31,8 @@ void ServicesPlatform::Initialise(const ServicesOptions& options, std::function<
     environment_ = options.environment;
     state_ = ServicesState::Initialising;
     if (auto failure = FailureFor(options)) {
-        std::string message =
-            fmt::format("services platform: initialisation in environment \"{}\" failed: {}", environment_, *failure);
+        std::string message = fmt::format(
+            "services platform: initialisation in environment \"{}\" failed: {}", environment_, *failure);
         Answer("initialise_failed", Json{{"environment", environment_}, {"message", message}},
                [this, message, onFailed = std::move(onFailed)] {
                    state_ = ServicesState::Failed;

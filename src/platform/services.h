@@ -1,8 +1,8 @@
 // services.h -- the services platform the in-app purchase service runs on: one asynchronous initialisation
 // with a named environment, which completes later or fails with an exception.
-// Local implementation: records every call (service "services") and answers on a later drain of the main-thread
-// queue. The control surface decides the outcome, which stays until changed (default: success). An empty
-// environment name always fails.
+// Local implementation: records every call (service "services") and answers on a later drain of the
+// main-thread queue. The control surface decides the outcome, which stays until changed (default: success).
+// An empty environment name always fails.
 #pragma once
 
 #include <exception>

@@ -1,5 +1,5 @@
-// AdsServiceTest.cpp -- the advertising service: start-up notices, rewarded results through the handler chain,
-// interstitials, the banner, and that every answer waits for the next drain.
+// AdsServiceTest.cpp -- the advertising service: start-up notices, rewarded results through the handler
+// chain, interstitials, the banner, and that every answer waits for the next drain.
 #include "platform/ads.h"
 
 #include <string>
@@ -104,7 +104,7 @@ TEST_F(AdsServiceTest, ResultChainRunsInOrderAndFollowsRemovalsMadeWhileItRuns) 
     auto& chain = ads.RewardedResultHandlers();
     chain.Add([&](RewardedResult) {
         calls.push_back("first");
-        chain.Remove(second);                                          // not called this time
+        chain.Remove(second);                                         // not called this time
         chain.Add([&](RewardedResult) { calls.push_back("late"); });  // waits for the next result
     });
     second = chain.Add([&](RewardedResult) { calls.push_back("second"); });
@@ -137,7 +137,8 @@ TEST(AdsInterstitial, ShownNoticeOnlyWhenReady) {
         EXPECT_EQ(shown, 0);
         queue.Drain();
         EXPECT_EQ(shown, ready ? 1 : 0);
-        EXPECT_EQ(recorder.Find("ads", "show_interstitial")[0].params, (Json{{"source", 3}, {"shown", ready}}));
+        EXPECT_EQ(recorder.Find("ads", "show_interstitial")[0].params,
+                  (Json{{"source", 3}, {"shown", ready}}));
     }
 }
 
@@ -155,6 +156,7 @@ TEST_F(AdsServiceTest, BannerLoadsShowsHidesAndIsDestroyed) {
 
     std::vector<std::string> calls;
     for (const auto& r : recorder.Records()) calls.push_back(r.call);
-    EXPECT_EQ(calls, (std::vector<std::string>{"load_banner", "load_banner", "hide_banner", "destroy_banner"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"load_banner", "load_banner", "hide_banner", "destroy_banner"}));
     EXPECT_EQ(queue.Pending(), 0u);
 }

@@ -35,10 +35,12 @@ TEST_F(AnalyticsServiceTest, RecordsEventsReportsAndTransactionsAsGiven) {
 
     auto events = recorder.Find("analytics", "event");
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].params,
-              (Json{{"name", "iap_item_tapped"}, {"level", 4}, {"params", {{"hookle_1kgold", "hookle_1kgold"}}}}));
+    EXPECT_EQ(
+        events[0].params,
+        (Json{{"name", "iap_item_tapped"}, {"level", 4}, {"params", {{"hookle_1kgold", "hookle_1kgold"}}}}));
     EXPECT_FALSE(events[1].params.contains("level"));
-    EXPECT_EQ(Last("level_completed"), (Json{{"level", 12}, {"id", "13"}, {"params", {{"Level_Time", 42.5}}}}));
+    EXPECT_EQ(Last("level_completed"),
+              (Json{{"level", 12}, {"id", "13"}, {"params", {{"Level_Time", 42.5}}}}));
     EXPECT_TRUE(Last("level_failed")["params"]["original_level_id"].is_number_integer());
     EXPECT_EQ(Last("transaction"), (Json{{"currencyType", "iap_item"},
                                          {"level", 3},
@@ -101,12 +103,14 @@ TEST_F(AnalyticsServiceTest, QueriesAnswerOnTheNextDrainAsTheControlSurfaceSays)
          "eligible"},
         {"not barred by default", [](AnalyticsService&) {},
          [](AnalyticsService& a, std::string& got) {
-             a.IsPurchasingBarred([&got](bool b, const std::string& m) { got = (b ? "barred:" : "free:") + m; });
+             a.IsPurchasingBarred(
+                 [&got](bool b, const std::string& m) { got = (b ? "barred:" : "free:") + m; });
          },
          "free:"},
         {"barred with message", [](AnalyticsService& a) { a.SetPurchasingBarred(true, "region locked"); },
          [](AnalyticsService& a, std::string& got) {
-             a.IsPurchasingBarred([&got](bool b, const std::string& m) { got = (b ? "barred:" : "free:") + m; });
+             a.IsPurchasingBarred(
+                 [&got](bool b, const std::string& m) { got = (b ? "barred:" : "free:") + m; });
          },
          "barred:region locked"},
         {"verified by default", [](AnalyticsService&) {},
@@ -141,7 +145,8 @@ TEST_F(AnalyticsServiceTest, QueriesAnswerOnTheNextDrainAsTheControlSurfaceSays)
 }
 
 TEST_F(AnalyticsServiceTest, VerificationRecordRedactsTheReceiptAndAddsCurrencyAndPackage) {
-    const std::string receipt = R"({"Store":"local","TransactionID":"local-000007","ProductID":"noads_299_hookle"})";
+    const std::string receipt =
+        R"({"Store":"local","TransactionID":"local-000007","ProductID":"noads_299_hookle"})";
     analytics.VerifyPurchase({2.49f, "EUR", 2.99f, receipt, "hookle_noadsnew", "shop"}, nullptr);
     queue.Drain();  // a missing callback is allowed: the answer is recorded all the same
 

@@ -13,8 +13,10 @@ TEST(AttributionService, RecordsRevenueUnderTheRedactedToken) {
     EXPECT_TRUE(attribution.TrackRevenue("5golfx", 7.99, "USD"));
     auto records = recorder.Find("attribution", "track_revenue");
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].params, (Json{{"token", CallRecorder::Redact("5golfx")}, {"revenue", 7.99},
-                                       {"currency", "USD"}, {"sent", true}}));
+    EXPECT_EQ(records[0].params, (Json{{"token", CallRecorder::Redact("5golfx")},
+                                       {"revenue", 7.99},
+                                       {"currency", "USD"},
+                                       {"sent", true}}));
     EXPECT_EQ(recorder.ToJson().dump().find("5golfx"), std::string::npos);
     EXPECT_EQ(attribution.FindRevenue("5golfx").size(), 1u);
     EXPECT_TRUE(attribution.FindRevenue("5golfy").empty());

@@ -42,7 +42,8 @@ TEST(CallRecorder, EventsFileGetsOneJsonLinePerRecordAcrossRuns) {
 
     auto lines = TempFolder::Lines(path);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(Json::parse(lines[0]), (Json{{"service", "ads"}, {"call", "start"}, {"params", {{"debugLogging", false}}}}));
+    EXPECT_EQ(Json::parse(lines[0]),
+              (Json{{"service", "ads"}, {"call", "start"}, {"params", {{"debugLogging", false}}}}));
     EXPECT_EQ(Json::parse(lines[1])["params"], (Json{{"name", "x"}, {"level", 3}}));
     EXPECT_EQ(Json::parse(lines[2]), second.ToJson()[0]);
 }
@@ -69,7 +70,8 @@ TEST(CallRecorder, UnwritableEventsFileLogsOneErrorAndKeepsRecordsInMemory) {
 }
 
 TEST(CallRecorder, RedactHidesTheSecretBehindAStableKeyedFingerprint) {
-    // Letters outside the hex digits, so that a secret showing through cannot pass for part of the fingerprint.
+    // Letters outside the hex digits, so that a secret showing through cannot pass for part of the
+    // fingerprint.
     const char* secrets[] = {"z", "{\"Store\":\"local\",\"TransactionID\":\"local-000001\"}", "s85qwb"};
     for (const char* secret : secrets) {
         SCOPED_TRACE(secret);

@@ -1,4 +1,5 @@
-// ColorPickerTest.cpp -- the colour picker: clamped picks, change notices on a later drain, bad input ignored.
+// ColorPickerTest.cpp -- the colour picker: clamped picks, change notices on a later drain, bad input
+// ignored.
 #include "platform/color_picker.h"
 
 #include <cmath>

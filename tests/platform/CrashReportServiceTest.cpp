@@ -16,7 +16,8 @@ protected:
 }  // namespace
 
 TEST_F(CrashReportServiceTest, EventParametersKeepTheirOrderAndKinds) {
-    crash.LogEvent("SpendGold", {{"ItemName", "LevelEnd"}, {"ItemPrice", 120}, {"MoneyLeft", std::int64_t{1099}}});
+    crash.LogEvent("SpendGold",
+                   {{"ItemName", "LevelEnd"}, {"ItemPrice", 120}, {"MoneyLeft", std::int64_t{1099}}});
     crash.LogEvent("booster_value", {{"LEVEL", 4}, {"Freeze", 2.5f}});
     crash.LogEvent("rw_skipped_AddHeart");
 
@@ -40,7 +41,8 @@ TEST_F(CrashReportServiceTest, ExceptionsAndCustomKeysAreRecordedAndKeysKeepTheL
     crash.SetCustomKey("IAP Purchase", "clicked");
     crash.SetCustomKey("IAP Purchase", "verify");
 
-    EXPECT_EQ(recorder.Find("crash_reports", "log_exception")[0].params["message"], "level file 12: no pieces");
+    EXPECT_EQ(recorder.Find("crash_reports", "log_exception")[0].params["message"],
+              "level file 12: no pieces");
     EXPECT_EQ(crash.CustomKey("IAP Purchase"), "verify");
     auto sets = recorder.Find("crash_reports", "set_custom_key");
     ASSERT_EQ(sets.size(), 2u);

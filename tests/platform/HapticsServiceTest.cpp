@@ -22,8 +22,8 @@ TEST(HapticsService, PlaysPresetsOnlyWhileSwitchedOn) {
 }
 
 TEST(HapticsService, PresetNamesRoundTrip) {
-    for (auto p : {HapticPreset::Success, HapticPreset::Failure, HapticPreset::SoftImpact, HapticPreset::MediumImpact,
-                   HapticPreset::HeavyImpact})
+    for (auto p : {HapticPreset::Success, HapticPreset::Failure, HapticPreset::SoftImpact,
+                   HapticPreset::MediumImpact, HapticPreset::HeavyImpact})
         EXPECT_EQ(ParseHapticPreset(ToString(p)), p);
     EXPECT_EQ(ParseHapticPreset("Buzz"), std::nullopt);
 }

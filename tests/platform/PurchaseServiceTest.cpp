@@ -1,5 +1,5 @@
-// PurchaseServiceTest.cpp -- the in-app purchase service: configuration, initialisation outcomes, delivered and
-// failed purchases in both forms, redacted receipts, pending purchases, all answered on a later drain.
+// PurchaseServiceTest.cpp -- the in-app purchase service: configuration, initialisation outcomes, delivered
+// and failed purchases in both forms, redacted receipts, pending purchases, all answered on a later drain.
 #include "platform/purchases.h"
 
 #include <functional>
@@ -25,7 +25,9 @@ struct StoreHarness {
         l.onInitialized = [this](PurchaseService& controller) {
             heard.push_back(&controller == &store ? "initialized" : "initialized by a stranger");
         };
-        l.onInitializeFailed = [this](InitFailureReason r) { heard.push_back(std::string("init failed ") + ToString(r)); };
+        l.onInitializeFailed = [this](InitFailureReason r) {
+            heard.push_back(std::string("init failed ") + ToString(r));
+        };
         if (detailedForms)
             l.onInitializeFailedWithMessage = [this](InitFailureReason r, const std::string& m) {
                 heard.push_back(std::string("init failed ") + ToString(r) + ": " + m);
@@ -39,8 +41,10 @@ struct StoreHarness {
             heard.push_back("failed " + p.id + " " + ToString(r));
         };
         if (detailedForms)
-            l.onPurchaseFailedWithDescription = [this](const StoreProduct& p, const PurchaseFailureDescription& d) {
-                heard.push_back("failed " + p.id + " p: " + d.productId + " m: " + d.message + " r: " + ToString(d.reason));
+            l.onPurchaseFailedWithDescription = [this](const StoreProduct& p,
+                                                       const PurchaseFailureDescription& d) {
+                heard.push_back("failed " + p.id + " p: " + d.productId + " m: " + d.message +
+                                " r: " + ToString(d.reason));
             };
         return l;
     }
@@ -90,13 +94,17 @@ TEST(PurchaseInitialisation, OutcomesReachTheListenerOnTheNextDrain) {
     };
     const Case cases[] = {
         {"succeeds", [](PurchaseService&) {}, true, true, "initialized"},
-        {"short form", [](PurchaseService& s) { s.SetInitialiseFails(InitFailureReason::AppNotKnown); }, true, true,
-         "init failed AppNotKnown"},
+        {"short form", [](PurchaseService& s) { s.SetInitialiseFails(InitFailureReason::AppNotKnown); }, true,
+         true, "init failed AppNotKnown"},
         {"detailed form",
-         [](PurchaseService& s) { s.SetInitialiseFails(InitFailureReason::PurchasingUnavailable, "billing off"); },
+         [](PurchaseService& s) {
+             s.SetInitialiseFails(InitFailureReason::PurchasingUnavailable, "billing off");
+         },
          true, true, "init failed PurchasingUnavailable: billing off"},
         {"detailed without its handler",
-         [](PurchaseService& s) { s.SetInitialiseFails(InitFailureReason::PurchasingUnavailable, "billing off"); },
+         [](PurchaseService& s) {
+             s.SetInitialiseFails(InitFailureReason::PurchasingUnavailable, "billing off");
+         },
          true, false, "init failed PurchasingUnavailable"},
         {"no products", [](PurchaseService&) {}, false, true, "init failed NoProductsAvailable"},
         {"failure then success again",
@@ -167,10 +175,13 @@ TEST(PurchaseFailures, ReachTheListenerInTheFormTheControlSurfaceChose) {
         std::string heard;
     };
     const Case cases[] = {
-        {"short form", [](PurchaseService& s) { s.SetNextPurchaseFails(PurchaseFailureReason::UserCancelled); }, true,
+        {"short form",
+         [](PurchaseService& s) { s.SetNextPurchaseFails(PurchaseFailureReason::UserCancelled); }, true,
          "hookle_1kgold", "failed hookle_1kgold UserCancelled"},
         {"detailed form",
-         [](PurchaseService& s) { s.SetNextPurchaseFails(PurchaseFailureReason::PaymentDeclined, "card declined"); },
+         [](PurchaseService& s) {
+             s.SetNextPurchaseFails(PurchaseFailureReason::PaymentDeclined, "card declined");
+         },
          true, "hookle_1kgold", "failed hookle_1kgold p: hookle_1kgold m: card declined r: PaymentDeclined"},
         {"delivered again after a failure",
          [](PurchaseService& s) {
@@ -203,10 +214,11 @@ TEST(PurchaseFailures, ReachTheListenerInTheFormTheControlSurfaceChose) {
 }
 
 TEST(PurchaseReasons, NamesRoundTrip) {
-    for (auto r : {PurchaseFailureReason::PurchasingUnavailable, PurchaseFailureReason::ExistingPurchasePending,
-                   PurchaseFailureReason::ProductUnavailable, PurchaseFailureReason::SignatureInvalid,
-                   PurchaseFailureReason::UserCancelled, PurchaseFailureReason::PaymentDeclined,
-                   PurchaseFailureReason::DuplicateTransaction, PurchaseFailureReason::Unknown})
+    for (auto r :
+         {PurchaseFailureReason::PurchasingUnavailable, PurchaseFailureReason::ExistingPurchasePending,
+          PurchaseFailureReason::ProductUnavailable, PurchaseFailureReason::SignatureInvalid,
+          PurchaseFailureReason::UserCancelled, PurchaseFailureReason::PaymentDeclined,
+          PurchaseFailureReason::DuplicateTransaction, PurchaseFailureReason::Unknown})
         EXPECT_EQ(ParsePurchaseFailureReason(ToString(r)), r);
     for (auto r : {InitFailureReason::PurchasingUnavailable, InitFailureReason::NoProductsAvailable,
                    InitFailureReason::AppNotKnown})

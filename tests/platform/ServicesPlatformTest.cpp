@@ -1,5 +1,5 @@
-// ServicesPlatformTest.cpp -- asynchronous initialisation with an environment: success or an exception, always
-// on a later drain.
+// ServicesPlatformTest.cpp -- asynchronous initialisation with an environment: success or an exception,
+// always on a later drain.
 #include "platform/services.h"
 
 #include <functional>
@@ -19,11 +19,17 @@ TEST(ServicesPlatform, InitialisationCompletesOrFailsOnTheNextDrain) {
         {"succeeds", [](ServicesPlatform&) {}, "production", ServicesState::Initialised, "completed"},
         {"fails", [](ServicesPlatform& s) { s.SetInitialiseFails("network unreachable"); }, "production",
          ServicesState::Failed,
-         "failed: services platform: initialisation in environment \"production\" failed: network unreachable"},
-        {"succeeds again", [](ServicesPlatform& s) { s.SetInitialiseFails("x"); s.SetInitialiseSucceeds(); },
+         "failed: services platform: initialisation in environment \"production\" failed: network "
+         "unreachable"},
+        {"succeeds again",
+         [](ServicesPlatform& s) {
+             s.SetInitialiseFails("x");
+             s.SetInitialiseSucceeds();
+         },
          "staging", ServicesState::Initialised, "completed"},
         {"no environment", [](ServicesPlatform&) {}, "", ServicesState::Failed,
-         "failed: services platform: initialisation in environment \"\" failed: no environment name was given"},
+         "failed: services platform: initialisation in environment \"\" failed: no environment name was "
+         "given"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -32,8 +38,9 @@ TEST(ServicesPlatform, InitialisationCompletesOrFailsOnTheNextDrain) {
         ServicesPlatform services(queue, recorder);
         c.control(services);
         std::string heard;
-        services.Initialise({c.environment}, [&] { heard = "completed"; },
-                            [&](const std::exception& e) { heard = std::string("failed: ") + e.what(); });
+        services.Initialise(
+            {c.environment}, [&] { heard = "completed"; },
+            [&](const std::exception& e) { heard = std::string("failed: ") + e.what(); });
         EXPECT_EQ(services.State(), ServicesState::Initialising);
         EXPECT_TRUE(heard.empty());
         queue.Drain();
