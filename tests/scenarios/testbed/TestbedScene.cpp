@@ -40,10 +40,10 @@ private:
 void BuildUI() {
     RectTransform* canvas = RectTransform::Create("ui");
     canvas->gameObject()->AddComponent<Canvas>();
-    Text* count = RectTransform::Create("count", canvas)->gameObject()->AddComponent<Text>();
+    Text* count = RectTransform::Create("count", &canvas->transform())->gameObject()->AddComponent<Text>();
     count->SetText("0");
     auto makeButton = [canvas](const char* name) {
-        return RectTransform::Create(name, canvas)->gameObject()->AddComponent<Button>();
+        return RectTransform::Create(name, &canvas->transform())->gameObject()->AddComponent<Button>();
     };
     Button* plus = makeButton("plus");
     plus->onClick.AddListener(count, [count] { count->SetText(std::to_string(std::stoi(count->text()) + 1)); });
