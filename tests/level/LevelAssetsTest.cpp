@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = HOOKLE_ASSETS_DIR;
 
-// Level scenes come from the rotation manager's rule: the cluster turns from the fourth level on.
+// The cluster turns from the fourth level on (the rotation manager's rule); before that every piece must
+// be reachable from the default camera.
 constexpr int kFirstTurningLevel = 4;
 
 std::vector<fs::path> LevelFiles() {
