@@ -4,6 +4,8 @@
 
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
+#include "app/ServiceWords.h"
+#include "platform/PlatformServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
@@ -43,10 +45,13 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
     options.storePath = cl->storePath.empty() ? DeviceStore::DefaultPath() : cl->storePath;
     Engine engine(options);
     for (const auto& registrar : registrars) registrar(engine.scenes());
+    PlatformServices services(engine.mainThread(), AppSettings::Load(HOOKLE_ASSETS_DIR "/settings.json"),
+                              {.eventsFile = cl->eventsFile, .remoteFile = cl->remoteFile});
 
     int code = 0;
     if (!cl->script.empty()) {
         ScenarioRunner runner(engine, std::cout);
+        ServiceWords(services).Register(runner);
         code = runner.RunFile(cl->script);
     } else {
         code = RunBoot(engine, *cl);

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/UIWords.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
@@ -59,6 +60,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engi
     AddEngineWords();
     AddInputWords();
     AddExpectWords();
+    UIWords::Register(*this);
 }
 
 void ScenarioRunner::AddWord(const std::string& word, Handler handler) {

@@ -5,9 +5,13 @@
 
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Text.h"
 
 namespace {
 
@@ -90,6 +94,42 @@ TEST(CommandLineTest, OptionsAndErrors) {
              {"--script"}, {"--headless", "--frames", "0"}, {"--bogus"}, {"--script", "a.scn"}}) {
         EXPECT_FALSE(CommandLine::Parse(bad, error));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// `click` reaches only what a finger could reach, and both UI words say what they found instead.
+TEST_F(ScenarioRunnerTest, UIWordsRefuseWhatAPlayerCouldNotUseAndSayWhy) {
+    engine.scenes().Register(4, "Screen", [] {
+        RectTransform* canvas = RectTransform::Create("canvas");
+        canvas->gameObject()->AddComponent<Canvas>();
+        auto button = [canvas](const char* name) {
+            return RectTransform::Create(name, &canvas->transform())->gameObject()->AddComponent<Button>();
+        };
+        button("hiddenBtn")->gameObject()->SetActive(false);
+        button("lockedBtn")->SetInteractable(false);
+        RectTransform::Create("label", &canvas->transform())->gameObject()->AddComponent<Text>()->SetText("Level 3");
+    });
+    ASSERT_EQ(Run("scene load Screen\nexpect text label \"Level 3\"\n"), 0) << out.str();
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"click hiddenBtn", "button 'hiddenBtn' cannot be clicked: hidden"},
+        {"click lockedBtn", "button 'lockedBtn' cannot be clicked: not interactable"},
+        {"click label", "'label' has no button"},
+        {"click nobody", "no object named 'nobody'"},
+        {"expect text label \"Level 4\"", "expected text of label \"Level 4\", found \"Level 3\""},
+        {"expect text canvas \"x\"", "'canvas' has no text label"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        out.str("");
+        EXPECT_EQ(Run(c.line), 1);
+        EXPECT_NE(out.str().find(c.reason), std::string::npos) << out.str();
     }
 }
 

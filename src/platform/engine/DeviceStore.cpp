@@ -1,10 +1,10 @@
 // DeviceStore.cpp -- the device store on SQLite: opening (and setting aside a bad file), loading, committing.
 #include "platform/engine/DeviceStore.h"
 
-#include <algorithm>
-
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,6 @@
 #include <optional>
 #include <system_error>
 #include <type_traits>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -28,7 +27,6 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID";
 // The main thread cannot wait longer than this for a lock; a failed commit is retried the next frame.
 constexpr int kBusyTimeoutMs = 10;
-constexpr size_t kSkippedKeysNamed = 5;
 
 const char* TypeName(DeviceStore::Type type) {
     switch (type) {
@@ -87,6 +85,54 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql) {
     }
     sqlite3_finalize(stmt);
     return result;
+}
+
+// What keeps an existing file from being this store ("" when it holds table kv as this store writes it, or no
+// table at all, as a new file does), or nullopt on an SQLite error. Other tables are left alone: a later
+// build may add one beside kv.
+std::optional<std::string> SchemaProblem(sqlite3* db) {
+    const std::optional<std::string> kvType =
+        QueryText(db, "SELECT type FROM sqlite_master WHERE name = 'kv'");
+    if (!kvType) return std::nullopt;
+    if (kvType->empty()) {
+        const std::optional<std::string> other =
+            QueryText(db, "SELECT name FROM sqlite_master WHERE type = 'table' LIMIT 1");
+        if (!other) return std::nullopt;
+        return other->empty()
+                   ? ""
+                   : fmt::format("no table kv but a table {:?}: another program's database", *other);
+    }
+    if (*kvType != "table") return fmt::format("the name kv belongs to a {}, not a table", *kvType);
+    const std::optional<std::string> columns = QueryText(
+        db,
+        "SELECT group_concat(name || ':' || pk, ',') FROM (SELECT name, pk FROM pragma_table_info('kv') "
+        "ORDER BY cid)");
+    if (!columns) return std::nullopt;
+    if (*columns != "key:1,type:0,value:0")
+        return fmt::format("table kv has columns ({}), not (key, type, value) keyed by key", *columns);
+    return "";
+}
+
+// Errors that come from the machine (a lock, memory, permissions, the disk) rather than from the file's
+// bytes: moving the file aside would not help and would hide a good store.
+bool SaysNothingAboutFile(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_NOLFS:
+        case SQLITE_PROTOCOL:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // "2026-12-22T21:51:28Z" -> "20261222T215128Z": no colons, so the name is valid on every file system.
@@ -168,49 +214,56 @@ DeviceStore::~DeviceStore() {
 DeviceStore::OpenResult DeviceStore::Open(const std::string& file, std::string& error) {
     Close();
     values_.clear();
-    const bool inMemory = file == ":memory:";
     std::error_code ec;
-    const bool existed = !inMemory && fs::exists(file, ec);
-
+    const bool existed = file != ":memory:" && fs::exists(file, ec);
     sqlite3* raw = nullptr;
-    const int openRc =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
-    sqlite3* db = db_.get();
-    // Only a file that exists and that SQLite cannot read as ours is set aside; a lock, a full disk or a
-    // missing folder says nothing about the file.
-    auto fail = [&](std::string what) {
-        const int code = db ? sqlite3_errcode(db) : openRc;
-        error = db && code != SQLITE_OK ? fmt::format("{}: {}", what, sqlite3_errmsg(db)) : std::move(what);
+    if (rc != SQLITE_OK) {
+        error = fmt::format("open: {}", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         Close();
-        switch (code & 0xff) {
-            case SQLITE_BUSY:
-            case SQLITE_LOCKED:
-            case SQLITE_NOMEM:
-            case SQLITE_READONLY:
-            case SQLITE_FULL:
-                return OpenResult::Unavailable;
-            default:
-                return existed ? OpenResult::NotAStore : OpenResult::Unavailable;
-        }
-    };
-    if (openRc != SQLITE_OK) return fail("open");
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        return SaysNothingAboutFile(rc) || !existed ? OpenResult::Unavailable : OpenResult::NotAStore;
+    }
+    const OpenResult result = Configure(file, existed, error);
+    if (result != OpenResult::Ok) Close();
+    return result;
+}
 
-    // A damaged page found now is reported and set aside; found later, it would fail every commit.
+DeviceStore::OpenResult DeviceStore::Configure(const std::string& file, bool existed, std::string& error) {
+    sqlite3* db = db_.get();
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Only an existing file whose bytes SQLite rejects, or that holds something else, is set aside.
+    auto fail = [&](const std::string& what) {
+        const int code = sqlite3_errcode(db);
+        error = code != SQLITE_OK ? fmt::format("{}: {}", what, sqlite3_errmsg(db)) : what;
+        // Closing the last connection would delete a WAL it could not use; it belongs with the file set aside.
+        int keepWal = 1;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepWal);
+        return SaysNothingAboutFile(code) || !existed ? OpenResult::Unavailable : OpenResult::NotAStore;
+    };
     if (existed) {
+        // A damaged page found now is reported and set aside; found later, it would fail every commit.
         const std::optional<std::string> check = QueryText(db, "PRAGMA quick_check(1)");
         if (!check) return fail("integrity check");
         if (*check != "ok") return fail(fmt::format("integrity check: {}", *check));
+        const std::optional<std::string> problem = SchemaProblem(db);
+        if (!problem) return fail("reading the schema");
+        if (!problem->empty()) return fail(*problem);
     }
     const std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode=WAL");
     if (!mode) return fail("journal mode");
-    if (!inMemory && *mode != "wal")
+    if (file != ":memory:" && *mode != "wal")
         Log::Warning(fmt::format("DeviceStore: {} cannot use a WAL journal, using {}", file, *mode));
     if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("synchronous");
-    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
+    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("creating table kv");
+    if (!Prepare()) return fail("preparing statements on table kv");
+    std::string loadError;
+    if (!Load(loadError)) return fail(loadError);
+    return OpenResult::Ok;
+}
 
+bool DeviceStore::Prepare() {
     struct {
         StmtPtr& stmt;
         const char* sql;
@@ -226,80 +279,75 @@ DeviceStore::OpenResult DeviceStore::Open(const std::string& file, std::string& 
     };
     for (auto& [stmt, sql] : statements) {
         sqlite3_stmt* prepared = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK)
-            return fail("table kv");
+        if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) !=
+            SQLITE_OK)
+            return false;
         stmt.reset(prepared);
     }
-    std::string loadError;
-    if (!Load(loadError)) return fail(std::move(loadError));
-    return OpenResult::Ok;
+    return true;
+}
+
+// The value of one row (columns key, type, value), or why it cannot be read as its type.
+DeviceStore::Value DeviceStore::DecodeRow(sqlite3_stmt* row) {
+    const int typeColumn = sqlite3_column_type(row, 1);
+    const sqlite3_int64 type = sqlite3_column_int64(row, 1);
+    const int storage = sqlite3_column_type(row, 2);
+    if (typeColumn != SQLITE_INTEGER || type < 0 || type > 2)
+        return Unreadable{typeColumn == SQLITE_INTEGER
+                              ? fmt::format("row of unknown type {}", type)
+                              : fmt::format("row whose type is {}", StorageClassName(typeColumn))};
+    const auto mismatch = [&](const char* typeName) {
+        return Unreadable{fmt::format("{} row holding {} value", typeName, StorageClassName(storage))};
+    };
+    switch (static_cast<Type>(type)) {
+        case Type::Int: {
+            if (storage != SQLITE_INTEGER) return mismatch("Int");
+            const sqlite3_int64 n = sqlite3_column_int64(row, 2);
+            if (n < INT32_MIN || n > INT32_MAX)
+                return Unreadable{fmt::format("Int row holding {}, out of range", n)};
+            return static_cast<int>(n);
+        }
+        case Type::Float: {
+            if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return mismatch("Float");
+            const double d = sqlite3_column_double(row, 2);
+            if (std::isnan(d) || (std::isfinite(d) && std::fabs(d) > FLT_MAX))
+                return Unreadable{fmt::format("Float row holding {}, out of range", d)};
+            return static_cast<float>(d);
+        }
+        case Type::Text: {
+            if (storage != SQLITE_TEXT) return mismatch("Text");
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            return std::string(text, sqlite3_column_bytes(row, 2));
+        }
+    }
+    return Unreadable{"row of unknown type"};
 }
 
 bool DeviceStore::Load(std::string& error) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db_.get(), "SELECT key, type, value FROM kv", -1, &raw, nullptr) != SQLITE_OK) {
-        error = "table kv";
+        error = "reading table kv";
         return false;
     }
     StmtPtr select(raw);
-    std::vector<std::string> skipped;
-    size_t skippedCount = 0;
+    size_t nullKeys = 0;
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-        std::string key = keyText ? std::string(keyText, sqlite3_column_bytes(raw, 0)) : std::string();
-        const sqlite3_int64 type = sqlite3_column_int64(raw, 1);
-        if (!keyText || sqlite3_column_type(raw, 1) != SQLITE_INTEGER || type < 0 || type > 2) {
-            // Possibly a type from a newer build: left in the file, not loaded.
-            if (skipped.size() < kSkippedKeysNamed) skipped.push_back(keyText ? key : "<null>");
-            ++skippedCount;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        if (!key) {
+            ++nullKeys;  // no name to read it by; left in the file
             continue;
         }
-        const int storage = sqlite3_column_type(raw, 2);
-        Value value;
-        switch (static_cast<Type>(type)) {
-            case Type::Int: {
-                const sqlite3_int64 n = sqlite3_column_int64(raw, 2);
-                if (storage != SQLITE_INTEGER)
-                    value = Unreadable{fmt::format("Int row with {} value", StorageClassName(storage))};
-                else if (n < INT32_MIN || n > INT32_MAX)
-                    value = Unreadable{fmt::format("Int row with {} out of 32-bit range", n)};
-                else
-                    value = static_cast<int>(n);
-                break;
-            }
-            case Type::Float: {
-                const double d = sqlite3_column_double(raw, 2);
-                if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
-                    value = Unreadable{fmt::format("Float row with {} value", StorageClassName(storage))};
-                else if (std::isfinite(d) && std::fabs(d) > FLT_MAX)
-                    value = Unreadable{fmt::format("Float row with {} out of float range", d)};
-                else
-                    value = static_cast<float>(d);
-                break;
-            }
-            case Type::Text: {
-                if (storage != SQLITE_TEXT) {
-                    value = Unreadable{fmt::format("Text row with {} value", StorageClassName(storage))};
-                } else {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
-                    value = std::string(text, sqlite3_column_bytes(raw, 2));
-                }
-                break;
-            }
-        }
-        values_.insert_or_assign(std::move(key), std::move(value));
+        // A bad row is kept as Unreadable: reading it reports it, writing the key replaces it.
+        values_.insert_or_assign(std::string(key, sqlite3_column_bytes(raw, 0)), DecodeRow(raw));
     }
     if (rc != SQLITE_DONE) {
-        error = fmt::format("reading table kv: {}", sqlite3_errmsg(db_.get()));
+        error = "reading table kv";
         values_.clear();
         return false;
     }
-    if (skippedCount > 0) {
-        Log::Warning(fmt::format("DeviceStore: {}: skipped {} row(s) of unknown type (keys {:?}{})", path_,
-                                 skippedCount, fmt::join(skipped, ", "),
-                                 skippedCount > skipped.size() ? ", ..." : ""));
-    }
+    if (nullKeys > 0)
+        Log::Warning(fmt::format("DeviceStore: {}: skipped {} row(s) without a key", path_, nullKeys));
     return true;
 }
 
@@ -313,14 +361,19 @@ T DeviceStore::Get(const std::string& key, const T& defaultValue) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (const T* value = std::get_if<T>(&it->second)) return *value;
-    if (const auto* bad = std::get_if<Unreadable>(&it->second)) {
+    ReportUnreadable(key, it->second, TypeOf<T>());
+    return defaultValue;
+}
+
+void DeviceStore::ReportUnreadable(const std::string& key, const Value& held, Type asked) const {
+    if (!reported_.insert(key).second) return;
+    if (const auto* bad = std::get_if<Unreadable>(&held)) {
         Log::Error(fmt::format("DeviceStore: key {:?} in {} is unreadable ({}); returned the default", key,
                                path_, bad->reason));
     } else {
-        Log::Error(fmt::format("DeviceStore: key {:?} holds {}, read as {}; returned the default", key,
-                               TypeName(HeldType(it->second)), TypeName(TypeOf<T>())));
+        Log::Error(fmt::format("DeviceStore: key {:?} in {} holds {}, read as {}; returned the default", key,
+                               path_, TypeName(HeldType(held)), TypeName(asked)));
     }
-    return defaultValue;
 }
 
 int DeviceStore::GetInt(const std::string& key, int defaultValue) const {
@@ -333,14 +386,27 @@ std::string DeviceStore::GetString(const std::string& key, const std::string& de
     return Get(key, defaultValue);
 }
 
+// Same type and same value; floats compare by sign too, so writing -0.0 over 0.0 is saved.
+bool DeviceStore::SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const int* i = std::get_if<int>(&a)) return *i == std::get<int>(b);
+    if (const float* f = std::get_if<float>(&a)) {
+        const float g = std::get<float>(b);
+        return *f == g && std::signbit(*f) == std::signbit(g);
+    }
+    if (const std::string* s = std::get_if<std::string>(&a)) return *s == std::get<std::string>(b);
+    return false;  // an unreadable row is always replaced
+}
+
 void DeviceStore::Set(const std::string& key, Value value) {
     const auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(key, std::move(value));
     } else {
-        if (it->second == value) return;  // a frame that rewrites what it read costs no commit
+        if (SameValue(it->second, value)) return;  // a frame that rewrites what it read costs no commit
         it->second = std::move(value);
     }
+    reported_.erase(key);
     dirty_.insert(key);
 }
 
@@ -364,12 +430,29 @@ bool DeviceStore::HasKey(const std::string& key) const {
     return values_.contains(key);
 }
 
+std::optional<DeviceStore::Type> DeviceStore::TypeHeld(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || std::holds_alternative<Unreadable>(it->second)) return std::nullopt;
+    return HeldType(it->second);
+}
+
+std::vector<std::string> DeviceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 void DeviceStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) dirty_.insert(key);
+    if (values_.erase(key) == 0) return;
+    reported_.erase(key);
+    dirty_.insert(key);
 }
 
 void DeviceStore::DeleteAll() {
     values_.clear();
+    reported_.clear();
     dirty_.clear();
     deleteAllPending_ = true;
 }
@@ -378,8 +461,9 @@ bool DeviceStore::WritePending(std::string& error) {
     sqlite3* db = db_.get();
     auto run = [&](sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+        if (rc != SQLITE_DONE && error.empty()) error = sqlite3_errmsg(db);
         sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);  // bound with SQLITE_STATIC: no pointer outlives the step
         return rc == SQLITE_DONE;
     };
     bool ok = run(begin_.get());
@@ -387,10 +471,11 @@ bool DeviceStore::WritePending(std::string& error) {
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
         const auto found = values_.find(*key);
         sqlite3_stmt* stmt = found == values_.end() ? delete_.get() : upsert_.get();
-        // SQLITE_STATIC: the key and text outlive the step, which ends before this iteration does.
         sqlite3_bind_text(stmt, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
         if (found != values_.end()) {
             const Value& value = found->second;
+            assert(value.index() != 0 &&
+                   "only Set() marks a key dirty, and it never stores an unreadable row");
             sqlite3_bind_int(stmt, 2, static_cast<int>(HeldType(value)));
             if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(stmt, 3, *i);
             if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(stmt, 3, *f);
@@ -427,15 +512,27 @@ bool DeviceStore::Commit() {
         // into the database file and syncs that.
         ok = Checkpoint(error);
     }
-    if (!ok) {
-        Log::Error(fmt::format("DeviceStore: commit to {} failed ({}); {} change(s) kept for the next commit",
-                               path_, error, dirty_.size() + (deleteAllPending_ ? 1 : 0)));
-        return false;
-    }
+    ReportCommit(ok, error);
+    if (!ok) return false;
     dirty_.clear();
     deleteAllPending_ = false;
     fullSyncRequested_ = false;
     return true;
+}
+
+// A store that cannot be written (locked, full disk, read-only file) fails every frame: the first failure of
+// a run is an error line, its end a warning, and the frames between say nothing.
+void DeviceStore::ReportCommit(bool ok, const std::string& error) {
+    if (!ok) {
+        if (failedCommits_++ == 0)
+            Log::Error(fmt::format(
+                "DeviceStore: commit to {} failed ({}); {} change(s) kept, retrying at each commit", path_,
+                error, dirty_.size() + (deleteAllPending_ ? 1 : 0)));
+    } else if (failedCommits_ > 0) {
+        Log::Warning(fmt::format("DeviceStore: commit to {} succeeded after {} failed attempt(s)", path_,
+                                 failedCommits_));
+        failedCommits_ = 0;
+    }
 }
 
 void DeviceStore::RequestFullSync() {
@@ -468,18 +565,4 @@ std::string DeviceStore::DefaultPath() {
     fs::create_directories(dir, ec);
     if (ec) Log::Error(fmt::format("DeviceStore: cannot create {} ({})", dir.string(), ec.message()));
     return (dir / "store.db").string();
-}
-
-std::optional<DeviceStore::Type> DeviceStore::TypeHeld(const std::string& key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end() || std::holds_alternative<Unreadable>(it->second)) return std::nullopt;
-    return HeldType(it->second);
-}
-
-std::vector<std::string> DeviceStore::Keys() const {
-    std::vector<std::string> keys;
-    keys.reserve(values_.size());
-    for (const auto& [key, value] : values_) keys.push_back(key);
-    std::sort(keys.begin(), keys.end());
-    return keys;
 }

@@ -32,8 +32,9 @@ public:
     DeviceStore(const DeviceStore&) = delete;
     DeviceStore& operator=(const DeviceStore&) = delete;
 
-    // The saved value, or `defaultValue` when the key is absent; a key saved with another type (or unreadable
-    // in the file) logs one error line naming it and gives the default.
+    // The saved value, or `defaultValue` when the key is absent. A key saved with another type, or a row of
+    // the file that cannot be read as its type, gives the default and logs one error line naming the key and
+    // the file (once per key until it is written again, so a read every frame does not flood the log).
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
@@ -49,8 +50,9 @@ public:
     std::vector<std::string> Keys() const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Writes everything changed since the last commit in one transaction; returns false (one error line,
-    // changes kept pending for the next try) if SQLite fails. Cheap when nothing changed.
+    // Writes everything changed since the last commit in one transaction; returns false if SQLite fails,
+    // keeping the changes pending for the next try (one error line for a run of failures, one warning when it
+    // ends). Cheap when nothing changed.
     bool Commit();
     // The next Commit() is made durable against power loss (full fsync), e.g. a frame that grants a purchase.
     void RequestFullSync();
@@ -64,7 +66,6 @@ private:
     // A row of the file whose value does not fit its type; reading it logs `reason`.
     struct Unreadable {
         std::string reason;
-        bool operator==(const Unreadable&) const { return false; }
     };
     using Value = std::variant<Unreadable, int, float, std::string>;
 
@@ -79,19 +80,27 @@ private:
     enum class OpenResult { Ok, NotAStore, Unavailable };
 
     OpenResult Open(const std::string& file, std::string& error);
+    OpenResult Configure(const std::string& file, bool existed, std::string& error);
+    bool Prepare();
     bool Load(std::string& error);
+    static Value DecodeRow(sqlite3_stmt* row);
+    static bool SameValue(const Value& a, const Value& b);
     bool WritePending(std::string& error);
     bool Checkpoint(std::string& error);
     void Close();
     void Set(const std::string& key, Value value);
     template <class T>
     T Get(const std::string& key, const T& defaultValue) const;
+    void ReportUnreadable(const std::string& key, const Value& held, Type asked) const;
+    void ReportCommit(bool ok, const std::string& error);
 
     std::string path_;
     std::unordered_map<std::string, Value> values_;
     std::unordered_set<std::string> dirty_;  // keys written or deleted since the last commit
     bool deleteAllPending_ = false;          // the next commit first empties the table
     bool fullSyncRequested_ = false;
+    int failedCommits_ = 0;                             // commits failed in a row; only the first is logged
+    mutable std::unordered_set<std::string> reported_;  // unreadable keys already logged
 
     // Statements are prepared once per connection: a commit only binds and steps.
     std::unique_ptr<sqlite3, DbCloser> db_;

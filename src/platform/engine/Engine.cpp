@@ -50,8 +50,8 @@ void Engine::Frame(float deltaTime) {
     RunFixedSteps();  // 3. fixed steps
     RunStarts();      // 4. update
     RunUpdates();
-    routines_.RunFrameWaits();  // 5. sequences
-    // 6. tweens: advanced here once the tween engine is attached.
+    routines_.RunFrameWaits();    // 5. sequences
+    tweens_.Advance(deltaTime_);  // 6. tweens
     RunHooks(kLatePhase);
     EndOfFrame();  // 7. end of frame
 }
@@ -122,9 +122,18 @@ int Engine::AddLateHook(Hook hook) {
 void Engine::RemoveHook(int id) {
     std::erase_if(hooks_, [id](const HookEntry& h) { return h.id == id; });
 }
+// A hook may add or remove hooks (a click that builds a second event system, a scene that tears one down):
+// the phase runs the hooks present when it began that are still registered, each through its own copy.
 void Engine::RunHooks(int phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) hooks_[i].hook();
+    std::vector<int> ids;
+    for (const HookEntry& entry : hooks_)
+        if (entry.phase == phase) ids.push_back(entry.id);
+    for (int id : ids) {
+        auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const HookEntry& e) { return e.id == id; });
+        if (it == hooks_.end()) continue;
+        const Hook hook = it->hook;
+        hook();
+    }
 }
 
 // ---- objects and lifecycle -------------------------------------------------------------------------
@@ -362,6 +371,7 @@ void Engine::Shutdown() {
     ProcessDestroys();
     Compact();
     routines_.StopAllEverywhere();
+    tweens_.KillAll();
     mainThread_.Clear();
     store_->Commit();
 }

@@ -1,5 +1,5 @@
 // Engine.h -- the engine of one run: it owns the objects, the scenes, time, input, timed sequences, the
-// device store and the main-thread answer queue, and runs the frame.
+// tweens, the device store and the main-thread answer queue, and runs the frame.
 //
 // One frame (Frame), in this fixed order:
 //   1. platform answers   the main-thread queue is drained
@@ -21,6 +21,7 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TweenEngine.h"
 
 class Component;
 class DeviceStore;
@@ -61,6 +62,7 @@ public:
     MainThreadQueue& mainThread() { return mainThread_; }
     InputState& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
+    TweenEngine& tweens() { return tweens_; }
     // Colliders, rigid bodies and queries; stepped once per fixed step, after FixedUpdate.
     PhysicsWorld& physics() { return *physics_; }
 
@@ -123,6 +125,7 @@ private:
     MainThreadQueue mainThread_;
     InputState input_;
     RoutineScheduler routines_;
+    TweenEngine tweens_;
     std::unique_ptr<PhysicsWorld> physics_;  // declared before the objects: colliders leave it as they go
 
     std::vector<std::unique_ptr<GameObject>> objects_;

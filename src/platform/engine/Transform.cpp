@@ -13,12 +13,7 @@ uint64_t NextVersion() {
     static uint64_t counter = 1;
     return ++counter;
 }
-glm::quat EulerToQuat(const glm::vec3& degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-// Inverse of EulerToQuat (Y * X * Z order), in degrees within [0, 360).
+// Inverse of Transform::EulerToQuat (Y * X * Z order), in degrees within [0, 360).
 glm::vec3 QuatToEuler(const glm::quat& q) {
     glm::mat3 m = glm::mat3_cast(q);
     // m = Ry * Rx * Rz; m[col][row].
@@ -61,6 +56,12 @@ void Transform::SetLocalRotation(const glm::quat& q) {
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     MarkDirty();
+}
+
+glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 Transform::localEulerAngles() const {

@@ -28,6 +28,7 @@ public:
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
     // Euler angles in degrees, applied Z, then X, then Y.
+    static glm::quat EulerToQuat(const glm::vec3& degrees);
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 

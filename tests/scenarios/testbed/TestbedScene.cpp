@@ -1,9 +1,13 @@
 #include "TestbedScene.h"
 
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Text.h"
 
 namespace {
 
@@ -31,6 +35,22 @@ private:
     }
 };
 
+// A canvas "ui" with a label "ui/count" that counts clicks of the button "ui/plus", a hidden button
+// "ui/hidden" and a non-interactable one "ui/locked".
+void BuildUI() {
+    RectTransform* canvas = RectTransform::Create("ui");
+    canvas->gameObject()->AddComponent<Canvas>();
+    Text* count = RectTransform::Create("count", &canvas->transform())->gameObject()->AddComponent<Text>();
+    count->SetText("0");
+    auto makeButton = [canvas](const char* name) {
+        return RectTransform::Create(name, &canvas->transform())->gameObject()->AddComponent<Button>();
+    };
+    Button* plus = makeButton("plus");
+    plus->onClick.AddListener(count, [count] { count->SetText(std::to_string(std::stoi(count->text()) + 1)); });
+    makeButton("hidden")->gameObject()->SetActive(false);
+    makeButton("locked")->SetInteractable(false);
+}
+
 }  // namespace
 
 void RegisterTestbedScenes(SceneManager& scenes) {
@@ -38,6 +58,7 @@ void RegisterTestbedScenes(SceneManager& scenes) {
         GameObject* root = GameObject::Create("root");
         root->AddComponent<ScriptProbe>();
         GameObject::Create("late", &root->transform())->SetActive(false);
+        BuildUI();
     });
     scenes.Register(-1, "TestbedOther", [] { GameObject::Create("other"); });
 }

@@ -1,0 +1,13 @@
+// UIWords.h -- the scenario runner's words for the UI tree: clicking a button by name the way a finger
+// would reach it (only when it is visible and interactable) and reading a text label.
+#pragma once
+
+class ScenarioRunner;
+
+class UIWords {
+public:
+    // Adds to `runner`:
+    //   click NAME                 runs the listeners of the button on the object named NAME (or path suffix)
+    //   expect text NAME "TEXT"    the text label on that object reads exactly TEXT
+    static void Register(ScenarioRunner& runner);
+};

@@ -1,0 +1,47 @@
+// OrvelEvent.h -- the game's single funnel for analytics: each call fans one game event out to the
+// publisher's analytics service and to the crash-report event log; coin movements go as currency
+// transactions. It also gates the store-rating prompt (remote switch, remote minimum level, once only).
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+
+class GameObject;
+
+class OrvelEvent : public Component {
+public:
+    // The published instance; each new one overwrites it.
+    static inline OrvelEvent* Instance = nullptr;
+
+    // Event `e` at the saved level (1 when absent), no parameters.
+    void Event(const std::string& e);
+    // Event `e` at `level`; the crash log gets "LEVEL" = level.
+    void EventLevel(const std::string& e, int level);
+    // Event `eventName` at `level` with one number parameter; the crash log gets "LEVEL" then `paramName`.
+    void EventParam(const std::string& eventName, const std::string& paramName, float value, int level);
+    void EventParam(const std::string& paramName, float value, int level);
+    // Coins spent as a positive `price`, earned as a negative one; both sinks receive -price.
+    void TransactionEvent(int price, const std::string& source);
+    // A caught exception, to the crash service's exception log.
+    void LogError(const std::exception& e);
+    // Reads "RateUs_Active" and "RateUs_Level" (on the crash service's initialised notice).
+    void AdjustLevels();
+    // Creates the rating prompt once, when switched on and `lvl` has reached the minimum level.
+    void RateUs(int lvl);
+    // The star the player tapped, 0 to 4; anything else sends nothing.
+    void AndroidRateUs(int score);
+
+    // The rating prompt's template: builds the prompt and returns its root (set by the scene).
+    std::function<GameObject*()> androidRate;
+    int rateUsLevel = 0;
+    bool rateActive = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline int adjustHandler_ = 0;  // the one subscription to the crash service's notice
+};

@@ -1,0 +1,42 @@
+// LevelManager.h -- the cluster of pieces: counts them when the level starts, keeps the pieces still in play,
+// ends the level when the count reaches zero, and clears the level's saved counters before a restart.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+class GameObject;
+class UProfil;
+
+class LevelManager : public Component {
+public:
+    // The level's manager; set when created, cleared when destroyed.
+    static inline LevelManager* Instance = nullptr;
+
+    // One piece has left the cluster; at zero or below the level is won.
+    void SetObjectCount();
+    // Deletes "ObjectCount", "moveCount"0..99 and <level>"Object"0..999 before a restart.
+    void DeletePref();
+    // Sets `onAd` while pieces remain (asked by the challenge manager).
+    void InvokeMethodTimer();
+    // Rewards of the extra-moves and extra-time advertisements; they grant nothing.
+    void RewardMoveCount() {}
+    void RewardTime() {}
+    void SaveSystem() {}
+
+    GameObject* levelObjectParent = nullptr;  // the level root: one direct child per piece slot
+    int objectCount = 0;
+    int currentLevel = 1;
+    GameObject* magnetHookle = nullptr;  // template swapped in by the magnet booster
+    std::vector<UProfil*> levelObjects;  // pieces in play
+    int challange = 0;                   // the saved "Challenge" read at creation
+    bool onAd = false;
+
+    // Removes `piece` from `levelObjects` (no-op when absent).
+    void RemoveLevelObject(UProfil* piece);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};

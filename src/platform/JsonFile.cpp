@@ -1,0 +1,58 @@
+// JsonFile.cpp -- JSON objects from files, with one clear error line per failure.
+#include "platform/JsonFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Log.h"
+
+namespace {
+// 1-based line and column of the character at the parser's 1-based byte position.
+std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t byte) {
+    size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+}  // namespace
+
+std::optional<Json> JsonFile::ReadObject(const std::string& path, std::string_view what,
+                                         std::string_view consequence) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error(fmt::format("{}: cannot read {}; {}", what, path, consequence));
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseObject(text.str(), path, what, consequence);
+}
+
+std::optional<Json> JsonFile::ParseObject(const std::string& text, std::string_view origin,
+                                          std::string_view what, std::string_view consequence) {
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        auto [line, column] = LineAndColumn(text, e.byte);
+        Log::Error(fmt::format("{}: {}:{}:{}: not valid JSON; {}", what, origin, line, column, consequence));
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        Log::Error(fmt::format("{}: {} holds {}, not a JSON object; {}", what, origin, doc.type_name(),
+                               consequence));
+        return std::nullopt;
+    }
+    return doc;
+}

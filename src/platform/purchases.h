@@ -1,0 +1,146 @@
+// purchases.h -- the in-app purchase service: configuration with the standard store module, the product list,
+// initialisation with a listener, purchases, and their delivery or failure.
+// Local implementation: records every call (service "purchases"); initialisation, deliveries and failures
+// reach the listener on a later drain of the main-thread queue. Receipts are recorded redacted. The control
+// surface sets the outcomes, which stay until changed (defaults: initialisation succeeds, purchases are
+// delivered).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/LocalService.h"
+
+enum class ProductType { Consumable, NonConsumable };
+enum class InitFailureReason { PurchasingUnavailable, NoProductsAvailable, AppNotKnown };
+enum class PurchaseFailureReason {
+    PurchasingUnavailable,
+    ExistingPurchasePending,
+    ProductUnavailable,
+    SignatureInvalid,
+    UserCancelled,
+    PaymentDeclined,
+    DuplicateTransaction,
+    Unknown
+};
+// What the listener tells the store about a delivered purchase.
+enum class ProcessingResult { Complete, Pending };
+
+// The reasons' names, as the game logs them ("UserCancelled"); Parse reads them back (scenario runner).
+const char* ToString(ProductType type);
+const char* ToString(InitFailureReason reason);
+const char* ToString(PurchaseFailureReason reason);
+const char* ToString(ProcessingResult result);
+std::optional<InitFailureReason> ParseInitFailureReason(std::string_view name);
+// Every reason, in declaration order (usage lines of the scenario runner).
+std::span<const InitFailureReason> AllInitFailureReasons();
+std::span<const PurchaseFailureReason> AllPurchaseFailureReasons();
+std::optional<PurchaseFailureReason> ParsePurchaseFailureReason(std::string_view name);
+
+// A product as the store knows it: its id and type, and the price the store shows in the player's currency.
+struct StoreProduct {
+    std::string id;
+    ProductType type = ProductType::Consumable;
+    float localizedPrice = 0;
+    std::string isoCurrencyCode;
+};
+
+struct DeliveredPurchase {
+    StoreProduct product;
+    std::string transactionId;
+    std::string receipt;  // a secret: never log it or store it in the clear
+};
+
+// The detailed form of a purchase failure.
+struct PurchaseFailureDescription {
+    std::string productId;
+    PurchaseFailureReason reason = PurchaseFailureReason::Unknown;
+    std::string message;
+};
+
+class PurchaseService;
+
+// The game's side of the store. Each failure comes in the detailed form when the control surface gave a
+// message and that handler is set, otherwise in the short form.
+struct PurchaseListener {
+    // The store is ready; the service is the controller that starts purchases.
+    std::function<void(PurchaseService& controller)> onInitialized{};
+    std::function<void(InitFailureReason)> onInitializeFailed{};
+    std::function<void(InitFailureReason, const std::string& message)> onInitializeFailedWithMessage{};
+    std::function<ProcessingResult(const DeliveredPurchase&)> processPurchase{};
+    std::function<void(const StoreProduct&, PurchaseFailureReason)> onPurchaseFailed{};
+    std::function<void(const StoreProduct&, const PurchaseFailureDescription&)>
+        onPurchaseFailedWithDescription{};
+};
+
+class PurchaseService : public LocalService {
+public:
+    PurchaseService(MainThreadQueue& queue, CallRecorder& recorder);
+
+    // ---- Operations the game calls ----
+
+    // Begins a new configuration with the standard store module: the product list starts empty and the store
+    // is not initialised until the next Initialise answers.
+    void Configure();
+    // Adds a product to the configuration; an id added twice keeps its first type.
+    void AddProduct(std::string_view id, ProductType type);
+    // Later: onInitialized, or an initialisation failure (NoProductsAvailable when no product was added).
+    void Initialise(PurchaseListener listener);
+    // Later: processPurchase with the delivered purchase, or onPurchaseFailed. PurchasingUnavailable when the
+    // store is not initialised, ProductUnavailable for an id that was not added.
+    void StartPurchase(std::string_view productId);
+    // Finishes a purchase the listener left pending.
+    void ConfirmPendingPurchase(std::string_view transactionId);
+
+    // ---- State ----
+
+    bool IsInitialised() const { return initialised_; }
+    const std::vector<StoreProduct>& Products() const { return products_; }
+    std::optional<StoreProduct> FindProduct(std::string_view id) const;
+    // Transaction ids of purchases the listener answered Pending and nobody confirmed yet.
+    const std::vector<std::string>& PendingTransactions() const { return pending_; }
+
+    // ---- Control surface (tests, scenario runner, developer overlay) ----
+
+    void SetInitialiseSucceeds() { initFailure_.reset(); }
+    // Initialisation fails with `reason`; with a message, in the detailed form.
+    void SetInitialiseFails(InitFailureReason reason, std::string message = {});
+    void SetNextPurchaseDelivered() { purchaseFailure_.reset(); }
+    // Purchases fail with `reason`; with a message, in the detailed form.
+    void SetNextPurchaseFails(PurchaseFailureReason reason, std::string message = {});
+    // The price the store shows for `productId` in the player's currency (default 0 in "USD").
+    void SetLocalizedPrice(std::string_view productId, float price, std::string currency);
+
+private:
+    struct InitFailure {
+        InitFailureReason reason;
+        std::string message;
+    };
+    struct PurchaseFailure {
+        PurchaseFailureReason reason;
+        std::string message;
+    };
+
+    StoreProduct Localized(StoreProduct product) const;
+    void AnswerInitialise(int configuration);
+    void Deliver(const StoreProduct& product);
+    void Fail(const StoreProduct& product, PurchaseFailureReason reason, const std::string& message);
+    void Processed(const DeliveredPurchase& purchase, ProcessingResult result);
+
+    std::vector<StoreProduct> products_;
+    PurchaseListener listener_;
+    bool initialised_ = false;
+    // Counts configurations, so that an initialisation answer for an earlier one is dropped.
+    int configuration_ = 0;
+    std::vector<std::string> pending_;
+    int lastTransaction_ = 0;
+
+    std::optional<InitFailure> initFailure_;
+    std::optional<PurchaseFailure> purchaseFailure_;
+    std::map<std::string, std::pair<float, std::string>, std::less<>> localizedPrices_;
+};

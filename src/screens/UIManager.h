@@ -1,0 +1,202 @@
+// UIManager.h -- the hub of the level scene: the level screen's labels and clock, the win and fail panels
+// with their continue offers, the x2 reward, the clock freeze, and every way out of a level (won, failed,
+// retried, given up, skipped). One per level scene, published in `instance`.
+//
+// The class is spread over two files by responsibility: UIManager.cpp (start-up, the clock, the panels,
+// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
+class Tween;
+
+class UIManager : public Component {
+public:
+    static inline UIManager* instance = nullptr;
+
+    // "{0:00}:{1:00}" of `t` seconds, minutes and seconds floored; a negative time reads "00:00".
+    static std::string ClockText(float t);
+    // The start-up form: the seconds part is the unfloored remainder rounded to a whole number.
+    static std::string ClockTextRounded(float t);
+    // A float in the general format of a single-precision number (1000, 1234.5).
+    static std::string MoneyText(float amount);
+
+    // ---- Level screen (UIManager.cpp) ----
+    void UpdateMoney(float amount);
+    void UpdateGainText(float amount);
+    // The end-of-level panel sequence: won (`tg`) or failed with `failID`; run on the caller's component.
+    Routine TogglePanel(bool tg, int failID);
+    void DisplayTime(float timeToDisplay);
+    void ChangeTextColor(int value);
+    void NextLevel();
+    void NextLevel2();
+    void TryAgainHeart();
+    void GiveUp();
+    void ResetLevel();
+    void ShowFailPanel();
+    void ShowFailMovePanel();
+    void LevelUps();
+    void _CallCompleteEvent();
+    void Settings();
+    void ToggleAudio();
+    void ToggleVibration();
+    void ResetUI();
+    void SetUI();
+    void StartLvl();
+    Routine Init();
+
+    // ---- Continue offers, special packs, x2 reward, freeze (ContinueOffers.cpp) ----
+    void KeepPlaying();
+    void KeepPlayingMove();
+    void TimeButton();
+    void MoveCountButton();
+    void NoThanksMoveCount();
+    Routine SetSpecialPack();
+    Routine SetSpecialPack2();
+    void RewardX2();
+    void TimeFreeze();
+
+    // ---- Value fields ----
+    int returnLevel = 10;
+    bool LevelUp = false;
+    int currentLevel = 1;
+    int currentLevelID = 3;
+    bool levelStarted = false;
+    bool isHard = true;
+    bool challengeHard = false;
+    int popUpRemoteLvl = 0;
+    bool adsEnable = false;
+    int challange = 0;
+    int challangeHardpref = 0;
+    bool specialEditorIsActive = false;
+    bool gameOn = false;
+    bool closeNoAdsShopItems = false;
+    float timer = 50000.0f;
+    bool isFreeze = false;
+    float freezeCounter = 0.0f;
+    bool isPlay = false;
+    int counter = 0;
+    int counter2 = 0;
+    bool timerTweenActive = false;
+    Ref<Tween> timerTween;
+    bool redAlertStarted = false;
+    float tempTimer = 0.0f;
+    int x2ValueLevel = 14;
+
+    // ---- Scene references ----
+    // Top bar.
+    Text* inGameMoneyTxt = nullptr;
+    Text* inShopMoneyTxt = nullptr;
+    Text* inChallengeMoneyTxt = nullptr;
+    Text* levelCountText = nullptr;
+    Text* timerText = nullptr;
+    Image* upPanelImage = nullptr;
+    Image* settingImage = nullptr;
+    Image* timePanelImage = nullptr;
+    Image* backGroundImage = nullptr;
+    Image* backGroundImage2 = nullptr;
+    std::vector<std::string> upPanels, settings, timePanels, backGrounds;  // one sprite per level mode
+    Button* coinPanelButton = nullptr;
+    Button* settingsBtn = nullptr;
+    GameObject* Level = nullptr;  // the level-skip control
+    GameObject* specialEditor = nullptr;
+    // Clock effects.
+    Image* freeze = nullptr;
+    Image* freezeBG = nullptr;
+    Image* redAlert = nullptr;
+    // Level banners.
+    GameObject* hardLevel = nullptr;
+    GameObject* veryHardLevel = nullptr;
+    // Win panel.
+    GameObject* winPanel = nullptr;
+    Image* winTxtImg = nullptr;
+    Image* emojiImg = nullptr;
+    std::vector<std::string> winTexts, emojis;
+    GameObject* shineImg = nullptr;
+    Text* gainTxt = nullptr;
+    GameObject* nextBtn = nullptr;
+    GameObject* nextBtn2 = nullptr;
+    GameObject* x2Value = nullptr;
+    Text* x2ValueText = nullptr;
+    // Fail panel.
+    GameObject* failPanel = nullptr;
+    Image* failTxt = nullptr;
+    Image* failImg = nullptr;
+    std::vector<std::string> failTextSprites, failImgSprites;  // one sprite per fail id
+    GameObject* failTime = nullptr;
+    GameObject* failMove = nullptr;
+    GameObject* timerLast = nullptr;
+    GameObject* moveLast = nullptr;
+    GameObject* failNormal = nullptr;
+    GameObject* failHard = nullptr;
+    GameObject* failVeryHard = nullptr;
+    Button* continueBtn = nullptr;
+    Text* continueText = nullptr;
+    Text* moveCountText = nullptr;
+    Button* rtBtn = nullptr;
+    Button* rtBtnHard = nullptr;
+    Button* rtBtnVeryHard = nullptr;
+    Button* rtBtn2 = nullptr;
+    Button* rtBtnHard2 = nullptr;
+    Button* rtBtnVeryHard2 = nullptr;
+    GameObject* special = nullptr;
+    GameObject* special2 = nullptr;
+    Image* sliderSpecial = nullptr;
+    Image* sliderSpecial2 = nullptr;
+    Button* specialGoldBtn = nullptr;
+    Button* specialGoldBtn2 = nullptr;
+    // Challenge.
+    Text* challengeTimerText = nullptr;
+    GameObject* exit = nullptr;
+    Text* normalText = nullptr;
+    Text* hardText = nullptr;
+    GameObject* hardSliderPanel = nullptr;
+    Slider* hardSlider = nullptr;
+    Text* hardSliderText = nullptr;
+    GameObject* imporIcon = nullptr;
+    // No-ads.
+    GameObject* noAdsPanel = nullptr;
+    GameObject* noAdsBtn = nullptr;
+    std::vector<std::string> noAdsSprites, noAdsIconSprites;
+    Image* noAdsSpritesButton = nullptr;
+    std::vector<std::string> NoAdsHookle;  // product identifiers
+    std::vector<GameObject*> noAdsShopItems;
+    RectTransform* content = nullptr;
+    GameObject* bannerOfferPanel = nullptr;
+    GameObject* adsNotReady = nullptr;
+    // Settings toggles.
+    Slider* soundToggle = nullptr;
+    Slider* vibrationToggle = nullptr;
+    Button* soundBtn = nullptr;
+    Button* vibrationBtn = nullptr;
+    Button* privacyBtn = nullptr;
+    // Boosters.
+    std::vector<Button*> boosters;
+    Image* boosterBG = nullptr;
+    Button* boosterTutoPanelBtn = nullptr;
+    Image* boosterTutoImg = nullptr;
+    Image* boosterHandImg = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void WireButtons();
+    void RunClock();
+    void TimeOut();
+    void RecolourClock(int levelMode);
+    void LevelFailedReport(const char* levelId);
+    Routine SpecialPackCountdown(Image* bar, GameObject* offer);
+};

@@ -1,0 +1,162 @@
+// AdsServiceTest.cpp -- the advertising service: start-up notices, rewarded results through the handler
+// chain, interstitials, the banner, and that every answer waits for the next drain.
+#include "platform/ads.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+class AdsServiceTest : public ::testing::Test {
+protected:
+    MainThreadQueue queue;
+    CallRecorder recorder;
+    AdsService ads{queue, recorder};
+
+    Json Last(std::string_view call) {
+        auto found = recorder.Find("ads", call);
+        return found.empty() ? Json() : found.back().params;
+    }
+};
+}  // namespace
+
+TEST_F(AdsServiceTest, StartRaisesBothInitialisedNoticesOnceOnTheNextDrain) {
+    int service = 0, crash = 0;
+    ads.ServiceInitialised().Add([&] { ++service; });
+    ads.CrashServiceInitialised().Add([&] { ++crash; });
+
+    ads.Start(false);
+    EXPECT_TRUE(ads.IsStarted());
+    EXPECT_EQ(service + crash, 0);
+    queue.Drain();
+    EXPECT_EQ(service, 1);
+    EXPECT_EQ(crash, 1);
+    EXPECT_EQ(Last("start"), (Json{{"debugLogging", false}, {"initialises", true}}));
+
+    ads.Start(false);
+    queue.Drain();
+    EXPECT_EQ(service, 1);
+    EXPECT_EQ(crash, 1);
+    EXPECT_EQ(recorder.Count("ads", "start"), 2u);
+    EXPECT_EQ(recorder.Count("ads", "service_initialised"), 1u);
+}
+
+TEST_F(AdsServiceTest, StartThatCannotReachTheServiceRaisesNothing) {
+    int raised = 0;
+    ads.ServiceInitialised().Add([&] { ++raised; });
+    ads.CrashServiceInitialised().Add([&] { ++raised; });
+    ads.SetStartInitialises(false);
+    ads.Start(false);
+    queue.Drain();
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(Last("start")["initialises"], false);
+}
+
+TEST(AdsRewarded, OutcomeFollowsAvailabilityAndTheSetResult) {
+    struct Case {
+        bool available;
+        RewardedResult set;
+        RewardedResult delivered;
+    };
+    const Case cases[] = {
+        {true, RewardedResult::Finished, RewardedResult::Finished},
+        {true, RewardedResult::Skipped, RewardedResult::Skipped},
+        {true, RewardedResult::Failed, RewardedResult::Failed},
+        {false, RewardedResult::Finished, RewardedResult::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.available ? "available, " : "unavailable, ") + ToString(c.set));
+        MainThreadQueue queue;
+        CallRecorder recorder;
+        AdsService ads(queue, recorder);
+        std::vector<RewardedResult> got;
+        ads.RewardedResultHandlers().Add([&](RewardedResult r) { got.push_back(r); });
+        ads.SetRewardedAvailable(c.available);
+        ads.SetRewardedResult(c.set);
+
+        EXPECT_EQ(ads.IsRewardedAvailable(), c.available);
+        ads.ShowRewarded(5, 0, "X2Value");
+        EXPECT_TRUE(got.empty());
+        queue.Drain();
+        EXPECT_EQ(got, std::vector<RewardedResult>{c.delivered});
+
+        auto shown = recorder.Find("ads", "show_rewarded");
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].params,
+                  (Json{{"category", 5}, {"source", 0}, {"placement", "X2Value"}, {"shown", c.available}}));
+        EXPECT_EQ(recorder.Find("ads", "rewarded_result")[0].params["result"], ToString(c.delivered));
+    }
+}
+
+TEST(AdsRewarded, ResultNamesRoundTripAndKeepTheServiceNumbers) {
+    for (auto r : {RewardedResult::Failed, RewardedResult::Skipped, RewardedResult::Finished})
+        EXPECT_EQ(ParseRewardedResult(ToString(r)), r);
+    EXPECT_EQ(ParseRewardedResult("watched"), std::nullopt);
+    EXPECT_EQ(static_cast<int>(RewardedResult::Failed), 0);
+    EXPECT_EQ(static_cast<int>(RewardedResult::Skipped), 1);
+    EXPECT_EQ(static_cast<int>(RewardedResult::Finished), 2);
+}
+
+TEST_F(AdsServiceTest, ResultChainRunsInOrderAndFollowsRemovalsMadeWhileItRuns) {
+    std::vector<std::string> calls;
+    AdsService::RewardedNotice::HandlerId second = 0;
+    auto& chain = ads.RewardedResultHandlers();
+    chain.Add([&](RewardedResult) {
+        calls.push_back("first");
+        chain.Remove(second);                                         // not called this time
+        chain.Add([&](RewardedResult) { calls.push_back("late"); });  // waits for the next result
+    });
+    second = chain.Add([&](RewardedResult) { calls.push_back("second"); });
+    chain.Add([&](RewardedResult) { calls.push_back("third"); });
+
+    ads.ShowRewarded(2, 2, "ExtraTimeChallenge");
+    queue.Drain();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(chain.Count(), 3u);
+
+    calls.clear();
+    chain.Remove(12345);  // an unknown id changes nothing
+    ads.ShowRewarded(2, 2, "ExtraTimeChallenge");
+    queue.Drain();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "late"}));
+}
+
+TEST(AdsInterstitial, ShownNoticeOnlyWhenReady) {
+    for (bool ready : {true, false}) {
+        SCOPED_TRACE(ready ? "ready" : "not ready");
+        MainThreadQueue queue;
+        CallRecorder recorder;
+        AdsService ads(queue, recorder);
+        int shown = 0;
+        ads.InterstitialShown().Add([&] { ++shown; });
+        ads.SetInterstitialReady(ready);
+
+        EXPECT_EQ(ads.IsInterstitialReady(), ready);
+        ads.ShowInterstitial(3);
+        EXPECT_EQ(shown, 0);
+        queue.Drain();
+        EXPECT_EQ(shown, ready ? 1 : 0);
+        EXPECT_EQ(recorder.Find("ads", "show_interstitial")[0].params,
+                  (Json{{"source", 3}, {"shown", ready}}));
+    }
+}
+
+TEST_F(AdsServiceTest, BannerLoadsShowsHidesAndIsDestroyed) {
+    ads.LoadBanner(false);
+    EXPECT_TRUE(ads.IsBannerLoaded());
+    EXPECT_FALSE(ads.IsBannerVisible());
+    ads.LoadBanner(true);
+    EXPECT_TRUE(ads.IsBannerVisible());
+    ads.HideBanner();
+    EXPECT_FALSE(ads.IsBannerVisible());
+    EXPECT_TRUE(ads.IsBannerLoaded());
+    ads.DestroyBanner();
+    EXPECT_FALSE(ads.IsBannerLoaded());
+
+    std::vector<std::string> calls;
+    for (const auto& r : recorder.Records()) calls.push_back(r.call);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"load_banner", "load_banner", "hide_banner", "destroy_banner"}));
+    EXPECT_EQ(queue.Pending(), 0u);
+}
