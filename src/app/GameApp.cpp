@@ -9,7 +9,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PointerRouter.h"
 
 namespace {
 
@@ -45,6 +47,9 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
     options.storePath = cl->storePath.empty() ? DeviceStore::DefaultPath() : cl->storePath;
     Engine engine(options);
     for (const auto& registrar : registrars) registrar(engine.scenes());
+    // Presses on the cluster reach pieces the way a finger does, unless a UI element is under the pointer.
+    PointerRouter pointer(engine);
+    pointer.uiBlocks = EventSystem::PointerBlocker();
     PlatformServices services(engine.mainThread(), AppSettings::Load(HOOKLE_ASSETS_DIR "/settings.json"),
                               {.eventsFile = cl->eventsFile, .remoteFile = cl->remoteFile});
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <glm/glm.hpp>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 
 class Engine;
-class GameObject;
 
 class PointerRouter {
 public:
