@@ -1,5 +1,5 @@
 // The device store's commit at the end of a frame that restarts a level: 1,100 deletions and 10 writes
-// reach the file in one transaction.
+// reach the file in one transaction (the worst case, every deleted key present, and the game's own case).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -49,5 +49,30 @@ void BM_CommitAfter1100DeletesAnd10Writes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CommitAfter1100DeletesAnd10Writes)->Unit(benchmark::kMicrosecond);
+
+// A level restart as the game makes it: 1,101 deletions of which only two keys exist, then the few writes of
+// the reloaded scene.
+void BM_CommitOfALevelRestart(benchmark::State& state) {
+    BenchFile file;
+    DeviceStore store(file.path());
+    for (int i = 0; i < 300; ++i) store.SetInt(fmt::format("saved{}", i), i);  // the rest of the player's keys
+    store.Commit();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.SetInt("ObjectCount", 12);
+        store.SetInt("moveCount5", 0);
+        store.Commit();
+        state.ResumeTiming();
+
+        store.DeleteKey("ObjectCount");
+        for (int i = 0; i < 100; ++i) store.DeleteKey(fmt::format("moveCount{}", i));
+        for (int i = 0; i < 1000; ++i) store.DeleteKey(fmt::format("12Object{}", i));
+        for (int i = 0; i < 10; ++i) store.SetInt(fmt::format("counter{}", i), round);
+        benchmark::DoNotOptimize(store.Commit());
+        ++round;
+    }
+}
+BENCHMARK(BM_CommitOfALevelRestart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
