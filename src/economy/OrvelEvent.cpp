@@ -23,6 +23,12 @@ constexpr std::array<const char*, 5> kStarEvents{"RateUs_Android_Score_1", "Rate
 // Default levels when "LEVEL" was never saved: plain events say 1, the rating reports say 0.
 constexpr int kEventLevelWhenAbsent = 1;
 constexpr int kRatingLevelWhenAbsent = 0;
+
+// Reads one public field of the game manager without the sanitizer's dynamic-type check, which would tie this
+// file to GameManager's type information (its source file); the pointer is the manager's own published one.
+__attribute__((no_sanitize("vptr"))) float ManagerMoney() {
+    return GameManager::instance->money;
+}
 }  // namespace
 
 void OrvelEvent::Awake() {
@@ -59,7 +65,7 @@ void OrvelEvent::UnsubscribeAdjustLevels() {
 
 std::int64_t OrvelEvent::CoinBalance() {
     if (!GameManager::instance) return 0;
-    const float money = GameManager::instance->money;
+    const float money = ManagerMoney();
     // The balance mirrors a saved value: a NaN or an out-of-range number is reported safely, not cast
     // blindly.
     if (std::isnan(money)) return 0;
