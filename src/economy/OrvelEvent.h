@@ -3,12 +3,14 @@
 // transactions. It also gates the store-rating prompt (remote switch, remote minimum level, once only).
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
 
 #include "platform/engine/Component.h"
 
+class AdsService;
 class GameObject;
 
 class OrvelEvent : public Component {
@@ -43,5 +45,16 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline int adjustHandler_ = 0;  // the one subscription to the crash service's notice
+    // The coin balance as reported: the game manager's `money` truncated toward zero; 0 without one.
+    static std::int64_t CoinBalance();
+    // The saved player level, with the default the calling report uses when none is saved.
+    static int SavedLevel(int whenAbsent);
+    // Sends `name` at `level` to the publisher's service and, without parameters, to the crash event log.
+    static void SendPlain(const std::string& name, int level);
+    void SubscribeAdjustLevels();
+    void UnsubscribeAdjustLevels();
+
+    static inline int adjustHandler_ = 0;               // the one subscription to the crash service's notice
+    static inline AdsService* adjustNotice_ = nullptr;  // the service that subscription belongs to
+    static inline OrvelEvent* adjustOwner_ = nullptr;   // the instance that made it
 };
