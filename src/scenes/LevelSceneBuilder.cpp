@@ -1,0 +1,162 @@
+// LevelSceneBuilder.cpp -- the objects of a regular level scene, created in the order their starts need:
+// the level manager counts the pieces before the move counter computes the move limit.
+#include "scenes/LevelSceneBuilder.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "economy/OrvelEvent.h"
+#include "level/CameraMovement.h"
+#include "level/GameManager.h"
+#include "level/LevelGeometry.h"
+#include "level/LevelManager.h"
+#include "level/MoveControl.h"
+#include "level/ObjectRotate.h"
+#include "level/TimeController.h"
+#include "level/Tutorial.h"
+#include "level/TutorialRotate.h"
+#include "level/UITest.h"
+#include "level/UProfil.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/CompoundCollider.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Rigidbody.h"
+#include "scenes/LevelScreenBuilder.h"
+#include "scenes/PieceLook.h"
+
+namespace {
+
+// Rotates +Y onto the slide direction: the slot's up axis is the way out.
+glm::quat SlotRotation(SlideDirection direction) {
+    return glm::rotation(glm::vec3(0, 1, 0), LevelGeometry::Unit(direction));
+}
+
+glm::vec4 ColourOf(const LevelColour& c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+}
+
+// Distance at which a sphere of `radius` fills the narrower of the camera's two fields of view.
+float FramingDistance(float radius, float verticalFovDegrees) {
+    const float aspect = static_cast<float>(Screen::kReferenceWidth) / Screen::kReferenceHeight;
+    const float halfV = glm::radians(verticalFovDegrees) * 0.5f;
+    const float halfH = std::atan(std::tan(halfV) * aspect);
+    const float margin = 1.15f;  // room for the top bar and the booster row
+    return margin * radius / std::sin(std::min(halfV, halfH));
+}
+
+}  // namespace
+
+void LevelSceneBuilder::Build() const {
+    BuildCamera();
+    BuildManagers(BuildCluster());
+}
+
+GameObject* LevelSceneBuilder::BuildCamera() const {
+    const glm::vec3 extent =
+        glm::vec3(LevelGeometry::MaxCell(level_) - LevelGeometry::MinCell(level_)) + glm::vec3(1.0f);
+    const float radius = 0.5f * glm::length(extent);
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    // On the +z side looking along -z at the cluster, which sits at the origin.
+    cameraObject->transform().SetPosition({0.0f, 0.0f, FramingDistance(radius, kFieldOfView)});
+    cameraObject->transform().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = kFieldOfView;
+    camera->backgroundColor = {0.93f, 0.95f, 0.98f, 1.0f};
+    cameraObject->AddComponent<CameraMovement>();
+    return cameraObject;
+}
+
+GameObject* LevelSceneBuilder::BuildCluster() const {
+    GameObject* holder = GameObject::Create("levelHolder");
+    GameObject* pivot = GameObject::Create("pivot", &holder->transform());
+    GameObject* levelRoot = GameObject::Create("levelObjectParent", &holder->transform());
+    for (size_t i = 0; i < level_.pieces.size(); ++i) BuildPiece(i, levelRoot);
+    ObjectRotate* rotate = holder->AddComponent<ObjectRotate>();
+    rotate->target = pivot;
+    return levelRoot;
+}
+
+GameObject* LevelSceneBuilder::BuildPiece(size_t index, GameObject* levelRoot) const {
+    const LevelPiece& piece = level_.pieces.at(index);
+    const glm::vec3 centre = LevelGeometry::ClusterCentre(level_);
+    const glm::vec3 pivot = LevelGeometry::Pivot(piece);
+    const glm::quat rotation = SlotRotation(piece.direction);
+    const glm::quat toLocal = glm::inverse(rotation);
+    auto local = [&](const glm::vec3& levelPoint) { return toLocal * (levelPoint - pivot); };
+
+    GameObject* slot = GameObject::Create(fmt::format("slot{}", index), &levelRoot->transform());
+    slot->transform().SetLocalPosition(pivot - centre);
+    slot->transform().SetLocalRotation(rotation);
+    GameObject* object = GameObject::Create("piece", &slot->transform());
+    object->layer = UProfil::kPieceLayer;
+
+    // Ray origins first: the piece takes every direct child as one.
+    for (size_t cell : LevelGeometry::LeadingCells(piece)) {
+        GameObject* origin = GameObject::Create(fmt::format("ray{}", cell), &object->transform());
+        origin->transform().SetLocalPosition(
+            local(LevelGeometry::LeadingFaceCentre(piece.cells[cell], piece.direction)));
+    }
+
+    PieceLook* look = object->AddComponent<PieceLook>();
+    look->colour = ColourOf(piece.colour);
+    std::vector<Collider*> colliders;
+    std::vector<Collider::Box> boxes;
+    for (const GridCell& cell : piece.cells) {
+        const glm::vec3 at = local(glm::vec3(cell));
+        look->cells.push_back(at);
+        BoxCollider* box = object->AddComponent<BoxCollider>();
+        box->SetCenter(at);
+        box->SetSize(glm::vec3(kColliderFill));
+        colliders.push_back(box);
+        boxes.push_back({at, glm::vec3(kColliderFill)});
+    }
+    CompoundCollider* trigger = object->AddComponent<CompoundCollider>();
+    trigger->SetBoxes(std::move(boxes));
+    trigger->SetTrigger(true);
+    colliders.push_back(trigger);
+
+    Rigidbody* body = object->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+
+    UProfil* profil = object->AddComponent<UProfil>();
+    profil->colliders = colliders;
+    profil->nonTriggercollider = colliders.empty() ? nullptr : dynamic_cast<BoxCollider*>(colliders.front());
+    profil->tutorialProfil = piece.tutorial;
+    return object;
+}
+
+void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject::Create("OrvelEvent")->AddComponent<OrvelEvent>();
+
+    GameObject* gameObject = GameObject::Create("GameManager");
+    GameManager* game = gameObject->AddComponent<GameManager>();
+    GameObject* confetti = GameObject::Create("confettiFX");
+    confetti->SetActive(false);
+    game->confettiFX = confetti;
+
+    LevelManager* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    levels->levelObjectParent = levelRoot;
+
+    TimeController* clock = GameObject::Create("TimeController")->AddComponent<TimeController>();
+    clock->timeData = times_;
+    GameObject::Create("UITest")->AddComponent<UITest>();
+
+    const LevelScreen screen = LevelScreenBuilder(level_, levelNumber_).Build();
+    MoveControl* moves = GameObject::Create("MoveControl")->AddComponent<MoveControl>();
+    moves->moveCountText = screen.movesLabel;
+
+    Tutorial* tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
+    tutorial->handDragAndDrop = screen.handDragAndDrop;
+    tutorial->handTap = screen.handTap;
+    if (screen.rotateHint) screen.rotateHint->AddComponent<TutorialRotate>();
+}

@@ -1,0 +1,39 @@
+// LevelSceneBuilder.h -- builds a regular level scene from its level file: the camera framed on the cluster,
+// the cluster holder that turns about its pivot, one slot per piece with the piece, its colliders, its body
+// and its ray origins, the level's managers and hints, and the level screen.
+#pragma once
+
+#include <string>
+
+#include "level/LevelFile.h"
+#include "level/TimeData.h"
+
+class GameObject;
+
+class LevelSceneBuilder {
+public:
+    // Fraction of a cell that a piece's colliders fill: resting neighbours never touch.
+    static constexpr float kColliderFill = 0.9f;
+    // Vertical field of view of the level camera, degrees.
+    static constexpr float kFieldOfView = 40.0f;
+
+    // `levelNumber` is the level's place in the sequence: 1 for the first level scene (build index 3).
+    LevelSceneBuilder(const LevelFile& level, const TimeData& times, int levelNumber)
+        : level_(level), times_(times), levelNumber_(levelNumber) {}
+
+    // Creates every object of the scene; call inside a scene builder.
+    void Build() const;
+
+    // The parts, for tests and tools that need only some of them.
+    GameObject* BuildCamera() const;
+    // The cluster holder ("levelHolder", with ObjectRotate), its pivot and the level root with the slots;
+    // returns the level root.
+    GameObject* BuildCluster() const;
+    GameObject* BuildPiece(size_t index, GameObject* levelRoot) const;
+    void BuildManagers(GameObject* levelRoot) const;
+
+private:
+    const LevelFile& level_;
+    const TimeData& times_;
+    int levelNumber_;
+};

@@ -1,0 +1,39 @@
+// UIFactory.h -- builds UI elements the way the scene builders lay them out: by anchor point and size in
+// reference pixels (1080 x 1920), each object named after the field that references it.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "platform/engine/Color.h"
+
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
+class Transform;
+
+class UIFactory {
+public:
+    // A root canvas drawn in `sortingOrder` (negative: behind the 3D scene).
+    static RectTransform* RootCanvas(const std::string& name, int sortingOrder);
+    // An empty rect anchored at `anchor` (0..1 of the parent), centred `offset` pixels away, of `size`.
+    static RectTransform* Rect(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 offset,
+                               glm::vec2 size);
+    // A rect that fills its parent.
+    static RectTransform* Fill(const std::string& name, Transform& parent);
+    static ::Image* ImageAt(const std::string& name, Transform& parent, const std::string& sprite, glm::vec2 anchor,
+                        glm::vec2 offset, glm::vec2 size);
+    static Text* Label(const std::string& name, Transform& parent, const std::string& text, int fontSize,
+                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Color colour = Color::White());
+    // A button with a background sprite and, when `caption` is not empty, a centred label child "text".
+    static ::Button* ButtonAt(const std::string& name, Transform& parent, const std::string& sprite,
+                          const std::string& caption, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+    // A 0..1 slider used as an on/off switch.
+    static Slider* Switch(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 offset);
+    // A panel: a full-screen dimmer with a centred card of `cardSize`; returns the dimmer (hidden).
+    static GameObject* Panel(const std::string& name, Transform& parent, const std::string& cardSprite,
+                             glm::vec2 cardSize);
+};
