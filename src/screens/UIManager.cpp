@@ -270,7 +270,9 @@ void UIManager::RunClock() {
             const float seconds = std::floor(std::fmod(timer, 60.0f));
             if (seconds == 20.0f || seconds == 30.0f) FlashRedAlert();
         }
-        if (timer < 0.0f) TimeOut();
+        // Zero counts as run out too: a clock that lands exactly on 0 would otherwise never count again and
+        // never time out.
+        if (timer <= 0.0f) TimeOut();
     }
     Write(timerText, ClockText(timer));
 }

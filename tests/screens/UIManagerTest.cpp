@@ -344,6 +344,16 @@ TEST_F(UIManagerTest, TimeOutHappensExactlyOnce) {
     EXPECT_TRUE(ui->timerTween->isPlaying()) << "the pulse resumes on the next frame";
 }
 
+TEST_F(UIManagerTest, ClockLandingExactlyOnZeroTimesOut) {
+    LoadLevel();
+    StartClockAt(2.0f * kFrame);  // two whole frames: the second subtraction gives exactly 0
+    Frames(2);
+    EXPECT_EQ(Reports(LevelReport::Failed).size(), 1u);
+    EXPECT_TRUE(Visible("failPanel"));
+    Frames(5);
+    EXPECT_EQ(Reports(LevelReport::Failed).size(), 1u);
+}
+
 TEST_F(UIManagerTest, EntryOfZeroOrLessNeverTimesOut) {
     for (float entry : {0.0f, -5.0f}) {
         LoadLevel();
