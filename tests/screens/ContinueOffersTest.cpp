@@ -11,12 +11,14 @@ using ContinueOffersTest = LevelScreenFixture;
 
 struct Offer {
     const char* name;
-    void (UIManager::*buy)();
-    int UIManager::*counter;
+    void (*buy)(UIManager&);
+    int& (*counter)(UIManager&);
     int firstPrice;
 };
-const Offer kOffers[] = {{"time", &UIManager::KeepPlaying, &UIManager::counter, 900},
-                         {"moves", &UIManager::KeepPlayingMove, &UIManager::counter2, 500}};
+const Offer kOffers[] = {
+    {"time", [](UIManager& s) { s.KeepPlaying(); }, [](UIManager& s) -> int& { return s.counter; }, 900},
+    {"moves", [](UIManager& s) { s.KeepPlayingMove(); }, [](UIManager& s) -> int& { return s.counter2; },
+     500}};
 
 float Balance() {
     return Prefs::GetFloat("Player_Money", -1.0f);
@@ -29,13 +31,13 @@ TEST_F(ContinueOffersTest, PricesClimbByAThousandAndStopAtTheFifth) {
         std::vector<int> paid;
         for (int i = 0; i < 7; ++i) {
             const float before = Balance();
-            (ui->*offer.buy)();
+            offer.buy(*ui);
             paid.push_back(static_cast<int>(before - Balance()));
         }
         const int p = offer.firstPrice;
         EXPECT_EQ(paid, (std::vector<int>{p, p + 1000, p + 2000, p + 3000, p + 4000, p + 4000, p + 4000}))
             << offer.name;
-        EXPECT_EQ(ui->*offer.counter, 4) << offer.name;
+        EXPECT_EQ(offer.counter(*ui), 4) << offer.name;
         EXPECT_EQ(Label("inGameMoneyTxt"), UIManager::MoneyText(Balance())) << offer.name;
     }
 }
@@ -74,9 +76,9 @@ TEST_F(ContinueOffersTest, ExactlyThePriceLeavesZero) {
     for (const Offer& offer : kOffers) {
         Prefs::SetFloat("Player_Money", static_cast<float>(offer.firstPrice));
         LoadLevel();
-        (ui->*offer.buy)();
+        offer.buy(*ui);
         EXPECT_EQ(Balance(), 0.0f) << offer.name;
-        EXPECT_EQ(ui->*offer.counter, 1) << offer.name;
+        EXPECT_EQ(offer.counter(*ui), 1) << offer.name;
         EXPECT_EQ(Label("inGameMoneyTxt"), "0") << offer.name;
     }
 }
@@ -91,8 +93,8 @@ TEST_F(ContinueOffersTest, TooFewCoinsChangeNothing) {
             LoadLevel();
             Obj("failPanel")->SetActive(true);
             ui->timer = 0.0f;
-            (ui->*offer.buy)();
-            EXPECT_EQ(ui->*offer.counter, 0) << offer.name;
+            offer.buy(*ui);
+            EXPECT_EQ(offer.counter(*ui), 0) << offer.name;
             EXPECT_TRUE(Visible("failPanel")) << offer.name;
             EXPECT_FALSE(ui->isPlay) << offer.name;
             EXPECT_EQ(ui->timer, 0.0f) << offer.name;

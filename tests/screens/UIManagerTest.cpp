@@ -575,11 +575,11 @@ TEST_F(UIManagerTest, NextLevel2ReportsTheAdvancedIndexAndGoesToTheMap) {
 }
 
 TEST_F(UIManagerTest, AdvancingPastTheLastLevelSceneSavesTheReturnLevel) {
-    for (void (UIManager::*leave)() : {&UIManager::NextLevel, &UIManager::NextLevel2}) {
+    for (bool doubled : {false, true}) {
         Prefs::SetInt("LevelIndex", kLastLevelScene);
         LoadLevel();
         ui->returnLevel = 12;
-        (ui->*leave)();
+        doubled ? ui->NextLevel2() : ui->NextLevel();
         EXPECT_EQ(Prefs::GetInt("LevelIndex"), 12);
         EXPECT_EQ(Reports(LevelReport::Completed).back().params["id"], std::to_string(kLastLevelScene + 1));
         Frames(1);
