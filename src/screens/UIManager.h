@@ -199,4 +199,28 @@ private:
     void RecolourClock(int levelMode);
     void LevelFailedReport(const char* levelId);
     Routine SpecialPackCountdown(Image* bar, GameObject* offer);
+
+    // Start-up in groups of its steps, in their order.
+    void BuildClockPulse();
+    void ApplyRemoteSwitches();
+    void ApplyChallengeSettings();
+    void OfferOnlyPlainContinueBelowX2Level();
+    // The clock's effects.
+    void EndFreeze();
+    void StartRedAlert();
+    void FlashRedAlert();
+    // The end-of-level panels.
+    void ShowConfetti();
+    void ShowWinPanel();
+    void ShowLossPanel(int failID);
+    void ShowRetryChoice(GameObject* offerToHide);
+    // Leaving a won level: the completion report with the advanced index and the time used.
+    void LevelCompletedReport(int newLevelIndex);
+    // The "LevelIndex" to save for `levelIndex`: `returnLevel` when no level scene has that build index,
+    // so that the player is never sent to a scene that does not exist.
+    int SavableLevelIndex(int levelIndex) const;
+    // The publisher's custom event with a level and no parameters (skipped without services).
+    static void PublisherEvent(const std::string& name, int level);
+    // The rewarded-ad offer of the fail panel: placement by level kind, then the follow-up event.
+    void RequestContinueAd(const char* placement);
 };

@@ -1,0 +1,149 @@
+// ContinueOffers.cpp -- what the level screen gives during or after a level: extra time or moves on the fail
+// panel (for coins, on a price ladder, or for a rewarded ad), the special-pack countdowns, the x2 reward of
+// the win panel and the clock freeze.
+#include <fmt/format.h>
+
+#include "data/SavedKeys.h"
+#include "economy/OrvelEvent.h"
+#include "level/GameManager.h"
+#include "level/MoveControl.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tweens.h"
+#include "screens/ScreenRefs.h"
+#include "screens/UIManager.h"
+
+using screen::ChallengeEvent;
+using screen::Publisher;
+using screen::Show;
+using screen::Write;
+
+namespace {
+
+// Each paid continue costs 1000 more than the last; the counters stop at 4, so the fifth and every later
+// purchase cost the same.
+constexpr int kPriceStep = 1000;
+constexpr int kTimeBasePrice = 900;
+constexpr int kMoveBasePrice = 500;
+constexpr int kMaxCounter = 4;
+constexpr float kContinueSeconds = 20.0f;
+constexpr int kContinueMoves = 20;
+
+// Takes `price` from the saved balance when it covers it; false (nothing changed) when it does not.
+bool Pay(int price) {
+    const float balance = SavedKeys::Player_Money.Get(0.0f);
+    if (balance < static_cast<float>(price)) return false;
+    const float left = balance - static_cast<float>(price);
+    if (GameManager::instance) GameManager::instance->money = left;
+    SavedKeys::Player_Money.Set(left);
+    return true;
+}
+
+void CapCounter(int& counter) {
+    if (counter == kMaxCounter + 1) counter = kMaxCounter;
+}
+
+}  // namespace
+
+void UIManager::KeepPlaying() {
+    if (Pay(counter * kPriceStep + kTimeBasePrice)) {
+        counter += 1;
+        timer += kContinueSeconds;
+        Show(failPanel, false);
+        isPlay = true;
+        UpdateMoney(SavedKeys::Player_Money.Get(0.0f));
+    } else {
+        // shop: InGameShop::OpenCoinPanel() opens the coin shop (and clears isPlay) once the shop exists.
+    }
+    CapCounter(counter);
+}
+
+void UIManager::KeepPlayingMove() {
+    if (Pay(counter2 * kPriceStep + kMoveBasePrice)) {
+        counter2 += 1;
+        if (MoveControl::Instance) MoveControl::Instance->moveCount += kContinueMoves;
+        Show(failPanel, false);
+        UpdateMoney(SavedKeys::Player_Money.Get(0.0f));
+        isPlay = true;
+        if (MoveControl::Instance)
+            Write(MoveControl::Instance->moveCountText, std::to_string(kContinueMoves));
+    } else {
+        // shop: InGameShop::OpenCoinPanel() opens the coin shop (and clears isPlay) once the shop exists.
+    }
+    CapCounter(counter2);
+}
+
+void UIManager::TimeButton() {
+    // ads: the reward is LevelManager::RewardTime (category Booster).
+    RequestContinueAd("ExtraTime");
+}
+
+void UIManager::MoveCountButton() {
+    // ads: the reward is LevelManager::RewardMoveCount (category Booster).
+    RequestContinueAd("ExtraMoveCount");
+}
+
+void UIManager::RequestContinueAd(const char* placement) {
+    std::string name = placement;
+    int level = currentLevel;
+    if (challange == 1) {
+        name += challengeHard ? "ChallengeHard" : "Challenge";
+        level = SavedKeys::ChallengeButton.Get();
+    }
+    // ads: AdManager::Event(reward, name, level, AdRewardCategory::Booster, AdRewardSource::NormalLevel, or
+    // SpecialLevel in a challenge) requests the rewarded video here once the ad manager exists.
+    if (OrvelEvent::Instance) OrvelEvent::Instance->EventLevel(name, level);
+}
+
+void UIManager::NoThanksMoveCount() {
+    if (challange != 1) {
+        LevelFailedReport("Level");
+        ResetLevel();
+        return;
+    }
+    const int n = SavedKeys::ChallengeButton.Get();
+    // challenges: save 2 ("failed") under the buttonHardID / buttonNormalID key of
+    // ChallengeManager::instance->challengeLevels[n - 1] once the challenge manager exists.
+    if (AnalyticsService* publisher = Publisher())
+        publisher->Event(ChallengeEvent(challengeHard, n, "fail"), n);
+    SavedKeys::ChallengeHard.Set(0);
+    SavedKeys::Challenge.Set(0);
+    SceneManager::LoadScene(SavedKeys::LevelIndex.Get());
+}
+
+Routine UIManager::SetSpecialPack() {
+    return SpecialPackCountdown(sliderSpecial, special);
+}
+
+Routine UIManager::SetSpecialPack2() {
+    return SpecialPackCountdown(sliderSpecial2, special2);
+}
+
+Routine UIManager::SpecialPackCountdown(Image* barImage, GameObject* offerObject) {
+    // May be hosted on another component (the move counter): hold the scene objects weakly.
+    Ref<Image> bar(barImage);
+    Ref<GameObject> offer(offerObject);
+    float v = 100.0f;
+    if (bar) bar->SetFillAmount(1.0f);
+    while (v > 0.0f) {
+        // Stepped by the fixed step, so the bar empties in 10 s of game time whatever the frame rate.
+        v -= 10.0f * Time::fixedDeltaTime();
+        if (bar) bar->SetFillAmount(v / 100.0f);
+        co_await NextFixedStep();
+    }
+    if (offer) offer->SetActive(false);
+}
+
+void UIManager::RewardX2() {
+    if (OrvelEvent::Instance) OrvelEvent::Instance->Event("X2Value_Clicked");
+    // ads: AdManager::Event(NextLevel2, "X2Value", currentLevel, AdRewardCategory::Level,
+    // AdRewardSource::NormalLevel) requests the rewarded video here once the ad manager exists.
+}
+
+void UIManager::TimeFreeze() {
+    isFreeze = true;
+    if (freeze) Tweens::Fade(*freeze, 1.0f, 0.3f);
+    if (freezeBG) Tweens::Fade(*freezeBG, 1.0f, 0.3f);
+    if (timerTween) timerTween->Pause();
+}
