@@ -15,6 +15,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -367,7 +368,7 @@ void UIManager::ShowConfetti() {
     GameObject* confetti = GameManager::instance ? GameManager::instance->confettiFX : nullptr;
     if (!confetti) return;
     confetti->SetActive(true);
-    // camera: parent the effect to the main camera here once the engine has cameras.
+    if (Camera* camera = Camera::main()) confetti->transform().SetParent(&camera->transform(), false);
     confetti->transform().SetLocalPosition({0.0f, 4.0f, 5.2f});
 }
 
