@@ -49,6 +49,10 @@ struct RayCase {
     float lastDistance = kNoCheck;
 };
 
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RayControlTest : public LevelPlayFixture, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(RayControlTest, FindsTheBlockAndTheSmallestNonzeroPivotDistance) {
