@@ -36,4 +36,11 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // How many times the win sequence was started in this scene (the last piece and the level-skip control
+    // both start it; every decrement at or below zero starts it again).
+    int endGameCalls() const { return endGameCalls_; }
+
+private:
+    int endGameCalls_ = 0;
 };

@@ -47,6 +47,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Leaves `LevelManager.levelObjects`, so that a piece taken out of the scene never lingers there.
+    void OnDestroy() override;
     void OnMouseDown() override;
     void OnMouseUp() override;
     void OnMouseExit() override;

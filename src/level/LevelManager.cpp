@@ -1,0 +1,51 @@
+// LevelManager.cpp -- counts the pieces at level start, keeps the pieces in play, starts the win when the
+// count reaches zero, and clears the level's saved counters before a restart.
+#include "level/LevelManager.h"
+
+#include "data/SavedKeys.h"
+#include "level/GameManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace {
+constexpr int kMoveCountKeys = 100;
+constexpr int kLevelObjectKeys = 1000;
+}  // namespace
+
+void LevelManager::Awake() {
+    Instance = this;
+    challange = SavedKeys::Challenge.Get();
+}
+
+void LevelManager::Start() {
+    currentLevel = SavedKeys::LEVEL.Get();
+    if (levelObjectParent)
+        objectCount += static_cast<int>(levelObjectParent->transform().childCount());
+    else
+        Log::Error("LevelManager: no level root is set; the level counts no pieces");
+    if (challange == 0) SavedKeys::ObjectCount.Set(objectCount);
+}
+
+void LevelManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LevelManager::SetObjectCount() {
+    objectCount -= 1;
+    // Not only at exactly zero: a magnet that catches pieces reports each of them and itself.
+    if (objectCount <= 0 && GameManager::instance) GameManager::instance->CheckEndGame();
+}
+
+void LevelManager::DeletePref() {
+    SavedKeys::ObjectCount.Delete();
+    for (int i = 0; i < kMoveCountKeys; ++i) SavedKeys::MoveCount(i).Delete();
+    for (int i = 0; i < kLevelObjectKeys; ++i) SavedKeys::LevelObject(currentLevel, i).Delete();
+}
+
+void LevelManager::InvokeMethodTimer() {
+    if (objectCount > 0) onAd = true;
+}
+
+void LevelManager::RemoveLevelObject(UProfil* piece) {
+    std::erase(levelObjects, piece);
+}
