@@ -39,10 +39,10 @@ constexpr float kTol = 1e-3f;
 // ---- path test -----------------------------------------------------------------------------------------
 
 struct RayCase {
-    const char* name;
-    std::vector<LevelPiece> layout;  // piece 0 is tested
-    std::vector<int> finished;       // pieces marked finished with their colliders still on (caught)
-    bool wallAhead = false;          // a plain box on the pieces' layer at (0, 3, 0), no piece on it
+    const char* name = "";
+    std::vector<LevelPiece> layout{};  // piece 0 is tested
+    std::vector<int> finished{};       // pieces marked finished with their colliders still on (caught)
+    bool wallAhead = false;            // a plain box on the pieces' layer at (0, 3, 0), no piece on it
     bool noPoints = false;
     bool blocked = false;
     float distance = kNoCheck;
