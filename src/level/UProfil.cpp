@@ -1,7 +1,5 @@
-// UProfil.cpp -- one piece of the cluster: the tap rules, the two-pass path test, the slide-out, the blocked
-// bounce with its fast return on contact, the nudge of a touched resting piece, and the piece's place in the
-// level's list of pieces in play. The piece's colliders sit on the piece object itself (the object with the
-// rigid body), so a ray's hit object is the piece and its position is the piece's pivot.
+// UProfil.cpp -- one piece of the cluster: tap rules, two-pass path test, slide-out, blocked bounce, fast
+// return and nudge on contact, and the piece's place in the level's list of pieces in play.
 #include "level/UProfil.h"
 
 #include <cassert>
@@ -33,8 +31,10 @@ void PlayHaptic(HapticPreset preset) {
     if (PlatformServices::current) PlatformServices::current->Haptics().Play(preset);
 }
 
-// Whether a first-pass hit holds `self` back: a piece still in play, or an object on the pieces' layer that
-// is no piece at all (it is in the way all the same). A hit on the piece itself never blocks it.
+// The piece's colliders sit on the piece object (the one with the body), so a hit object is a piece and its
+// position that piece's pivot. Whether a first-pass hit holds `self` back: a piece still in play, or an
+// object on the pieces' layer that is no piece at all (it is in the way all the same). A hit on the piece
+// itself never blocks it.
 bool Blocks(const UProfil* self, const RaycastHit& hit) {
     const GameObject* object = hit.gameObject();
     if (!object) return false;

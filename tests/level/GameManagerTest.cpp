@@ -22,8 +22,8 @@ TEST_P(BaseGainTest, FollowsTheLevelMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BaseGainTest,
-                         ::testing::Values(GainCase{0, 46}, GainCase{1, 112}, GainCase{2, 135}, GainCase{5, 0},
-                                           GainCase{-1, 0}));
+                         ::testing::Values(GainCase{0, 46}, GainCase{1, 112}, GainCase{2, 135},
+                                           GainCase{5, 0}, GainCase{-1, 0}));
 
 class GameManagerTest : public LevelPlayFixture {};
 
@@ -46,8 +46,9 @@ TEST_P(SetGainTest, CreditsTheMultipliedGainAndSavesTheBalance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndMultipliers, SetGainTest,
-                         ::testing::Values(CreditCase{0, 1, 46.0f}, CreditCase{1, 1, 112.0f}, CreditCase{1, 2, 224.0f},
-                                           CreditCase{2, 2, 270.0f}, CreditCase{5, 2, 0.0f}));
+                         ::testing::Values(CreditCase{0, 1, 46.0f}, CreditCase{1, 1, 112.0f},
+                                           CreditCase{1, 2, 224.0f}, CreditCase{2, 2, 270.0f},
+                                           CreditCase{5, 2, 0.0f}));
 
 TEST_F(GameManagerTest, ReadsTheSavedBalanceAndLevelWhenCreated) {
     SavedKeys::Player_Money.Set(12.5f);

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteCase{"SecondsOnly", R"({"seconds": [60, 45.5]})", {0, 1, 2}, {60, 45.5f}, 0},
                       RemoteCase{"Both", R"({"levels": [0, 1], "seconds": [30, 40]})", {0, 1}, {30, 40}, 0},
                       RemoteCase{"Malformed", R"({"seconds": [60,)", {0, 1, 2}, {60, 90, 120}, 1},
-                      RemoteCase{"WrongType", R"({"levels": [0], "seconds": "fast"})", {0, 1, 2}, {60, 90, 120},
-                                 1}),
+                      RemoteCase{
+                          "WrongType", R"({"levels": [0], "seconds": "fast"})", {0, 1, 2}, {60, 90, 120}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SecondsCase {
@@ -70,8 +70,9 @@ TEST_P(SecondsForTest, ReadsEntryBuildIndexMinusTwoOrZeroWithOneErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildIndices, SecondsForTest,
-                         ::testing::Values(SecondsCase{3, 90, 0}, SecondsCase{2, 60, 0}, SecondsCase{4, 120, 0},
-                                           SecondsCase{5, 0, 1}, SecondsCase{1, 0, 1}, SecondsCase{-7, 0, 1}));
+                         ::testing::Values(SecondsCase{3, 90, 0}, SecondsCase{2, 60, 0},
+                                           SecondsCase{4, 120, 0}, SecondsCase{5, 0, 1}, SecondsCase{1, 0, 1},
+                                           SecondsCase{-7, 0, 1}));
 
 TEST_F(TimeControllerTest, PublishesItselfWhileItLives) {
     EXPECT_EQ(TimeController::instance, controller);

@@ -11,7 +11,7 @@ namespace {
 struct PointerCase {
     const char* name;
     glm::vec2 pointer;
-    int layer;          // of the element at (0, 0, 200, 200)
+    int layer;  // of the element at (0, 0, 200, 200)
     bool catchesRays;
     bool over;
 };

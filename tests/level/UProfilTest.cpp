@@ -29,8 +29,8 @@ const LevelPiece kFarBlocker = Piece({{0, 6, 0}, {0, 7, 0}}, SD::PlusZ);
 const LevelPiece kNearBlocker =
     Piece({{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}, {2, 4, 0}, {2, 5, 0}, {1, 5, 0}}, SD::PlusZ);
 // A hook sliding up whose origin at x = 1 looks into its own arm at y = 2.
-const LevelPiece kHook =
-    Piece({{0, 0, 0}, {0, -1, 0}, {1, -1, 0}, {2, -1, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}, SD::PlusY);
+const LevelPiece kHook = Piece(
+    {{0, 0, 0}, {0, -1, 0}, {1, -1, 0}, {2, -1, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}, SD::PlusY);
 const LevelPiece kOverHook = Piece({{0, 4, 0}, {0, 5, 0}}, SD::PlusZ);
 
 constexpr float kNoCheck = std::numeric_limits<float>::quiet_NaN();
@@ -39,10 +39,10 @@ constexpr float kTol = 1e-3f;
 // ---- path test -----------------------------------------------------------------------------------------
 
 struct RayCase {
-    const char* name;
-    std::vector<LevelPiece> layout;  // piece 0 is tested
-    std::vector<int> finished;       // pieces marked finished with their colliders still on (caught)
-    bool wallAhead = false;          // a plain box on the pieces' layer at (0, 3, 0), no piece on it
+    const char* name = "";
+    std::vector<LevelPiece> layout{};  // piece 0 is tested
+    std::vector<int> finished{};       // pieces marked finished with their colliders still on (caught)
+    bool wallAhead = false;            // a plain box on the pieces' layer at (0, 3, 0), no piece on it
     bool noPoints = false;
     bool blocked = false;
     float distance = kNoCheck;
@@ -80,21 +80,38 @@ TEST_P(RayControlTest, FindsTheBlockAndTheSmallestNonzeroPivotDistance) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RayControlTest,
     ::testing::Values(
-        RayCase{"NothingAhead", {kMover, Piece({{5, 0, 0}, {5, 1, 0}}, SD::PlusY)}, {}, false, false, false},
-        RayCase{"OnlyAFinishedPieceAhead", {kMover, kFarBlocker}, {1}, false, false, false},
+        RayCase{.name = "NothingAhead", .layout = {kMover, Piece({{5, 0, 0}, {5, 1, 0}}, SD::PlusY)}},
+        RayCase{.name = "OnlyAFinishedPieceAhead", .layout = {kMover, kFarBlocker}, .finished = {1}},
         // The far blocker ends the first pass; the near one, seen by the other origin, sets the distance,
         // pivot to pivot (2), not the gap to its arm (4.1).
-        RayCase{"SmallestNonzeroPivotDistance", {kMover, kFarBlocker, kNearBlocker}, {}, false, false, true, 2.0f,
-                2.0f},
-        RayCase{"FirstPassLooksPastAFinishedPiece", {kMover, kFarBlocker, kNearBlocker}, {1}, false, false, true,
-                2.0f},
-        RayCase{"SecondPassCountsFinishedPieces", {kMover, kFarBlocker, kNearBlocker}, {2}, false, false, true,
-                2.0f},
-        RayCase{"OwnArmIsNoBlock", {kHook}, {}, false, false, false},
+        RayCase{.name = "SmallestNonzeroPivotDistance",
+                .layout = {kMover, kFarBlocker, kNearBlocker},
+                .blocked = true,
+                .distance = 2.0f,
+                .lastDistance = 2.0f},
+        RayCase{.name = "FirstPassLooksPastAFinishedPiece",
+                .layout = {kMover, kFarBlocker, kNearBlocker},
+                .finished = {1},
+                .blocked = true,
+                .distance = 2.0f},
+        RayCase{.name = "SecondPassCountsFinishedPieces",
+                .layout = {kMover, kFarBlocker, kNearBlocker},
+                .finished = {2},
+                .blocked = true,
+                .distance = 2.0f},
+        RayCase{.name = "OwnArmIsNoBlock", .layout = {kHook}},
         // The hook's own arm measures 0, the last distance taken, and is passed over for the smallest.
-        RayCase{"OwnArmGivesNoZeroDistance", {kHook, kOverHook}, {}, false, false, true, 4.0f, 0.0f},
-        RayCase{"NoPointsIsNeverBlocked", {kMover, kFarBlocker}, {}, false, true, false},
-        RayCase{"AnObjectWithoutAPieceOnTheLayerBlocks", {kMover}, {}, true, false, true, 3.0f}),
+        RayCase{.name = "OwnArmGivesNoZeroDistance",
+                .layout = {kHook, kOverHook},
+                .blocked = true,
+                .distance = 4.0f,
+                .lastDistance = 0.0f},
+        RayCase{.name = "NoPointsIsNeverBlocked", .layout = {kMover, kFarBlocker}, .noPoints = true},
+        RayCase{.name = "AnObjectWithoutAPieceOnTheLayerBlocks",
+                .layout = {kMover},
+                .wallAhead = true,
+                .blocked = true,
+                .distance = 3.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- slide-out -----------------------------------------------------------------------------------------
@@ -103,7 +120,8 @@ class SlideOutTest : public LevelPlayFixture, public ::testing::WithParamInterfa
 
 TEST_P(SlideOutTest, AFreePieceSlidesTwentyUnitsAlongItsDirectionInOneSecondAndIsGone) {
     const SD direction = GetParam();
-    LoadLevel({Piece({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}}, direction), Piece({{10, 10, 10}, {11, 10, 10}}, SD::PlusY)});
+    LoadLevel({Piece({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}}, direction),
+               Piece({{10, 10, 10}, {11, 10, 10}}, SD::PlusY)});
     UProfil* piece = pieces[0];
     const glm::vec3 start = piece->transform().position();
     const glm::vec3 dir = LevelGeometry::Unit(direction);
@@ -133,7 +151,8 @@ TEST_P(SlideOutTest, AFreePieceSlidesTwentyUnitsAlongItsDirectionInOneSecondAndI
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, SlideOutTest,
-                         ::testing::Values(SD::PlusX, SD::MinusX, SD::PlusY, SD::MinusY, SD::PlusZ, SD::MinusZ));
+                         ::testing::Values(SD::PlusX, SD::MinusX, SD::PlusY, SD::MinusY, SD::PlusZ,
+                                           SD::MinusZ));
 
 class PieceTest : public LevelPlayFixture {};
 
@@ -154,6 +173,15 @@ TEST_F(PieceTest, APieceBehindAPieceThatLeftIsFreeOnTheNextTap) {
     TapPiece(pieces[0]);
     EXPECT_TRUE(pieces[0]->isFinished);
     EXPECT_EQ(levelManager->objectCount, 0);
+}
+
+TEST_F(PieceTest, APieceWithoutRayOriginsSlidesOutWhateverIsAhead) {
+    LoadLevel({kMover, kFarBlocker});
+    pieces[0]->points.clear();
+    TapPiece(pieces[0]);
+    EXPECT_TRUE(pieces[0]->isFinished);
+    EXPECT_EQ(pieces[0]->speed, 0.0f);
+    EXPECT_EQ(levelManager->objectCount, 1);
 }
 
 // ---- bounce, return and nudge --------------------------------------------------------------------------
