@@ -2,8 +2,6 @@
 // (PieceKit), every piece's RayControl in turn, at rest and right after the cluster turned.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,9 +9,6 @@
 #include "level/LevelFile.h"
 #include "platform/engine/Engine.h"
 
-// The level screen, turning, hints and analytics funnel are not in this program; nothing here reaches them.
-#define LEVEL_SEAM_REACHED(what) (std::fprintf(stderr, "%s reached\n", what), std::abort())
-#include "../tests/common/LevelPeerSeams.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/LevelWords.h"
 #include "app/ScenarioRunner.h"
 #include "app/ServiceWords.h"
 #include "platform/PlatformServices.h"
@@ -57,6 +58,7 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
     if (!cl->script.empty()) {
         ScenarioRunner runner(engine, std::cout);
         ServiceWords(services).Register(runner);
+        LevelWords::Register(runner);
         code = runner.RunFile(cl->script);
     } else {
         code = RunBoot(engine, *cl);

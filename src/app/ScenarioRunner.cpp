@@ -14,25 +14,25 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 
-namespace {
-
-bool ParseNumber(const std::string& text, double& out) {
+bool ScenarioRunner::ParseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return *end == '\0' && std::isfinite(out);
 }
 
-bool ParseWhole(const std::string& text, int& out) {
+bool ScenarioRunner::ParseWhole(const std::string& text, int& out) {
     double value = 0;
     if (!ParseNumber(text, value) || value != std::floor(value) || std::abs(value) > 2e9) return false;
     out = static_cast<int>(value);
     return true;
 }
 
-bool NumbersMatch(double a, double b) {
+bool ScenarioRunner::NumbersMatch(double a, double b) {
     return std::abs(a - b) <= 1e-4 * std::max(1.0, std::abs(b));
 }
+
+namespace {
 
 std::string StoredText(const DeviceStore& store, const std::string& key) {
     const auto type = store.TypeHeld(key);

@@ -33,6 +33,12 @@ public:
     // Splits a line into words; "quoted text" is one word (with \" and \\ escapes); '#' starts a comment.
     static bool Tokenize(const std::string& line, Args& words, std::string& error);
 
+    // Number reading shared by the words: a finite number, a whole number within 32 bits, and number
+    // equality as `expect` compares (relative 1e-4).
+    static bool ParseNumber(const std::string& text, double& out);
+    static bool ParseWhole(const std::string& text, int& out);
+    static bool NumbersMatch(double a, double b);
+
     // Runs `n` frames of kFrameTime.
     void Frames(int n);
     Engine& engine() { return engine_; }

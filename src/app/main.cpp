@@ -1,6 +1,9 @@
 // The game program.
 #include "app/GameApp.h"
+#include "platform/engine/SceneManager.h"
+#include "scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
-    return GameApp::Run(std::vector<std::string>(argv + 1, argv + argc), {});
+    const auto registerGame = [](SceneManager& scenes) { GameScenes::Register(scenes, HOOKLE_ASSETS_DIR); };
+    return GameApp::Run(std::vector<std::string>(argv + 1, argv + argc), {registerGame});
 }

@@ -24,11 +24,6 @@ constexpr std::array<const char*, 5> kStarEvents{"RateUs_Android_Score_1", "Rate
 constexpr int kEventLevelWhenAbsent = 1;
 constexpr int kRatingLevelWhenAbsent = 0;
 
-// Reads one public field of the game manager without the sanitizer's dynamic-type check, which would tie this
-// file to GameManager's type information (its source file); the pointer is the manager's own published one.
-__attribute__((no_sanitize("vptr"))) float ManagerMoney() {
-    return GameManager::instance->money;
-}
 }  // namespace
 
 void OrvelEvent::Awake() {
@@ -65,7 +60,7 @@ void OrvelEvent::UnsubscribeAdjustLevels() {
 
 std::int64_t OrvelEvent::CoinBalance() {
     if (!GameManager::instance) return 0;
-    const float money = ManagerMoney();
+    const float money = GameManager::instance->money;
     // The balance mirrors a saved value: a NaN or an out-of-range number is reported safely, not cast
     // blindly.
     if (std::isnan(money)) return 0;

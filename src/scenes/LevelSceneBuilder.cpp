@@ -78,22 +78,23 @@ GameObject* LevelSceneBuilder::BuildCluster() const {
     GameObject* holder = GameObject::Create("levelHolder");
     GameObject* pivot = GameObject::Create("pivot", &holder->transform());
     GameObject* levelRoot = GameObject::Create("levelObjectParent", &holder->transform());
-    for (size_t i = 0; i < level_.pieces.size(); ++i) BuildPiece(i, levelRoot);
+    const glm::vec3 centre = LevelGeometry::ClusterCentre(level_);
+    for (size_t i = 0; i < level_.pieces.size(); ++i)
+        AddPiece(levelRoot->transform(), level_.pieces[i], i, centre);
     ObjectRotate* rotate = holder->AddComponent<ObjectRotate>();
     rotate->target = pivot;
     return levelRoot;
 }
 
-GameObject* LevelSceneBuilder::BuildPiece(size_t index, GameObject* levelRoot) const {
-    const LevelPiece& piece = level_.pieces.at(index);
-    const glm::vec3 centre = LevelGeometry::ClusterCentre(level_);
+UProfil* LevelSceneBuilder::AddPiece(Transform& levelRoot, const LevelPiece& piece, size_t index,
+                                    const glm::vec3& clusterCentre) {
     const glm::vec3 pivot = LevelGeometry::Pivot(piece);
     const glm::quat rotation = SlotRotation(piece.direction);
     const glm::quat toLocal = glm::inverse(rotation);
     auto local = [&](const glm::vec3& levelPoint) { return toLocal * (levelPoint - pivot); };
 
-    GameObject* slot = GameObject::Create(fmt::format("slot{}", index), &levelRoot->transform());
-    slot->transform().SetLocalPosition(pivot - centre);
+    GameObject* slot = GameObject::Create(fmt::format("slot{}", index), &levelRoot);
+    slot->transform().SetLocalPosition(pivot - clusterCentre);
     slot->transform().SetLocalRotation(rotation);
     GameObject* object = GameObject::Create("piece", &slot->transform());
     object->layer = UProfil::kPieceLayer;
@@ -107,7 +108,6 @@ GameObject* LevelSceneBuilder::BuildPiece(size_t index, GameObject* levelRoot) c
 
     PieceLook* look = object->AddComponent<PieceLook>();
     look->colour = ColourOf(piece.colour);
-    std::vector<Collider*> colliders;
     std::vector<Collider::Box> boxes;
     for (const GridCell& cell : piece.cells) {
         const glm::vec3 at = local(glm::vec3(cell));
@@ -115,23 +115,21 @@ GameObject* LevelSceneBuilder::BuildPiece(size_t index, GameObject* levelRoot) c
         BoxCollider* box = object->AddComponent<BoxCollider>();
         box->SetCenter(at);
         box->SetSize(glm::vec3(kColliderFill));
-        colliders.push_back(box);
         boxes.push_back({at, glm::vec3(kColliderFill)});
     }
     CompoundCollider* trigger = object->AddComponent<CompoundCollider>();
     trigger->SetBoxes(std::move(boxes));
     trigger->SetTrigger(true);
-    colliders.push_back(trigger);
 
     Rigidbody* body = object->AddComponent<Rigidbody>();
     body->SetKinematic(true);
     body->SetUseGravity(false);
 
     UProfil* profil = object->AddComponent<UProfil>();
-    profil->colliders = colliders;
-    profil->nonTriggercollider = colliders.empty() ? nullptr : dynamic_cast<BoxCollider*>(colliders.front());
+    profil->colliders = object->GetComponents<Collider>();
+    profil->nonTriggercollider = object->GetComponent<BoxCollider>();
     profil->tutorialProfil = piece.tutorial;
-    return object;
+    return profil;
 }
 
 void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {

@@ -3,12 +3,15 @@
 // and its ray origins, the level's managers and hints, and the level screen.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
 
 class GameObject;
+class Transform;
+class UProfil;
 
 class LevelSceneBuilder {
 public:
@@ -29,7 +32,10 @@ public:
     // The cluster holder ("levelHolder", with ObjectRotate), its pivot and the level root with the slots;
     // returns the level root.
     GameObject* BuildCluster() const;
-    GameObject* BuildPiece(size_t index, GameObject* levelRoot) const;
+    // One slot "slot<index>" under `levelRoot` with its piece: `clusterCentre` (level space) lands on the
+    // root's origin. Shared with the level tests and benchmarks, so they test pieces exactly as built.
+    static UProfil* AddPiece(Transform& levelRoot, const LevelPiece& piece, size_t index,
+                             const glm::vec3& clusterCentre);
     void BuildManagers(GameObject* levelRoot) const;
 
 private:

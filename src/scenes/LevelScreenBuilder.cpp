@@ -58,6 +58,9 @@ void LevelScreenBuilder::BuildBackground(UIManager& ui) const {
     ui.backGroundImage2 = UIFactory::ImageAt("backGroundImage2", back->transform(), ui.backGrounds[0], kBottom,
                                            {0, 300}, {1080, 600});
     ui.backGroundImage->SetSprite(ui.backGrounds[0]);
+    // The backdrop is scenery: presses go through it to the cluster.
+    ui.backGroundImage->SetRaycastTarget(false);
+    ui.backGroundImage2->SetRaycastTarget(false);
 }
 
 void LevelScreenBuilder::BuildTopBar(UIManager& ui, LevelScreen& screen) const {
@@ -148,17 +151,21 @@ void LevelScreenBuilder::BuildFailPanel(UIManager& ui) const {
     ui.failImgSprites = {"fail_img_time", "fail_img_moves"};
     ui.failTxt = UIFactory::ImageAt("failTxt", card.transform(), ui.failTextSprites[0], kTop, {0, -110}, {600, 130});
     ui.failImg = UIFactory::ImageAt("failImg", card.transform(), ui.failImgSprites[0], kTop, {0, -330}, {260, 260});
-    ui.timerLast = Hidden(
-        UIFactory::Label("timerLast", card.transform(), "Out of time!", 52, kTop, {0, -500}, {700, 80})->gameObject());
-    ui.moveLast = Hidden(
-        UIFactory::Label("moveLast", card.transform(), "Out of moves!", 52, kTop, {0, -500}, {700, 80})->gameObject());
-    BuildTimeOffer(ui, card);
-    BuildMoveOffer(ui, card);
+    // The two variants of the panel: each holds its title and its continue offer.
+    auto variant = [&card](const char* name, const char* title) {
+        GameObject* v = Hidden(UIFactory::Fill(name, card.transform())->gameObject());
+        UIFactory::Label("title", v->transform(), title, 52, kTop, {0, -500}, {700, 80});
+        return v;
+    };
+    ui.timerLast = variant("timerLast", "Out of time!");
+    ui.moveLast = variant("moveLast", "Out of moves!");
+    BuildTimeOffer(ui, *ui.timerLast);
+    BuildMoveOffer(ui, *ui.moveLast);
     BuildRetryChoices(ui, card);
 }
 
-void LevelScreenBuilder::BuildTimeOffer(UIManager& ui, GameObject& card) const {
-    ui.failTime = UIFactory::Rect("failTime", card.transform(), kBottom, {0, 330}, {900, 560})->gameObject();
+void LevelScreenBuilder::BuildTimeOffer(UIManager& ui, GameObject& variant) const {
+    ui.failTime = UIFactory::Rect("failTime", variant.transform(), kBottom, {0, 330}, {900, 560})->gameObject();
     Transform& offer = ui.failTime->transform();
     ui.continueBtn = UIFactory::ButtonAt("continueBtn", offer, "button_coins", "+20 s", kCentre, {-180, 120},
                                        {380, 140});
@@ -177,8 +184,8 @@ void LevelScreenBuilder::BuildTimeOffer(UIManager& ui, GameObject& card) const {
                                           "Special pack", kCentre, {0, 30}, {600, 110});
 }
 
-void LevelScreenBuilder::BuildMoveOffer(UIManager& ui, GameObject& card) const {
-    ui.failMove = Hidden(UIFactory::Rect("failMove", card.transform(), kBottom, {0, 330}, {900, 560})->gameObject());
+void LevelScreenBuilder::BuildMoveOffer(UIManager& ui, GameObject& variant) const {
+    ui.failMove = UIFactory::Rect("failMove", variant.transform(), kBottom, {0, 330}, {900, 560})->gameObject();
     Transform& offer = ui.failMove->transform();
     Button* buy = UIFactory::ButtonAt("keepPlayingMoveBtn", offer, "button_coins", "+20 moves", kCentre, {-180, 120},
                                     {380, 140});

@@ -30,8 +30,8 @@ private:
     void BuildEffects(UIManager& ui) const;
     void BuildWinPanel(UIManager& ui) const;
     void BuildFailPanel(UIManager& ui) const;
-    void BuildTimeOffer(UIManager& ui, GameObject& card) const;
-    void BuildMoveOffer(UIManager& ui, GameObject& card) const;
+    void BuildTimeOffer(UIManager& ui, GameObject& variant) const;
+    void BuildMoveOffer(UIManager& ui, GameObject& variant) const;
     void BuildRetryChoices(UIManager& ui, GameObject& card) const;
     void BuildNotices(UIManager& ui) const;
     void BuildBoosterRow(UIManager& ui) const;

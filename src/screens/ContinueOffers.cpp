@@ -30,9 +30,15 @@ constexpr int kMaxCounter = 4;
 constexpr float kContinueSeconds = 20.0f;
 constexpr int kContinueMoves = 20;
 
+// The balance the player sees: the saved one, or the starting coins of a player who has never had a change
+// saved (reading 0 there would refuse a purchase the screen shows as affordable).
+float SavedBalance() {
+    return SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
+}
+
 // Takes `price` from the saved balance when it covers it; false (nothing changed) when it does not.
 bool Pay(int price) {
-    const float balance = SavedKeys::Player_Money.Get(0.0f);
+    const float balance = SavedBalance();
     if (balance < static_cast<float>(price)) return false;
     const float left = balance - static_cast<float>(price);
     if (GameManager::instance) GameManager::instance->money = left;
@@ -52,7 +58,7 @@ void UIManager::KeepPlaying() {
         timer += kContinueSeconds;
         Show(failPanel, false);
         isPlay = true;
-        UpdateMoney(SavedKeys::Player_Money.Get(0.0f));
+        UpdateMoney(SavedBalance());
     } else {
         // shop: InGameShop::OpenCoinPanel() opens the coin shop (and clears isPlay) once the shop exists.
     }
@@ -64,7 +70,7 @@ void UIManager::KeepPlayingMove() {
         counter2 += 1;
         if (MoveControl::Instance) MoveControl::Instance->moveCount += kContinueMoves;
         Show(failPanel, false);
-        UpdateMoney(SavedKeys::Player_Money.Get(0.0f));
+        UpdateMoney(SavedBalance());
         isPlay = true;
         if (MoveControl::Instance)
             Write(MoveControl::Instance->moveCountText, std::to_string(kContinueMoves));

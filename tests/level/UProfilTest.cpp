@@ -11,7 +11,9 @@
 
 #include "common/LevelPlayFixture.h"
 #include "common/UIFixture.h"
+#include "level/LevelGeometry.h"
 #include "level/UITest.h"
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/PointerRouter.h"

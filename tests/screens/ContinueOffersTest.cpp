@@ -85,24 +85,28 @@ TEST_F(ContinueOffersTest, ExactlyThePriceLeavesZero) {
 
 TEST_F(ContinueOffersTest, TooFewCoinsChangeNothing) {
     for (const Offer& offer : kOffers) {
-        for (bool absent : {false, true}) {
-            if (absent)
-                Prefs::DeleteKey("Player_Money");
-            else
-                Prefs::SetFloat("Player_Money", static_cast<float>(offer.firstPrice) - 0.5f);
-            LoadLevel();
-            Obj("failPanel")->SetActive(true);
-            ui->timer = 0.0f;
-            offer.buy(*ui);
-            EXPECT_EQ(offer.counter(*ui), 0) << offer.name;
-            EXPECT_TRUE(Visible("failPanel")) << offer.name;
-            EXPECT_FALSE(ui->isPlay) << offer.name;
-            EXPECT_EQ(ui->timer, 0.0f) << offer.name;
-            EXPECT_EQ(Prefs::HasKey("Player_Money"), !absent) << offer.name;
-            if (!absent) {
-                EXPECT_EQ(Balance(), static_cast<float>(offer.firstPrice) - 0.5f) << offer.name;
-            }
-        }
+        Prefs::SetFloat("Player_Money", static_cast<float>(offer.firstPrice) - 0.5f);
+        LoadLevel();
+        Obj("failPanel")->SetActive(true);
+        ui->timer = 0.0f;
+        offer.buy(*ui);
+        EXPECT_EQ(offer.counter(*ui), 0) << offer.name;
+        EXPECT_TRUE(Visible("failPanel")) << offer.name;
+        EXPECT_FALSE(ui->isPlay) << offer.name;
+        EXPECT_EQ(ui->timer, 0.0f) << offer.name;
+        EXPECT_EQ(Balance(), static_cast<float>(offer.firstPrice) - 0.5f) << offer.name;
+    }
+}
+
+// A player whose balance was never saved holds the starting 1000 coins the screen shows.
+TEST_F(ContinueOffersTest, AnUnsavedBalanceIsTheStartingCoins) {
+    for (const Offer& offer : kOffers) {
+        Prefs::DeleteKey("Player_Money");
+        LoadLevel();
+        Obj("failPanel")->SetActive(true);
+        offer.buy(*ui);
+        EXPECT_EQ(offer.counter(*ui), 1) << offer.name;
+        EXPECT_EQ(Balance(), 1000.0f - static_cast<float>(offer.firstPrice)) << offer.name;
     }
 }
 

@@ -32,7 +32,8 @@ void InputState::Sample() {
     // A press and release between two frames: the button reads held for this frame only.
     held_ = heldRaw_ || (pressed_ && released_ && !held_);
     pressedRaw_ = releasedRaw_ = false;
-    axes_ = (position_ - sampledPosition_) / pixelsPerUnit_;
+    // A touch begins where the finger lands: the jump from where the pointer last was is not movement.
+    axes_ = pressed_ ? glm::vec2(0.0f) : (position_ - sampledPosition_) / pixelsPerUnit_;
     sampledPosition_ = position_;
     keysDown_ = std::move(keysPressedRaw_);
     keysUp_ = std::move(keysReleasedRaw_);

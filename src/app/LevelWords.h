@@ -1,0 +1,16 @@
+// LevelWords.h -- the scenario runner's words for a level scene: tapping a piece the way a finger would
+// (through the camera ray, so the real path test decides what happens) and reading the coin balance.
+#pragma once
+
+class ScenarioRunner;
+
+class LevelWords {
+public:
+    // Adds to `runner`:
+    //   tap N                 press and release on the piece in slot N of the level root (0-based), at a
+    //                         screen point where the camera's ray meets that piece first
+    //   press on N            the press of `tap N` alone (a following drag or release ends the gesture)
+    //   expect coins VALUE    the level's coin balance (the saved balance outside a level)
+    //   expect pieces N       the pieces still to clear (the level manager's count)
+    static void Register(ScenarioRunner& runner);
+};

@@ -1,0 +1,68 @@
+// GameScenes.cpp -- scene registration from the assets folder.
+#include "scenes/GameScenes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "level/LevelFile.h"
+#include "level/TimeData.h"
+#include "platform/engine/JsonRecord.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "scenes/LevelSceneBuilder.h"
+#include "scenes/SpriteCatalogue.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The level files, sorted by name so that level_001 is the first level scene.
+std::vector<fs::path> LevelFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    if (ec) Log::Error(fmt::format("Level folder {} cannot be listed ({})", folder.string(), ec.message()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TimeData LoadTimes(const fs::path& path) {
+    TimeData times;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in || !JsonRecord::ParseOver(times, text.str(), path.filename().string()))
+        Log::Error(fmt::format("Level time record {} cannot be read; level clocks read 0", path.string()));
+    return times;
+}
+
+}  // namespace
+
+std::string GameScenes::LevelSceneName(int buildIndex) {
+    return fmt::format("Level{}", buildIndex - kFirstLevelIndex + 1);
+}
+
+int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
+    const fs::path assets(assetsDir);
+    SpriteCatalogue::Load((assets / "sprites.json").string()).InstallAsSizeProvider();
+    auto times = std::make_shared<const TimeData>(LoadTimes(assets / "time_data.json"));
+    int count = 0;
+    for (const fs::path& file : LevelFiles(assets / "levels")) {
+        LevelLoadResult loaded = LevelFile::Load(file.string());
+        if (!loaded.ok()) continue;
+        auto level = std::make_shared<const LevelFile>(std::move(*loaded.level));
+        const int buildIndex = kFirstLevelIndex + count;
+        const int levelNumber = count + 1;
+        scenes.Register(buildIndex, LevelSceneName(buildIndex),
+                        [level, times, levelNumber] { LevelSceneBuilder(*level, *times, levelNumber).Build(); });
+        ++count;
+    }
+    return count;
+}

@@ -1,0 +1,19 @@
+// GameScenes.h -- registers the game's scenes with the engine: one regular level scene per level file under
+// the assets folder (build indices 3 and up, in file-name order), with the level time record and the sprite
+// catalogue that the builders need.
+#pragma once
+
+#include <string>
+
+class SceneManager;
+
+class GameScenes {
+public:
+    static constexpr int kFirstLevelIndex = 3;
+
+    // Registers every scene found under `assetsDir`; returns the number of level scenes. A level file that is
+    // rejected is reported by the loader and left out.
+    static int Register(SceneManager& scenes, const std::string& assetsDir);
+    // The name of the level scene at `buildIndex` ("Level1" for build index 3).
+    static std::string LevelSceneName(int buildIndex);
+};

@@ -1,0 +1,84 @@
+// SpriteCatalogue.cpp -- reading the sprite catalogue.
+#include "scenes/SpriteCatalogue.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/engine/Image.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// One entry, or the reason it cannot be read.
+std::optional<SpriteEntry> ReadEntry(const Json& json, std::string& error) {
+    if (!json.is_object()) return error = "is not an object", std::nullopt;
+    const Json* size = json.contains("size") ? &json["size"] : nullptr;
+    if (!size || !size->is_array() || size->size() != 2 || !(*size)[0].is_number() || !(*size)[1].is_number())
+        return error = "needs \"size\": [width, height]", std::nullopt;
+    SpriteEntry entry;
+    entry.size = {(*size)[0].get<float>(), (*size)[1].get<float>()};
+    if (entry.size.x < 0 || entry.size.y < 0) return error = "has a negative size", std::nullopt;
+    auto colour = [&](const char* key) -> std::optional<Color> {
+        if (!json.contains(key)) return std::nullopt;
+        return json[key].is_string() ? Color::FromHex(json[key].get<std::string>()) : std::nullopt;
+    };
+    if (json.contains("fill")) {
+        const auto fill = colour("fill");
+        if (!fill) return error = "has a fill that is not \"#rrggbb\"", std::nullopt;
+        entry.fill = *fill;
+    }
+    entry.outline = colour("outline");
+    entry.radius = json.value("radius", 0.0f);
+    entry.glyph = json.value("glyph", std::string());
+    entry.caption = json.value("caption", std::string());
+    return entry;
+}
+
+}  // namespace
+
+SpriteCatalogue SpriteCatalogue::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error(fmt::format("Sprite catalogue {} cannot be read; sprites have no native size", path));
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+SpriteCatalogue SpriteCatalogue::Parse(const std::string& text, const std::string& sourceName) {
+    SpriteCatalogue catalogue;
+    const Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+        Log::Error(fmt::format("Sprite catalogue {} is not a JSON object with \"sprites\"", sourceName));
+        return catalogue;
+    }
+    for (const auto& [name, json] : doc["sprites"].items()) {
+        std::string error;
+        if (auto entry = ReadEntry(json, error))
+            catalogue.entries_.emplace(name, std::move(*entry));
+        else
+            Log::Error(fmt::format("Sprite catalogue {}: sprite '{}' {}; skipped", sourceName, name, error));
+    }
+    return catalogue;
+}
+
+const SpriteEntry* SpriteCatalogue::Find(const std::string& name) const {
+    const auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+void SpriteCatalogue::InstallAsSizeProvider() const {
+    auto copy = std::make_shared<SpriteCatalogue>(*this);
+    Image::SetSpriteSizeProvider([copy](const std::string& sprite) -> std::optional<glm::vec2> {
+        const SpriteEntry* entry = copy->Find(sprite);
+        return entry ? std::optional<glm::vec2>(entry->size) : std::nullopt;
+    });
+}

@@ -1,0 +1,36 @@
+// SpriteCatalogue.h -- the content's sprites (assets/sprites.json): each a named, programmatically drawn
+// shape with its native size, fill, outline, corner radius and an optional glyph or caption. The catalogue
+// answers the UI's native-size lookups and tells the renderer how to draw a sprite.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Color.h"
+
+struct SpriteEntry {
+    glm::vec2 size{0.0f};
+    Color fill = Color::White();
+    std::optional<Color> outline;
+    float radius = 0.0f;
+    std::string glyph;
+    std::string caption;
+};
+
+class SpriteCatalogue {
+public:
+    // Reads the catalogue at `path`; a missing or malformed file (or entry) logs one line and is skipped.
+    static SpriteCatalogue Load(const std::string& path);
+    static SpriteCatalogue Parse(const std::string& text, const std::string& sourceName);
+
+    const SpriteEntry* Find(const std::string& name) const;
+    size_t size() const { return entries_.size(); }
+
+    // Makes this catalogue the one Image::SetNativeSize consults (a copy is kept).
+    void InstallAsSizeProvider() const;
+
+private:
+    std::map<std::string, SpriteEntry, std::less<>> entries_;
+};
