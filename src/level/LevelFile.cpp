@@ -13,6 +13,7 @@
 #include "level/LevelGeometry.h"
 #include "level/LevelPalette.h"
 #include "level/LevelValidator.h"
+#include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -31,16 +32,7 @@ std::string UnknownMember(const json& object, const std::array<std::string_view,
 
 // "line L, column C" of the byte at 1-based `position` (nlohmann's parse_error::byte).
 std::string Position(std::string_view text, size_t position) {
-    const size_t end = std::min(position > 0 ? position - 1 : 0, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
+    const auto [line, column] = JsonRecord::LineAndColumn(text, position);
     return fmt::format("line {}, column {}", line, column);
 }
 

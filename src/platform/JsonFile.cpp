@@ -8,24 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 
-namespace {
-// 1-based line and column of the character at the parser's 1-based byte position.
-std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t byte) {
-    size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-}  // namespace
 
 std::optional<Json> JsonFile::ReadObject(const std::string& path, std::string_view what,
                                          std::string_view consequence) {
@@ -45,7 +30,7 @@ std::optional<Json> JsonFile::ParseObject(const std::string& text, std::string_v
     try {
         doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        auto [line, column] = LineAndColumn(text, e.byte);
+        auto [line, column] = JsonRecord::LineAndColumn(text, e.byte);
         Log::Error(fmt::format("{}: {}:{}:{}: not valid JSON; {}", what, origin, line, column, consequence));
         return std::nullopt;
     }

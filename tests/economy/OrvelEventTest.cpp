@@ -17,6 +17,7 @@
 #include "data/SavedKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/engine/Engine.h"
+#include "level/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
@@ -171,6 +172,21 @@ TEST_F(OrvelEventTest, WithoutAGameManagerTheBalanceIsReportedAsZero) {
     ASSERT_EQ(transactions.size(), 1u);
     EXPECT_EQ(transactions[0].params["finalBalance"], 0);
     EXPECT_EQ(services.CrashReports().FindEvents("SpendGold").at(0).params["params"]["MoneyLeft"], 0);
+}
+
+// The level's balance is reported truncated toward zero, after the movement the caller already made.
+TEST_F(OrvelEventTest, TheBalanceIsTheGameManagersTruncatedTowardZero) {
+    GameManager* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    OrvelEvent* orvel = Create();
+    for (const auto& [money, reported] : std::vector<std::pair<float, int>>{{99.9f, 99}, {-0.5f, 0}, {1046.0f, 1046}}) {
+        ClearRecords();
+        game->money = money;
+        orvel->TransactionEvent(-46, "LevelEnd");
+        auto transactions = services.Analytics().FindTransactions(46, "LevelEnd");
+        ASSERT_EQ(transactions.size(), 1u) << money;
+        EXPECT_EQ(transactions[0].params["finalBalance"], reported) << money;
+        EXPECT_EQ(services.CrashReports().FindEvents("SpendGold").at(0).params["params"]["MoneyLeft"], reported);
+    }
 }
 
 struct RateCase {

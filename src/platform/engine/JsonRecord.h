@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class JsonRecord {
@@ -61,6 +62,10 @@ public:
     static std::string ToText(const R& record) {
         return ToJson(record).dump();
     }
+
+    // The 1-based line and column of the character at a parser's 1-based byte position in `text`, for error
+    // lines that point into a file (nlohmann's parse_error::byte).
+    static std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t byte);
 
 private:
     template <class T>

@@ -127,24 +127,19 @@ void RoutineScheduler::StopAllEverywhere() {
 void RoutineScheduler::RunFrameWaits() {
     const double now = Time::time();
     const uint64_t frame = Time::frameCount();
-    // Routines started while this runs wait for a later pass.
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry& e = *entries_[i];
-        if (e.finished) continue;
-        if (!e.host || !e.host->gameObject()->activeInHierarchy()) {
-            e.finished = true;
-            continue;
-        }
-        bool due =
-            (e.wait == Wait::Frame && frame > e.afterFrame) || (e.wait == Wait::Seconds && now >= e.resumeAt);
-        if (due) Resume(e);
-    }
-    Compact();
+    ResumeDue([&](const Entry& e) {
+        return (e.wait == Wait::Frame && frame > e.afterFrame) || (e.wait == Wait::Seconds && now >= e.resumeAt);
+    });
 }
 
 void RoutineScheduler::RunFixedWaits() {
     ++fixedSteps_;
+    ResumeDue([&](const Entry& e) { return e.wait == Wait::FixedStep && fixedSteps_ > e.afterFixed; });
+}
+
+// Resumes the routines that `due` picks; a routine whose host is gone or inactive ends instead. Routines
+// started while this runs wait for a later pass.
+void RoutineScheduler::ResumeDue(const std::function<bool(const Entry&)>& due) {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
@@ -153,7 +148,7 @@ void RoutineScheduler::RunFixedWaits() {
             e.finished = true;
             continue;
         }
-        if (e.wait == Wait::FixedStep && fixedSteps_ > e.afterFixed) Resume(e);
+        if (due(e)) Resume(e);
     }
     Compact();
 }

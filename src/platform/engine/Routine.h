@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,7 @@ public:
 
 private:
     void Resume(Entry& entry);
+    void ResumeDue(const std::function<bool(const Entry&)>& due);
     void Compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
