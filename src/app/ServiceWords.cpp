@@ -43,7 +43,10 @@ std::optional<size_t> Choice(const std::string& word, std::initializer_list<cons
 template <class Reason>
 std::string ReasonNames(std::span<const Reason> reasons) {
     std::string out;
-    for (Reason r : reasons) out += (out.empty() ? "" : "|") + std::string(ToString(r));
+    for (Reason r : reasons) {
+        if (!out.empty()) out += '|';
+        out += ToString(r);
+    }
     return out;
 }
 

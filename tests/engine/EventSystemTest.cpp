@@ -2,6 +2,8 @@
 // toggles, scripted clicks and weakly bound listeners.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -266,7 +268,7 @@ TEST_F(EventSystemTest, ClickingTogglesOfAGroupKeepsOneOn) {
     ToggleGroup* group = GameObject::Create("group")->AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
-        Toggle* t = MakeImage("t" + std::to_string(i), root(), 100.0f + 200 * i, 100, 100, 100)
+        Toggle* t = MakeImage(fmt::format("t{}", i), root(), 100.0f + 200 * i, 100, 100, 100)
                         ->gameObject()
                         ->AddComponent<Toggle>();
         t->SetGroup(group);

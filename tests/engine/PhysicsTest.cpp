@@ -1,6 +1,8 @@
 // Ray casts, sphere overlaps, trigger events and rigid bodies through the engine's physics world.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -215,7 +217,7 @@ TEST_F(PhysicsTest, ColliderEditsReachQueries) {
 
 TEST_F(PhysicsTest, OverlapSphereFindsTouchingCollidersUpToItsMaximum) {
     // Unit boxes whose near faces are 1.5, 2.5, 3.5 and 4.5 from the origin; the third is a trigger.
-    for (int i = 0; i < 4; ++i) Box("b" + std::to_string(i), {float(i) + 2.0f, 0, 0});
+    for (int i = 0; i < 4; ++i) Box(fmt::format("b{}", i), {float(i) + 2.0f, 0, 0});
     GameObject::Find("b2")->GetComponent<Collider>()->SetTrigger(true);
     GameObject::Find("b3")->layer = kPieceLayer;
     struct Case {

@@ -73,9 +73,19 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        // Translation * rotation * scale, composed directly: scaled rotation columns and the position.
+        glm::mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = glm::vec4(localPosition_, 1.0f);
+        if (parent_) {
+            world_ = parent_->localToWorldMatrix() * local;
+            worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+        }
         dirty_ = false;
     }
     return world_;
@@ -86,7 +96,8 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    localToWorldMatrix();  // refreshes the cached world rotation with the matrix
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -223,10 +234,6 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return node == this ? nullptr : const_cast<Transform*>(node);
-}
-
-uint64_t Transform::worldVersion() const {
-    return version_;
 }
 
 void Transform::MarkDirty() {

@@ -74,7 +74,7 @@ public:
     Transform* Find(std::string_view path) const;
 
     // Bumped on every change of this transform or of one above it; lets caches (physics poses) skip work.
-    uint64_t worldVersion() const;
+    uint64_t worldVersion() const { return version_; }
 
 private:
     friend class GameObject;
@@ -88,6 +88,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // refreshed with world_
     mutable bool dirty_ = true;
     mutable uint64_t version_ = 1;
 };
