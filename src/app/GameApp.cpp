@@ -13,16 +13,27 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PointerRouter.h"
+#include "platform/engine/SceneManager.h"
 
 namespace {
 
+// The boot scene, or while a build has none the first scene it registers.
+int StartScene(const SceneManager& scenes) {
+    constexpr int kHighestIndexTried = 1000;
+    for (int index = 0; index <= kHighestIndexTried; ++index)
+        if (scenes.Has(index)) return index;
+    return -1;
+}
+
 int RunBoot(Engine& engine, const CommandLine& cl) {
-    if (!engine.scenes().Has(0)) {
-        std::cout << "hookle: no boot scene is registered in this build; nothing to run.\n";
+    const int start = StartScene(engine.scenes());
+    if (start < 0) {
+        std::cout << "hookle: no scene is registered in this build; nothing to run.\n";
         return 0;
     }
-    std::cout << "hookle: headless run of the boot scene for " << cl.frames << " frames\n";
-    engine.LoadSceneNow(0);
+    std::cout << "hookle: headless run of " << (start == 0 ? "the boot scene" : "scene " + std::to_string(start))
+              << " for " << cl.frames << " frames\n";
+    engine.LoadSceneNow(start);
     for (int i = 0; i < cl.frames; ++i) engine.Frame(ScenarioRunner::kFrameTime);
     std::cout << "hookle: ended in scene '" << engine.scenes().active().name << "'\n";
     return 0;
