@@ -16,7 +16,9 @@ namespace {
 // A store file in the system's temporary folder, removed (with its WAL files) afterwards.
 class BenchFile {
 public:
-    BenchFile() : path_((std::filesystem::temp_directory_path() / fmt::format("hookle-bench-{}.db", ::getpid())).string()) {
+    BenchFile()
+        : path_((std::filesystem::temp_directory_path() / fmt::format("hookle-bench-{}.db", ::getpid()))
+                    .string()) {
         Remove();
     }
     ~BenchFile() { Remove(); }
@@ -55,7 +57,8 @@ BENCHMARK(BM_CommitAfter1100DeletesAnd10Writes)->Unit(benchmark::kMicrosecond);
 void BM_CommitOfALevelRestart(benchmark::State& state) {
     BenchFile file;
     DeviceStore store(file.path());
-    for (int i = 0; i < 300; ++i) store.SetInt(fmt::format("saved{}", i), i);  // the rest of the player's keys
+    for (int i = 0; i < 300; ++i)
+        store.SetInt(fmt::format("saved{}", i), i);  // the rest of the player's keys
     store.Commit();
     int round = 0;
     for (auto _ : state) {

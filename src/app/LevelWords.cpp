@@ -49,7 +49,8 @@ std::optional<glm::vec2> VisiblePoint(const Camera& camera, GameObject& piece) {
 // Presses (one frame) on the piece in slot `slotWord` where the camera sees it.
 bool PressOnPiece(ScenarioRunner& runner, const std::string& slotWord, std::string& failure) {
     int slot = 0;
-    if (!ScenarioRunner::ParseWhole(slotWord, slot)) return failure = "the slot must be a whole number", false;
+    if (!ScenarioRunner::ParseWhole(slotWord, slot))
+        return failure = "the slot must be a whole number", false;
     GameObject* piece = PieceInSlot(slot, failure);
     if (!piece) return false;
     if (!piece->activeInHierarchy()) return failure = fmt::format("piece {} is gone", slot), false;
@@ -101,9 +102,11 @@ bool ExpectPieces(const ScenarioRunner::Args& a, std::string& failure) {
 }  // namespace
 
 void LevelWords::Register(ScenarioRunner& runner) {
-    runner.AddWord("tap", [&runner](const ScenarioRunner::Args& a, std::string& f) { return Tap(runner, a, f); });
-    runner.AddWord("press on",
-                   [&runner](const ScenarioRunner::Args& a, std::string& f) { return PressOn(runner, a, f); });
+    runner.AddWord("tap",
+                   [&runner](const ScenarioRunner::Args& a, std::string& f) { return Tap(runner, a, f); });
+    runner.AddWord("press on", [&runner](const ScenarioRunner::Args& a, std::string& f) {
+        return PressOn(runner, a, f);
+    });
     runner.AddWord("expect coins", ExpectCoins);
     runner.AddWord("expect pieces", ExpectPieces);
 }

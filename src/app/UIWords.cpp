@@ -19,7 +19,8 @@ bool Click(const ScenarioRunner::Args& a, std::string& failure) {
     Button* button = object->GetComponent<Button>();
     if (!button) return failure = fmt::format("'{}' has no button", a[0]), false;
     std::string why;
-    if (!button->TryClick(why)) return failure = fmt::format("button '{}' cannot be clicked: {}", a[0], why), false;
+    if (!button->TryClick(why))
+        return failure = fmt::format("button '{}' cannot be clicked: {}", a[0], why), false;
     return true;
 }
 
@@ -30,7 +31,8 @@ bool ExpectText(const ScenarioRunner::Args& a, std::string& failure) {
     const Text* label = object->GetComponent<Text>();
     if (!label) return failure = fmt::format("'{}' has no text label", a[0]), false;
     if (label->text() != a[1])
-        return failure = fmt::format("expected text of {} \"{}\", found \"{}\"", a[0], a[1], label->text()), false;
+        return failure = fmt::format("expected text of {} \"{}\", found \"{}\"", a[0], a[1], label->text()),
+               false;
     return true;
 }
 

@@ -1,6 +1,6 @@
-// RemoteSettings.h -- the register of every remote setting the game reads: its name, its kind and its default.
-// Text settings carry a record as JSON; the component that owns the record says whether the text replaces it
-// or is laid over it (JsonRecord), and an empty text leaves the record as it was.
+// RemoteSettings.h -- the register of every remote setting the game reads: its name, its kind and its
+// default. Text settings carry a record as JSON; the component that owns the record says whether the text
+// replaces it or is laid over it (JsonRecord), and an empty text leaves the record as it was.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@ struct RemoteSettings {
     // Level play.
     static inline const RemoteInt OffsetMoveCount{"OffsetMoveCount", 40};  // extra moves, percent of pieces
     static inline const RemoteText TimeDataSettings{"TimeDataSettings", ""};  // level clock record
-    static inline const RemoteFloat RotateSpeed{"RotateSpeed", 75.0f};       // cluster turning rate
+    static inline const RemoteFloat RotateSpeed{"RotateSpeed", 75.0f};        // cluster turning rate
     static inline const RemoteText Booster_Settings_New{"Booster_Settings_New", ""};
     static inline const RemoteText Live_Settings{"Live_Settings", ""};
     static inline const RemoteText LevelDataSettings{"LevelDataSettings", ""};  // per-level difficulty
@@ -20,7 +20,7 @@ struct RemoteSettings {
 
     // Level screen.
     static inline const RemoteBool SpecialEditor{"SpecialEditor", false};  // shows the developer panel
-    static inline const RemoteInt X2ValueLevel{"X2ValueLevel", 14};        // first level keeping the x2 button
+    static inline const RemoteInt X2ValueLevel{"X2ValueLevel", 14};  // first level keeping the x2 button
     static inline const RemoteBool CloseNoAdsShopItems{"CloseNoAdsShopItems", false};
     static inline const RemoteBool AdsFirstInterEnable{"AdsFirstInterEnable", true};
     static inline const RemoteBool LevelUp{"LevelUp", false};  // shows the level-skip control

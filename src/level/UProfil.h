@@ -30,7 +30,7 @@ public:
     // The nudge of a resting piece touched by `other`.
     void MoveUProfilFalse(Collider* other);
 
-    std::vector<GameObject*> points;  // ray origins: every direct child of the piece, in child order
+    std::vector<GameObject*> points;   // ray origins: every direct child of the piece, in child order
     std::vector<Collider*> colliders;  // switched off when the piece slides out
     BoxCollider* nonTriggercollider = nullptr;
     glm::vec3 startPos{0.0f};

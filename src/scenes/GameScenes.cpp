@@ -60,8 +60,9 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
         auto level = std::make_shared<const LevelFile>(std::move(*loaded.level));
         const int buildIndex = kFirstLevelIndex + count;
         const int levelNumber = count + 1;
-        scenes.Register(buildIndex, LevelSceneName(buildIndex),
-                        [level, times, levelNumber] { LevelSceneBuilder(*level, *times, levelNumber).Build(); });
+        scenes.Register(buildIndex, LevelSceneName(buildIndex), [level, times, levelNumber] {
+            LevelSceneBuilder(*level, *times, levelNumber).Build();
+        });
         ++count;
     }
     return count;

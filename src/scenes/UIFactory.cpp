@@ -32,8 +32,8 @@ RectTransform* UIFactory::Fill(const std::string& name, Transform& parent) {
     return rect;
 }
 
-Image* UIFactory::ImageAt(const std::string& name, Transform& parent, const std::string& sprite, glm::vec2 anchor,
-                        glm::vec2 offset, glm::vec2 size) {
+Image* UIFactory::ImageAt(const std::string& name, Transform& parent, const std::string& sprite,
+                          glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     ::Image* image = Rect(name, parent, anchor, offset, size)->gameObject()->AddComponent<::Image>();
     image->SetSprite(sprite);
     return image;
@@ -51,7 +51,7 @@ Text* UIFactory::Label(const std::string& name, Transform& parent, const std::st
 }
 
 Button* UIFactory::ButtonAt(const std::string& name, Transform& parent, const std::string& sprite,
-                          const std::string& caption, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+                            const std::string& caption, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     ::Image* background = ImageAt(name, parent, sprite, anchor, offset, size);
     ::Button* button = background->gameObject()->AddComponent<::Button>();
     if (!caption.empty()) {

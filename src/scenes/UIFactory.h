@@ -24,13 +24,13 @@ public:
                                glm::vec2 size);
     // A rect that fills its parent.
     static RectTransform* Fill(const std::string& name, Transform& parent);
-    static ::Image* ImageAt(const std::string& name, Transform& parent, const std::string& sprite, glm::vec2 anchor,
-                        glm::vec2 offset, glm::vec2 size);
+    static ::Image* ImageAt(const std::string& name, Transform& parent, const std::string& sprite,
+                            glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
     static Text* Label(const std::string& name, Transform& parent, const std::string& text, int fontSize,
                        glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Color colour = Color::White());
     // A button with a background sprite and, when `caption` is not empty, a centred label child "text".
     static ::Button* ButtonAt(const std::string& name, Transform& parent, const std::string& sprite,
-                          const std::string& caption, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+                              const std::string& caption, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
     // A 0..1 slider used as an on/off switch.
     static Slider* Switch(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 offset);
     // A panel: a full-screen dimmer with a centred card of `cardSize`; returns the dimmer (hidden).

@@ -128,7 +128,8 @@ void RoutineScheduler::RunFrameWaits() {
     const double now = Time::time();
     const uint64_t frame = Time::frameCount();
     ResumeDue([&](const Entry& e) {
-        return (e.wait == Wait::Frame && frame > e.afterFrame) || (e.wait == Wait::Seconds && now >= e.resumeAt);
+        return (e.wait == Wait::Frame && frame > e.afterFrame) ||
+               (e.wait == Wait::Seconds && now >= e.resumeAt);
     });
 }
 
