@@ -7,15 +7,18 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
+#include "progression/LevelData.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "scenes/LevelSceneBuilder.h"
+#include "scenes/MapSceneBuilder.h"
 #include "scenes/SpriteCatalogue.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +46,24 @@ TimeData LoadTimes(const fs::path& path) {
     return times;
 }
 
+// The map's level modes from assets/level_modes.json ({"modes": [0, 1, ...]}, one per level number); a
+// missing or malformed file leaves every level normal and says so.
+LevelData LoadModes(const fs::path& path) {
+    LevelData data;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const bool ok = in && doc.is_object() && doc.contains("modes") && doc["modes"].is_array();
+    if (ok) {
+        for (const auto& mode : doc["modes"]) data.levelModes.push_back(mode.is_number_integer() ? mode.get<int>() : 0);
+        for (size_t i = 0; i < data.levelModes.size(); ++i) data.levels.push_back(static_cast<int>(i) + 1);
+    } else {
+        Log::Warning(fmt::format("Level modes {} cannot be read; every level plays as normal", path.string()));
+    }
+    return data;
+}
+
 }  // namespace
 
 std::string GameScenes::LevelSceneName(int buildIndex) {
@@ -53,6 +74,8 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
     const fs::path assets(assetsDir);
     SpriteCatalogue::Load((assets / "sprites.json").string()).InstallAsSizeProvider();
     auto times = std::make_shared<const TimeData>(LoadTimes(assets / "time_data.json"));
+    auto modes = std::make_shared<const LevelData>(LoadModes(assets / "level_modes.json"));
+    scenes.Register(kMapIndex, kMapName, [modes] { MapSceneBuilder(*modes).Build(); });
     int count = 0;
     for (const fs::path& file : LevelFiles(assets / "levels")) {
         LevelLoadResult loaded = LevelFile::Load(file.string());

@@ -1,6 +1,6 @@
-// GameScenes.h -- registers the game's scenes with the engine: one regular level scene per level file under
-// the assets folder (build indices 3 and up, in file-name order), with the level time record and the sprite
-// catalogue that the builders need.
+// GameScenes.h -- registers the game's scenes with the engine: the level map (build index 2, "LevelMap") and
+// one regular level scene per level file under the assets folder (build indices 3 and up, in file-name order),
+// with the level time record, the level modes and the sprite catalogue that the builders need.
 #pragma once
 
 #include <string>
@@ -9,6 +9,8 @@ class SceneManager;
 
 class GameScenes {
 public:
+    static constexpr int kMapIndex = 2;
+    static constexpr const char* kMapName = "LevelMap";
     static constexpr int kFirstLevelIndex = 3;
 
     // Registers every scene found under `assetsDir`; returns the number of level scenes. A level file that is

@@ -1,0 +1,143 @@
+// LevelMap.cpp -- the map's start-up, its slots and the play button.
+#include "progression/LevelMap.h"
+
+#include "data/RemoteSettings.h"
+#include "data/SavedKeys.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/JsonRecord.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Text.h"
+#include "screens/ListEntry.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+constexpr int kHardMode = 1;
+constexpr int kVeryHardMode = 2;
+
+void SetLabelPosition(Text* label, int mode) {
+    if (!label) return;
+    RectTransform* rect = label->GetComponent<RectTransform>();
+    if (!rect) return;
+    glm::vec2 at = rect->anchoredPosition();
+    if (mode == 0) at.y = 0.0f;
+    if (mode == kHardMode) at.y = LevelMap::kBadgedLabelY;
+    if (mode == kVeryHardMode) at = {0.0f, LevelMap::kBadgedLabelY};
+    rect->SetAnchoredPosition(at);
+}
+
+}  // namespace
+
+void LevelMap::Awake() {
+    Instance = this;
+}
+
+void LevelMap::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LevelMap::Start() {
+    currentLevel = SavedKeys::LEVEL.Get(1);
+    LevelSet();
+    ApplySlotModes();
+    // A player with no saved balance holds the starting coins, as the level screen shows them.
+    money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
+    levelNumber.assign(SlotCount(), 0);
+    for (size_t i = 0; i < SlotCount(); ++i) levelNumber[i] = static_cast<int>(i) + currentLevel - kCurrentSlot;
+    ShowBadges();
+    Initialize();
+    if (coinText) coinText->SetText(UIManager::MoneyText(money));
+    // hearts: the heart keeper takes heartTimeTxt / heartCountTxt as its second labels, heartPanelBtn opens
+    // its panel and HealthUpdate fills the labels, once the heart keeper exists.
+    // settings: settingsBtn opens the settings panel once the settings panel exists.
+    // coin shop: coinPanelButton opens the coin panel once the coin shop exists.
+    if (SavedKeys::UnlimitedHeart.Has() && SavedKeys::UnlimitedHeart.Get() == 1) ActivateInfiniteHeart();
+    if (SavedKeys::InterCount.Get(0) > 0 && !SavedKeys::ShowNoAdsOffer.Has()) {
+        SavedKeys::ShowNoAdsOffer.Set(1);
+        // no-ads offers: the offer panel opens here once the no-ads offer exists.
+    }
+}
+
+size_t LevelMap::SlotCount() const {
+    return levelMapLevelSprite.size();
+}
+
+void LevelMap::LevelSet() {
+    JsonRecord::ParseOver(levelData, RemoteSettings::LevelDataSettings.Get(), RemoteSettings::LevelDataSettings.name());
+}
+
+void LevelMap::ApplySlotModes() {
+    if (levelMode.size() < SlotCount()) levelMode.resize(SlotCount(), 0);
+    for (size_t i = 0; i < SlotCount(); ++i) {
+        const int k = static_cast<int>(i) + currentLevel - (kCurrentSlot + 1);
+        if (k >= 0 && static_cast<size_t>(k) < levelData.levelModes.size()) levelMode[i] = levelData.levelModes[k];
+    }
+}
+
+void LevelMap::ShowBadges() {
+    for (size_t i = 0; i < SlotCount(); ++i) {
+        Image* const* badge = ListEntry(levelHardImage, static_cast<int>(i), "levelHardImage");
+        if (!badge || !*badge) continue;
+        const int mode = levelMode[i];
+        if (mode == kHardMode || mode == kVeryHardMode) {
+            if (const std::string* sprite = ListEntry(levelHardSprite, mode - 1, "levelHardSprite")) {
+                (*badge)->gameObject()->SetActive(true);
+                (*badge)->SetSprite(*sprite);
+                (*badge)->SetNativeSize();
+            }
+        }
+        if (i < kCurrentSlot) (*badge)->SetMaskable(true);
+    }
+}
+
+void LevelMap::Initialize() {
+    for (size_t i = 0; i < SlotCount(); ++i) {
+        const int mode = i < levelMode.size() ? levelMode[i] : 0;
+        Image* icon = levelMapLevelSprite[i];
+        if (const std::string* sprite = ListEntry(levelSprite, mode, "levelSprite"); sprite && icon) {
+            icon->SetSprite(*sprite);
+            icon->SetNativeSize();
+        }
+        Text* const* label = ListEntry(levelMapLevelNumber, static_cast<int>(i), "levelMapLevelNumber");
+        if (!label || !*label) continue;
+        if (i < levelNumber.size()) (*label)->SetText(std::to_string(levelNumber[i]));
+        SetLabelPosition(*label, mode);
+    }
+    // The slots of levels below 1 are hidden; from level 4 on every slot keeps its state.
+    if (currentLevel <= kCurrentSlot)
+        for (int slot = 0; slot < kCurrentSlot; ++slot) ShowSlot(slot, slot >= kCurrentSlot + 1 - currentLevel);
+}
+
+void LevelMap::ShowSlot(size_t slot, bool shown) {
+    if (slot < SlotCount() && levelMapLevelSprite[slot]) levelMapLevelSprite[slot]->gameObject()->SetActive(shown);
+}
+
+void LevelMap::OpenLevel() {
+    // hearts: with no heart left the heart panel opens instead, once the heart keeper exists.
+    const int mode = levelMode.size() > kCurrentSlot ? levelMode[kCurrentSlot] : 0;
+    SavedKeys::LevelMode.Set(mode);
+    SceneManager::LoadScene(SavedKeys::LevelIndex.Get(3));
+}
+
+void LevelMap::OpenSuper() {
+    // coin shop: opens its offer panel with the super bundle once the coin shop exists.
+}
+
+void LevelMap::OpenVip() {
+    // coin shop: opens its offer panel with the VIP bundle once the coin shop exists.
+}
+
+void LevelMap::SetCoinText(float amount) {
+    money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney) + amount;
+    SavedKeys::Player_Money.Set(money);
+    if (coinText) coinText->SetText(UIManager::MoneyText(money));
+}
+
+void LevelMap::ActivateInfiniteHeart() {
+    if (infiniteHeartIcon) infiniteHeartIcon->SetActive(true);
+    if (heartCountTxt) heartCountTxt->gameObject()->SetActive(false);
+    if (heartPanelBtn) heartPanelBtn->gameObject()->SetActive(false);
+}

@@ -1,0 +1,112 @@
+// The level map's slots, badges, labels, coins and play button, on the map scene as the game builds it.
+#include "progression/LevelMap.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/PlatformServices.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/DeviceStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Text.h"
+#include "scenes/MapSceneBuilder.h"
+
+namespace {
+
+class LevelMapTest : public ::testing::Test {
+protected:
+    LevelMapTest() {
+        modes.levels = {1, 2, 3, 4, 5, 6};
+        modes.levelModes = {0, 0, 0, 0, 2, 1};
+        engine.scenes().Register(2, "LevelMap", [this] { MapSceneBuilder(modes).Build(); });
+        engine.scenes().Register(7, "Level5", [] {});
+    }
+    LevelMap& Open(int level) {
+        engine.store().SetInt("LEVEL", level);
+        engine.LoadSceneNow(2);
+        engine.Frame(1.0f / 60.0f);
+        return *LevelMap::Instance;
+    }
+    bool Shown(const std::string& name) { return GameObject::FindIncludingInactive(name)->activeInHierarchy(); }
+    std::string Label(int slot) { return LevelMap::Instance->levelMapLevelNumber.at(slot)->text(); }
+
+    LevelData modes;
+    Engine engine;
+    PlatformServices services{engine.mainThread(), AppSettings()};
+};
+
+TEST_F(LevelMapTest, SlotsBelowLevelOneAreHidden) {
+    const struct {
+        int level;
+        bool slot0, slot1, slot2;
+    } cases[] = {{1, false, false, false}, {2, false, false, true}, {3, false, true, true}, {4, true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Open(c.level);
+        EXPECT_EQ(Shown("slot0"), c.slot0);
+        EXPECT_EQ(Shown("slot1"), c.slot1);
+        EXPECT_EQ(Shown("slot2"), c.slot2);
+        EXPECT_EQ(Label(3), std::to_string(c.level));
+        EXPECT_EQ(Label(4), std::to_string(c.level + 1));
+    }
+}
+
+TEST_F(LevelMapTest, AVeryHardCurrentLevelGetsItsIconBadgeLabelPlaceAndMode) {
+    engine.store().SetInt("LevelIndex", 7);
+    LevelMap& map = Open(5);
+    EXPECT_EQ(map.levelMode[3], 2);
+    EXPECT_EQ(map.levelMapLevelSprite[3]->sprite(), "map_level_very_hard");
+    EXPECT_TRUE(map.levelHardImage[3]->gameObject()->activeSelf());
+    EXPECT_EQ(map.levelHardImage[3]->sprite(), "badge_very_hard");
+    EXPECT_EQ(map.levelMapLevelNumber[3]->GetComponent<RectTransform>()->anchoredPosition(),
+              glm::vec2(0.0f, LevelMap::kBadgedLabelY));
+    EXPECT_EQ(map.levelHardImage[4]->sprite(), "badge_hard") << "level 6 is hard";
+    EXPECT_FALSE(map.levelHardImage[2]->gameObject()->activeSelf()) << "level 4 is normal";
+    map.OpenLevel();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine.store().GetInt("LevelMode"), 2);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 7);
+}
+
+TEST_F(LevelMapTest, ARemoteRecordWithOnlyModesKeepsTheLevelsList) {
+    services.Analytics().SetRemote("LevelDataSettings", R"({"levelModes": [1, 1, 1]})");
+    LevelMap& map = Open(1);
+    EXPECT_EQ(map.levelData.levelModes, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(map.levelData.levels, modes.levels);
+    EXPECT_EQ(map.levelMode[3], 1);
+}
+
+TEST_F(LevelMapTest, UnlimitedHeartsReplaceTheCountAndTheButton) {
+    engine.store().SetInt("UnlimitedHeart", 1);
+    LevelMap& map = Open(4);
+    EXPECT_TRUE(map.infiniteHeartIcon->activeSelf());
+    EXPECT_FALSE(map.heartCountTxt->gameObject()->activeSelf());
+    EXPECT_FALSE(map.heartPanelBtn->gameObject()->activeSelf());
+    EXPECT_TRUE(map.heartTimeTxt->gameObject()->activeSelf());
+}
+
+TEST_F(LevelMapTest, TheNoAdsOfferFlagIsSetOnceAfterTheFirstInterstitial) {
+    Open(4);
+    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer")) << "no interstitial yet";
+    engine.store().SetInt("InterCount", 1);
+    Open(4);
+    EXPECT_EQ(engine.store().GetInt("ShowNoAdsOffer"), 1);
+}
+
+TEST_F(LevelMapTest, CoinsShowTheSavedBalanceAndSetCoinTextAddsToIt) {
+    engine.store().SetFloat("Player_Money", 1234.5f);
+    LevelMap& map = Open(4);
+    EXPECT_EQ(map.coinText->text(), "1234.5");
+    map.SetCoinText(0);
+    EXPECT_EQ(map.coinText->text(), "1234.5");
+    map.SetCoinText(500);
+    EXPECT_EQ(engine.store().GetFloat("Player_Money"), 1734.5f);
+    EXPECT_EQ(map.coinText->text(), "1734.5");
+    engine.store().DeleteKey("Player_Money");
+    EXPECT_EQ(Open(4).coinText->text(), "1000") << "an unsaved balance is the starting coins";
+}
+
+}  // namespace
