@@ -17,6 +17,7 @@
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "scenes/BootSceneBuilder.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/MapSceneBuilder.h"
 #include "scenes/SpriteCatalogue.h"
@@ -75,6 +76,7 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
     SpriteCatalogue::Load((assets / "sprites.json").string()).InstallAsSizeProvider();
     auto times = std::make_shared<const TimeData>(LoadTimes(assets / "time_data.json"));
     auto modes = std::make_shared<const LevelData>(LoadModes(assets / "level_modes.json"));
+    scenes.Register(kBootIndex, kBootName, [] { BootSceneBuilder().Build(); });
     scenes.Register(kMapIndex, kMapName, [modes] { MapSceneBuilder(*modes).Build(); });
     int count = 0;
     for (const fs::path& file : LevelFiles(assets / "levels")) {

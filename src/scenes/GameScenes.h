@@ -1,6 +1,7 @@
-// GameScenes.h -- registers the game's scenes with the engine: the level map (build index 2, "LevelMap") and
-// one regular level scene per level file under the assets folder (build indices 3 and up, in file-name order),
-// with the level time record, the level modes and the sprite catalogue that the builders need.
+// GameScenes.h -- registers the game's scenes with the engine: the boot scene (build index 0), the level map
+// (build index 2, "LevelMap") and one regular level scene per level file under the assets folder (build
+// indices 3 and up, in file-name order), with the level time record, the level modes and the sprite catalogue
+// that the builders need.
 #pragma once
 
 #include <string>
@@ -9,6 +10,8 @@ class SceneManager;
 
 class GameScenes {
 public:
+    static constexpr int kBootIndex = 0;
+    static constexpr const char* kBootName = "Boot";
     static constexpr int kMapIndex = 2;
     static constexpr const char* kMapName = "LevelMap";
     static constexpr int kFirstLevelIndex = 3;

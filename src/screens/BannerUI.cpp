@@ -1,0 +1,44 @@
+// BannerUI.cpp -- sizing the banner strip.
+#include "screens/BannerUI.h"
+
+#include <string>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
+
+float BannerUI::StripRatio(const std::string& deviceModel) {
+    const bool iPad = deviceModel.starts_with("iPad") && !deviceModel.starts_with("iPhone");
+    return iPad ? 13.0f : 10.0f;
+}
+
+void BannerUI::Awake() {
+    for (Button* button : {bannerBtn, bannerBtn2})
+        if (button) button->onClick.AddListener(this, [this] { BannerCloseClick(); });
+    Log::Info("BANNER CANVAS");
+    instance = this;
+    BannerOran = StripRatio(Application::deviceModel());
+    height = Screen::height();
+    witdh = Screen::width();
+    bannerBackGround = GetComponent<Image>();
+    if (RectTransform* strip = GetComponent<RectTransform>()) {
+        const float stripHeight = static_cast<float>(height) / BannerOran;
+        strip->SetSizeDelta({static_cast<float>(witdh), stripHeight});
+        strip->SetAnchoredPosition({0.0f, stripHeight / 2.0f});
+    }
+}
+
+void BannerUI::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void BannerUI::CloseBannerUI() {
+    gameObject()->SetActive(false);
+}
+
+void BannerUI::BannerCloseClick() {
+    // side panels: opens the level screen's banner offer (ShowBannerOffer) once the side panels exist.
+}
