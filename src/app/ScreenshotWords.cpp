@@ -33,7 +33,7 @@ GameObject* PieceInSlot(int slot, std::string& failure) {
 }
 
 // The screen point of a cell centre that the camera sees on the piece itself, on a side face: a leading
-// face turned to the camera carries the arrow, which is drawn lighter.
+// face turned to the camera carries the arrow, which is drawn in another tone.
 std::optional<glm::vec2> FacePoint(const Camera& camera, GameObject& piece) {
     const PieceLook* look = piece.GetComponent<PieceLook>();
     if (!look) return std::nullopt;

@@ -97,9 +97,9 @@ std::vector<float> ArrowVertices() {
     return v;
 }
 
-// The arrows stand out from the piece in a lighter tone of its own colour.
+// The arrows stand out from the piece and the pale background in a deeper tone of its own colour.
 glm::vec4 ArrowColour(const glm::vec4& colour) {
-    return {glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.65f), colour.a};
+    return {glm::vec3(colour) * 0.62f, colour.a};
 }
 
 void GatherPiece(const GameObject& object, const PieceLook& look, ClusterRenderer::Batches& out) {

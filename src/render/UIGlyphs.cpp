@@ -82,6 +82,13 @@ void Star(const Pen& p, ImU32 ink) {
     for (int i = 0; i < 10; ++i) p.list.AddTriangleFilled(c, points[i], points[(i + 1) % 10], ink);
 }
 
+// Gold on a dark or saturated paper; on a light (yellow) one, a deeper orange so the star still reads.
+void StarOnPaper(const Pen& p) {
+    const ImU32 paper = p.style.paper;
+    const float r = (paper & 0xff) / 255.0f, g = ((paper >> 8) & 0xff) / 255.0f, b = ((paper >> 16) & 0xff) / 255.0f;
+    Star(p, 0.2126f * r + 0.7152f * g + 0.0722f * b > 0.6f ? IM_COL32(255, 128, 20, 255) : kGold);
+}
+
 void Cross(const Pen& p) {
     p.Line(-0.5f, -0.5f, 0.5f, 0.5f, 0.24f, p.style.ink);
     p.Line(-0.5f, 0.5f, 0.5f, -0.5f, 0.24f, p.style.ink);
@@ -195,7 +202,7 @@ void Exit(const Pen& p) {
 
 bool UIGlyphs::Draw(ImDrawList& list, std::string_view name, ImVec2 centre, float radius, const Style& style) {
     static const std::map<std::string, std::function<void(const Pen&)>, std::less<>> glyphs = {
-        {"coin", Coin},       {"heart", Heart},     {"star", [](const Pen& p) { Star(p, kGold); }},
+        {"coin", Coin},       {"heart", Heart},     {"star", StarOnPaper},
         {"cross", Cross},     {"gear", Gear},       {"restart", Restart},
         {"clock", Clock},     {"snow", Snow},       {"ghost", Ghost},
         {"magnet", Magnet},   {"gift", Gift},       {"video", Video},
