@@ -11,6 +11,37 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out
     out = args[++i];
     return true;
 }
+
+// "WxH" with both sides in a size a window can take.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const std::string w = text.substr(0, x), h = text.substr(x + 1);
+    char* endW = nullptr;
+    char* endH = nullptr;
+    const long wide = std::strtol(w.c_str(), &endW, 10);
+    const long high = std::strtol(h.c_str(), &endH, 10);
+    constexpr long kMin = 64, kMax = 8192;
+    if (w.empty() || h.empty() || *endW != '\0' || *endH != '\0') return false;
+    if (wide < kMin || wide > kMax || high < kMin || high > kMax) return false;
+    width = static_cast<int>(wide);
+    height = static_cast<int>(high);
+    return true;
+}
+
+// Modes that cannot be combined, and options that need a mode.
+bool CheckModes(const CommandLine& cl, std::string& error) {
+    const int modes = (cl.headless ? 1 : 0) + (cl.window ? 1 : 0) + (cl.screenshot.empty() ? 0 : 1);
+    if (modes > 1) {
+        error = "choose one of --headless, --window and --screenshot";
+        return false;
+    }
+    if (!cl.script.empty() && !cl.headless && cl.screenshot.empty()) {
+        error = "--script runs only with --headless or --screenshot";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -35,6 +66,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!TakeValue(args, i, cl.remoteFile, error)) return std::nullopt;
         } else if (a == "--events") {
             if (!TakeValue(args, i, cl.eventsFile, error)) return std::nullopt;
+        } else if (a == "--window") {
+            cl.window = true;
+        } else if (a == "--screenshot") {
+            if (!TakeValue(args, i, cl.screenshot, error)) return std::nullopt;
+        } else if (a == "--size") {
+            if (!TakeValue(args, i, value, error)) return std::nullopt;
+            if (!ParseSize(value, cl.width, cl.height)) {
+                error = "--size needs WIDTHxHEIGHT, each 64 to 8192, not '" + value + "'";
+                return std::nullopt;
+            }
         } else if (a == "--frames") {
             if (!TakeValue(args, i, value, error)) return std::nullopt;
             char* end = nullptr;
@@ -44,20 +85,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.frames = static_cast<int>(n);
+            cl.framesGiven = true;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
     }
-    if (!cl.script.empty() && !cl.headless) {
-        error = "--script runs only with --headless";
-        return std::nullopt;
-    }
+    if (!CheckModes(cl, error)) return std::nullopt;
     return cl;
 }
 
 const char* CommandLine::Usage() {
     return "usage: hookle --headless (--script FILE | --boot [--frames N]) [options]\n"
+           "       hookle --window [--size WxH] [options]\n"
+           "       hookle --screenshot PNG [--script FILE | --frames N] [--size WxH] [options]\n"
+           "  --window        play in a desktop window (default 540x960)\n"
+           "  --screenshot PNG  draw the run in a window and write PNG after the last frame; with no\n"
+           "                  script the start scene runs --frames frames (default 3)\n"
+           "  --size WxH      window size in screen coordinates\n"
            "  --script FILE   run a scenario script; exits non-zero at the first failed expectation\n"
            "  --boot          run the boot scene headless for --frames frames (default 600)\n"
            "  --store PATH    device store file (':memory:' for none); default $HOOKLE_STORE or the\n"

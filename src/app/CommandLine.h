@@ -1,4 +1,5 @@
-// CommandLine.h -- the game program's options, parsed from its arguments.
+// CommandLine.h -- the game program's options, parsed from its arguments: the headless runner, the desktop
+// window and the screenshot run.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,11 @@ struct CommandLine {
     std::string remoteFile;  // remote settings as a JSON file (also $HOOKLE_REMOTE)
     std::string eventsFile;  // platform-service calls appended as JSON lines
     bool developer = false;  // developer keys and tools
+    bool window = false;       // play in a desktop window
+    std::string screenshot;    // draw the run in a window and write this PNG after the last frame
+    int width = 540;           // window size in screen coordinates (--size WxH)
+    int height = 960;
+    bool framesGiven = false;  // --frames was given (a screenshot of the start scene then runs that many)
 
     // Parses `args` (without the program name); nullopt and `error` set on a bad argument.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -25,6 +25,17 @@ int StartScene(const SceneManager& scenes) {
     return -1;
 }
 
+// Loads the start scene for a window mode; false (said on stdout) when the build registers none.
+bool LoadStartScene(Engine& engine) {
+    const int start = StartScene(engine.scenes());
+    if (start < 0) {
+        std::cout << "hookle: no scene is registered in this build; nothing to show.\n";
+        return false;
+    }
+    engine.LoadSceneNow(start);
+    return true;
+}
+
 int RunBoot(Engine& engine, const CommandLine& cl) {
     const int start = StartScene(engine.scenes());
     if (start < 0) {
@@ -41,16 +52,23 @@ int RunBoot(Engine& engine, const CommandLine& cl) {
 
 }  // namespace
 
-int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRegistrar>& registrars) {
+int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRegistrar>& registrars,
+                 const FrontEnd& frontEnd) {
     std::string error;
     const auto cl = CommandLine::Parse(args, error);
     if (!cl) {
         std::cerr << "hookle: " << error << "\n" << CommandLine::Usage();
         return 2;
     }
-    if (cl->help || !cl->headless || (cl->script.empty() && !cl->boot)) {
+    const bool drawn = cl->window || !cl->screenshot.empty();
+    const bool headlessRun = cl->headless && (!cl->script.empty() || cl->boot);
+    if (cl->help || (!drawn && !headlessRun)) {
         std::cout << CommandLine::Usage();
         return cl->help ? 0 : 2;
+    }
+    if ((cl->window && !frontEnd.window) || (!cl->screenshot.empty() && !frontEnd.screenshot)) {
+        std::cerr << "hookle: this program has no window front-end; use --headless\n";
+        return 2;
     }
     Log::SetEcho(true);
     Application::SetDeveloperSetting(cl->developer);
@@ -70,7 +88,10 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
         ScenarioRunner runner(engine, std::cout);
         ServiceWords(services).Register(runner);
         LevelWords::Register(runner);
-        code = runner.RunFile(cl->script);
+        code = cl->screenshot.empty() ? runner.RunFile(cl->script) : frontEnd.screenshot(engine, *cl, &runner);
+    } else if (drawn) {
+        if (LoadStartScene(engine))
+            code = cl->window ? frontEnd.window(engine, *cl) : frontEnd.screenshot(engine, *cl, nullptr);
     } else {
         code = RunBoot(engine, *cl);
     }

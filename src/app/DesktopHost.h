@@ -1,0 +1,75 @@
+// DesktopHost.h -- the game in a desktop window: an SDL2 window with an OpenGL ES 3.0 context, the frame
+// loop that feeds the engine real frame times, the mouse and touches as the pointer, keys by name, focus
+// changes, and the two renderers drawn in their order (UI behind, cluster, UI in front). Also the window
+// modes the game program runs: play (--window) and screenshot (--screenshot).
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/ClusterRenderer.h"
+#include "render/Screenshot.h"
+#include "render/UIRenderer.h"
+
+struct SDL_Window;
+struct SDL_TouchFingerEvent;
+class Engine;
+class ScenarioRunner;
+struct CommandLine;
+
+class DesktopHost {
+public:
+    struct Options {
+        int width = 540;  // window size in screen coordinates; the drawable may be larger (high DPI)
+        int height = 960;
+        bool hidden = false;  // benchmarks: no window on screen (read-back is not reliable then)
+        std::string assetsDir = HOOKLE_ASSETS_DIR;
+    };
+    // Longest frame time handed to the engine: a stall (a dragged window, a breakpoint) is not replayed.
+    static constexpr float kMaxFrameTime = 0.1f;
+
+    // Opens the window, its context and the renderers; null with `error` set when there is no display
+    // or no OpenGL ES 3 context.
+    static std::unique_ptr<DesktopHost> Open(Engine& engine, const Options& options, std::string& error);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Delivers the queued window events to the engine's input and focus; false once the window is closed.
+    bool PumpEvents();
+    // Draws the engine's current state into the back buffer and swaps (`present`), at the drawable size.
+    void Draw(bool present = true);
+    // The last drawn frame's pixels.
+    Screenshot Capture() const;
+    glm::ivec2 drawableSize() const;
+    const ClusterRenderer& cluster() const { return *cluster_; }
+
+    // Plays until the window closes: real frame times (clamped), then focus loss so the store commits.
+    void RunLoop();
+
+    // The modes of the game program: play in a window, or draw a run and write a PNG after its last frame
+    // (the script's, or `frames` of the start scene's). The exit code.
+    static int RunWindow(Engine& engine, const CommandLine& cl);
+    static int RunScreenshot(Engine& engine, const CommandLine& cl, ScenarioRunner* runner);
+
+private:
+    DesktopHost(Engine& engine, const Options& options);
+    bool Start(std::string& error);
+    void UpdateScreenSize();
+    void OnMouse(glm::vec2 windowPoint, int held);
+    void OnFinger(const SDL_TouchFingerEvent& finger, bool down, bool up);
+    glm::vec2 ToScreen(glm::vec2 windowPoint) const;
+
+    Engine& engine_;
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    std::unique_ptr<ClusterRenderer> cluster_;
+    std::unique_ptr<UIRenderer> ui_;
+    std::vector<int64_t> fingers_;  // held, first one down first: it is the pointer
+    glm::ivec2 drawable_{0};
+    bool sdlStarted_ = false;
+};

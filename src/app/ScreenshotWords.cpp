@@ -1,0 +1,113 @@
+// ScreenshotWords.cpp -- screenshot, expect png ... drawn, expect png ... piece.
+#include "app/ScreenshotWords.h"
+
+#include <fmt/format.h>
+
+#include <glm/glm.hpp>
+
+#include "app/DesktopHost.h"
+#include "app/ScenarioRunner.h"
+#include "level/LevelManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Physics.h"
+#include "render/Screenshot.h"
+#include "scenes/PieceLook.h"
+
+namespace {
+
+// A drawn frame has far more colours than this (gradients, anti-aliased edges); a blank one has one.
+constexpr size_t kMinimumColours = 16;
+// Lighting scales a face's colour between its shade and its highlight.
+constexpr float kDarkestLit = 0.45f, kBrightestLit = 1.15f;
+constexpr float kChannelTolerance = 0.1f;
+
+GameObject* PieceInSlot(int slot, std::string& failure) {
+    GameObject* root = LevelManager::Instance ? LevelManager::Instance->levelObjectParent : nullptr;
+    if (!root) return failure = "no level root in this scene", nullptr;
+    const auto& slots = root->transform().children();
+    if (slot < 0 || static_cast<size_t>(slot) >= slots.size() || slots[slot]->children().empty())
+        return failure = fmt::format("no piece in slot {}", slot), nullptr;
+    return slots[slot]->children().front()->gameObject();
+}
+
+// The screen point of a cell centre that the camera sees on the piece itself, on a side face: a leading
+// face turned to the camera carries the arrow, which is drawn in another tone.
+std::optional<glm::vec2> FacePoint(const Camera& camera, GameObject& piece) {
+    const PieceLook* look = piece.GetComponent<PieceLook>();
+    if (!look) return std::nullopt;
+    const glm::vec3 toCamera = glm::normalize(camera.transform().position() - piece.transform().position());
+    const bool arrowsFaceCamera = glm::dot(piece.transform().up(), toCamera) > 0.3f;
+    for (const glm::vec3& cell : look->cells) {
+        if (arrowsFaceCamera && piece.transform().childCount() > 0) {
+            bool leading = false;
+            for (const Transform* ray : piece.transform().children())
+                leading = leading || glm::length(ray->localPosition() - cell) < 0.6f;
+            if (leading) continue;
+        }
+        const glm::vec3 screen = camera.WorldToScreenPoint(piece.transform().TransformPoint(cell));
+        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() ||
+            screen.y >= Screen::height())
+            continue;
+        const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+        const auto hit = Physics::Raycast(ray.origin, ray.direction);
+        if (hit && hit->gameObject() == &piece) return glm::vec2(screen);
+    }
+    return std::nullopt;
+}
+
+// `seen` is `colour` scaled by some light level in the lit range, within the tolerance per channel.
+bool LitColourMatches(glm::vec3 seen, glm::vec3 colour, float& light) {
+    const float norm = glm::dot(colour, colour);
+    light = norm > 0 ? glm::dot(seen, colour) / norm : 0.0f;
+    if (light < kDarkestLit || light > kBrightestLit) return false;
+    const glm::vec3 off = glm::abs(seen - glm::min(colour * light, glm::vec3(1.0f)));
+    return off.x <= kChannelTolerance && off.y <= kChannelTolerance && off.z <= kChannelTolerance;
+}
+
+bool ExpectPiece(const Screenshot& shot, const std::string& slotWord, std::string& failure) {
+    int slot = 0;
+    if (!ScenarioRunner::ParseWhole(slotWord, slot)) return failure = "the slot must be a whole number", false;
+    if (shot.width != Screen::width() || shot.height != Screen::height())
+        return failure = "the image is not of the current screen", false;
+    GameObject* piece = PieceInSlot(slot, failure);
+    const Camera* camera = Camera::main();
+    if (!piece) return false;
+    if (!camera) return failure = "no camera in this scene", false;
+    const auto point = FacePoint(*camera, *piece);
+    if (!point) return failure = fmt::format("no side of piece {} is in view", slot), false;
+    const glm::vec3 seen = shot.At(static_cast<int>(point->x), static_cast<int>(point->y));
+    const glm::vec3 colour = glm::vec3(piece->GetComponent<PieceLook>()->colour);
+    float light = 0.0f;
+    if (LitColourMatches(seen, colour, light)) return true;
+    failure = fmt::format("at {:.0f},{:.0f} the image shows ({:.2f} {:.2f} {:.2f}), not piece {} in ({:.2f} {:.2f} "
+                          "{:.2f}) lit (light {:.2f})",
+                          point->x, point->y, seen.r, seen.g, seen.b, slot, colour.r, colour.g, colour.b, light);
+    return false;
+}
+
+bool ExpectPng(const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() < 2 || (a[1] == "drawn" && a.size() != 2) || (a[1] == "piece" && a.size() != 3) ||
+        (a[1] != "drawn" && a[1] != "piece"))
+        return failure = "usage: expect png FILE drawn | expect png FILE piece N", false;
+    Screenshot shot;
+    if (!Screenshot::ReadPng(a[0], shot)) return failure = fmt::format("cannot read {}", a[0]), false;
+    if (a[1] == "piece") return ExpectPiece(shot, a[2], failure);
+    const size_t colours = shot.DistinctColours(kMinimumColours);
+    if (colours >= kMinimumColours) return true;
+    return failure = fmt::format("{} is blank ({} colours)", a[0], colours), false;
+}
+
+}  // namespace
+
+void ScreenshotWords::Register(ScenarioRunner& runner, DesktopHost& host) {
+    runner.AddWord("screenshot", [&host](const ScenarioRunner::Args& a, std::string& failure) {
+        if (a.size() != 1) return failure = "usage: screenshot FILE", false;
+        host.PumpEvents();
+        host.Draw(false);
+        if (!host.Capture().WritePng(a[0])) return failure = fmt::format("cannot write {}", a[0]), false;
+        return true;
+    });
+    runner.AddWord("expect png", ExpectPng);
+}

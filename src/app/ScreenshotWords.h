@@ -1,0 +1,16 @@
+// ScreenshotWords.h -- the scenario runner's words for a run drawn in a window: write the current frame as
+// a PNG and check a written PNG, so a script can prove that what the game holds is what the screen shows.
+#pragma once
+
+class DesktopHost;
+class ScenarioRunner;
+
+class ScreenshotWords {
+public:
+    // Adds to `runner` (the host must outlive it):
+    //   screenshot FILE             draws the current state and writes it to FILE
+    //   expect png FILE drawn       FILE is not blank: it holds many colours
+    //   expect png FILE piece N     at the projected centre of a visible cell of the piece in slot N, FILE
+    //                               shows that piece's colour (lit: any brightness from shade to highlight)
+    static void Register(ScenarioRunner& runner, DesktopHost& host);
+};

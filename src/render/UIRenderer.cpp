@@ -1,0 +1,246 @@
+// UIRenderer.cpp -- the UI tree into two ImGui draw lists per frame (behind and in front of the cluster),
+// rendered by ImGui's GLES 3 backend.
+#include "render/UIRenderer.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <backends/imgui_impl_opengl3.h>
+#include <cmath>
+#include <fstream>
+
+#include "platform/engine/Image.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Text.h"
+#include "render/UIGlyphs.h"
+#include "render/UIShapes.h"
+
+namespace {
+
+// Glyphs are rasterised once at this size and scaled; large enough for a title on a tall phone.
+constexpr float kFontPixels = 72.0f;
+// Outline width in reference units.
+constexpr float kOutlineUnits = 7.0f;
+
+ImU32 ToImColour(const Color& c) {
+    const auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+}
+
+float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Ink that reads on `fill`: white on saturated or dark fills, the game's slate on light ones.
+Color InkFor(const Color& fill) {
+    return Luminance(fill) > 0.72f ? Color(0.17f, 0.18f, 0.27f, 1.0f) : Color::White();
+}
+
+bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+// Pixels per local unit of a UI matrix (the geometric mean of its two axes).
+float PixelScale(const glm::mat3& toScreen) {
+    return std::sqrt(std::abs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
+}
+
+}  // namespace
+
+UIRenderer::UIRenderer(SpriteCatalogue sprites) : sprites_(std::move(sprites)) {}
+
+UIRenderer::~UIRenderer() {
+    delete list_;
+    if (ready_) ImGui_ImplOpenGL3_Shutdown();
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+}
+
+bool UIRenderer::Init(const std::string& fontDir) {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    const auto load = [&](const char* file) -> ImFont* {
+        const std::string path = fontDir + "/" + file;
+        if (!FileExists(path)) {
+            Log::Error(fmt::format("render: font '{}' is missing; text uses the built-in font", path));
+            return nullptr;
+        }
+        ImFontConfig config;
+        config.OversampleH = 2;
+        return io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, &config);
+    };
+    regular_ = load("DejaVuSans.ttf");
+    bold_ = load("DejaVuSans-Bold.ttf");
+    if (!regular_) regular_ = io.Fonts->AddFontDefault();
+    if (!bold_) bold_ = regular_;
+    ready_ = ImGui_ImplOpenGL3_Init("#version 300 es");
+    if (!ready_) Log::Error("render: the UI drawing backend did not start");
+    list_ = new ImDrawList(ImGui::GetDrawListSharedData());
+    return ready_;
+}
+
+void UIRenderer::BeginFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = 1.0f / 60.0f;
+    if (ready_) ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    items_ = Canvas::DrawList();
+}
+
+void UIRenderer::EndFrame() { ImGui::EndFrame(); }
+
+void UIRenderer::Draw(Layer layer) {
+    ImDrawList& list = *list_;
+    list._ResetForNewFrame();
+    list.Flags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex |
+                 ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
+    list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    list.PushClipRectFullScreen();
+    lastItems_ = 0;
+    for (const Canvas::DrawItem& item : items_) {
+        const bool behind = item.canvas && item.canvas->effectiveSortingOrder() < 0;
+        if (behind != (layer == Layer::Behind) || !item.visible || !item.graphic) continue;
+        DrawItem(list, item);
+        ++lastItems_;
+    }
+    Submit(list);
+}
+
+void UIRenderer::Submit(ImDrawList& list) {
+    if (!ready_ || list.CmdBuffer.empty()) return;
+    ImDrawList* lists[] = {&list};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = list.VtxBuffer.Size;
+    data.TotalIdxCount = list.IdxBuffer.Size;
+    data.DisplayPos = ImVec2(0, 0);
+    data.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+    data.FramebufferScale = ImVec2(1, 1);
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+}
+
+void UIRenderer::DrawItem(ImDrawList& list, const Canvas::DrawItem& item) {
+    const float h = static_cast<float>(height_);
+    if (item.clip) {
+        const Rect& c = *item.clip;
+        list.PushClipRect(ImVec2(c.xMin(), h - c.yMax()), ImVec2(c.xMax(), h - c.yMin()), true);
+    }
+    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(list, item, *image);
+    if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(list, item, *text);
+    if (item.clip) list.PopClipRect();
+}
+
+void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const Image& image) {
+    const SpriteEntry* entry = image.sprite().empty() ? nullptr : sprites_.Find(image.sprite());
+    if (!entry && !image.sprite().empty() && reported_.insert(image.sprite()).second)
+        Log::Warning(fmt::format("render: no sprite '{}' in the catalogue; drawn as a plain rect", image.sprite()));
+    const SpriteEntry plain;
+    const SpriteEntry& sprite = entry ? *entry : plain;
+    const Color tint = image.drawColor();
+    const Rect rect = image.preserveAspect() ? image.drawRect() : item.rect;
+    const float scale = PixelScale(item.toScreen);
+    const float h = static_cast<float>(height_);
+    const auto toWindow = [&](glm::vec2 p) {
+        const glm::vec3 s = item.toScreen * glm::vec3(p, 1.0f);
+        return ImVec2(s.x, h - s.y);
+    };
+    const int segments = std::clamp(static_cast<int>(sprite.radius * scale / 3.0f), 2, 16);
+    const UIShapes::Polygon shape = UIShapes::RoundedRect(rect, sprite.radius, segments);
+    const bool rays = sprite.glyph == "rays";  // a shine is its rays alone, not a disc
+
+    std::vector<ImVec2> points;
+    const auto fillPolygon = [&](const UIShapes::Polygon& polygon, ImU32 colour) {
+        points.clear();
+        for (glm::vec2 p : polygon) points.push_back(toWindow(p));
+        if (points.size() >= 3) list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), colour);
+    };
+    const ImU32 fill = ToImColour(sprite.fill * tint);
+    if (rays) {
+        // drawn with the glyph below
+    } else if (image.type() == ImageType::Filled && image.fillMethod() == FillMethod::Radial360) {
+        const auto fan = UIShapes::RadialFan(shape, rect, image.fillOrigin(), image.fillClockwise(), image.fillAmount());
+        for (size_t i = 1; i + 1 < fan.size(); ++i)
+            list.AddTriangleFilled(toWindow(fan[0]), toWindow(fan[i]), toWindow(fan[i + 1]), fill);
+    } else if (image.type() == ImageType::Filled) {
+        fillPolygon(UIShapes::LinearFill(shape, rect, image.fillMethod(), image.fillOrigin(), image.fillAmount()),
+                    fill);
+    } else {
+        fillPolygon(shape, fill);
+        if (sprite.outline) {
+            points.clear();
+            for (glm::vec2 p : shape) points.push_back(toWindow(p));
+            list.AddPolyline(points.data(), static_cast<int>(points.size()), ToImColour(*sprite.outline * tint),
+                             ImDrawFlags_Closed, std::max(1.0f, kOutlineUnits * scale));
+        }
+    }
+
+    const float alpha = tint.a;
+    if (!sprite.glyph.empty()) {
+        // A wide sprite keeps its glyph at the left, leaving the middle to its label.
+        const bool wide = rect.width > 1.6f * rect.height;
+        const float side = wide ? rect.height * 0.62f : std::min(rect.width, rect.height) * (rays ? 1.0f : 0.62f);
+        const glm::vec2 centre = wide ? glm::vec2(rect.xMin() + rect.height * 0.55f, rect.center().y) : rect.center();
+        const glm::vec2 axis = glm::vec2(item.toScreen[0]);
+        UIGlyphs::Style style;
+        style.ink = ToImColour((rays ? sprite.fill : InkFor(sprite.fill)).WithAlpha(alpha));
+        style.paper = ToImColour((sprite.fill * tint).WithAlpha(alpha));
+        style.angle = std::atan2(axis.y, axis.x);
+        if (!UIGlyphs::Draw(list, sprite.glyph, toWindow(centre), 0.5f * side * scale, style) &&
+            reported_.insert("glyph:" + sprite.glyph).second)
+            Log::Warning(fmt::format("render: sprite '{}' names an unknown glyph '{}'", image.sprite(), sprite.glyph));
+    }
+    if (!sprite.caption.empty()) {
+        ImFont* font = bold_;
+        const float unit = font->CalcTextSizeA(1.0f, FLT_MAX, 0.0f, sprite.caption.c_str()).x;
+        const float size = std::min(rect.height * 0.42f, unit > 0 ? rect.width * 0.86f / unit : rect.height) * scale;
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, sprite.caption.c_str());
+        const ImVec2 c = toWindow(rect.center());
+        list.AddText(font, size, ImVec2(c.x - extent.x * 0.5f, c.y - extent.y * 0.5f),
+                     ToImColour(InkFor(sprite.fill).WithAlpha(alpha)), sprite.caption.c_str());
+    }
+}
+
+void UIRenderer::DrawText(ImDrawList& list, const Canvas::DrawItem& item, const Text& text) {
+    if (text.text().empty()) return;
+    ImFont* font = text.bold() ? bold_ : regular_;
+    const float size = static_cast<float>(text.fontSize()) * glm::length(glm::vec2(item.toScreen[1]));
+    if (size < 1.0f) return;
+    const Rect box = RectTransform::ScreenBounds(item.toScreen, item.rect);
+    const float h = static_cast<float>(height_);
+    const float left = box.xMin(), top = h - box.yMax(), width = box.width, height = box.height;
+
+    // Lines as wrapped at the rect's width, each aligned on its own.
+    std::vector<std::pair<const char*, const char*>> lines;
+    const char* begin = text.text().c_str();
+    const char* end = begin + text.text().size();
+    const float wrapScale = size / font->FontSize;
+    for (const char* p = begin; p < end;) {
+        const char* newline = std::find(p, end, '\n');
+        const char* stop = font->CalcWordWrapPositionA(wrapScale, p, newline, std::max(width, 1.0f));
+        if (stop == p) stop = std::min(newline, p + 1);
+        lines.emplace_back(p, stop);
+        p = stop;
+        while (p < end && (*p == ' ' || *p == '\n')) {
+            const bool hard = *p == '\n';
+            ++p;
+            if (hard) break;
+        }
+    }
+    const float lineHeight = size;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const int anchor = static_cast<int>(text.alignment());
+    const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    float y = top + (row == 0 ? 0.0f : row == 1 ? (height - blockHeight) * 0.5f : height - blockHeight);
+    const ImU32 colour = ToImColour(text.drawColor());
+    for (const auto& [from, to] : lines) {
+        const float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, from, to).x;
+        const float x = left + (column == 0 ? 0.0f : column == 1 ? (width - w) * 0.5f : width - w);
+        list.AddText(font, size, ImVec2(x, y), colour, from, to);
+        y += lineHeight;
+    }
+}

@@ -1,0 +1,57 @@
+// CommandLineTest.cpp -- the window and screenshot options: sizes, modes that exclude each other, and
+// scripts only where something runs them.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLineWindowTest, ScreenshotTakesAScriptASizeAndFrames) {
+    std::string error;
+    const auto cl = CommandLine::Parse({"--screenshot", "out.png", "--script", "a.scn", "--size", "720x1280"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->screenshot, "out.png");
+    EXPECT_EQ(cl->script, "a.scn");
+    EXPECT_EQ(cl->width, 720);
+    EXPECT_EQ(cl->height, 1280);
+    EXPECT_FALSE(cl->framesGiven);
+
+    const auto first = CommandLine::Parse({"--screenshot", "f.png", "--frames", "1"}, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_TRUE(first->framesGiven);
+    EXPECT_EQ(first->frames, 1);
+}
+
+TEST(CommandLineWindowTest, WindowDefaultsToPortrait) {
+    std::string error;
+    const auto cl = CommandLine::Parse({"--window"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->window);
+    EXPECT_LT(cl->width, cl->height);
+}
+
+TEST(CommandLineWindowTest, RefusesBadSizesAndMixedModes) {
+    const std::vector<Args> bad = {
+        {"--window", "--size", "540"},
+        {"--window", "--size", "540x"},
+        {"--window", "--size", "x960"},
+        {"--window", "--size", "63x960"},
+        {"--window", "--size", "540x9000"},
+        {"--window", "--size", "540x960px"},
+        {"--window", "--size", "-540x960"},
+        {"--window", "--headless"},
+        {"--screenshot", "a.png", "--headless"},
+        {"--screenshot", "a.png", "--window"},
+        {"--window", "--script", "a.scn"},
+        {"--screenshot"},
+    };
+    for (const Args& args : bad) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(args, error)) << args.back();
+        EXPECT_FALSE(error.empty()) << args.back();
+    }
+}
+
+}  // namespace
