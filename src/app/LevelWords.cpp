@@ -16,9 +16,7 @@
 #include "platform/engine/Physics.h"
 #include "scenes/PieceLook.h"
 
-namespace {
-
-GameObject* PieceInSlot(int slot, std::string& failure) {
+GameObject* LevelWords::PieceInSlot(int slot, std::string& failure) {
     GameObject* root = LevelManager::Instance ? LevelManager::Instance->levelObjectParent : nullptr;
     if (!root) return failure = "no level root in this scene", nullptr;
     const auto& slots = root->transform().children();
@@ -28,6 +26,8 @@ GameObject* PieceInSlot(int slot, std::string& failure) {
     if (inSlot.empty()) return failure = fmt::format("slot {} holds no piece", slot), nullptr;
     return inSlot.front()->gameObject();
 }
+
+namespace {
 
 // A screen point whose camera ray meets `piece` before anything else: the centre of one of its cells that
 // is on screen and not covered, nearest cell first.
@@ -51,7 +51,7 @@ bool PressOnPiece(ScenarioRunner& runner, const std::string& slotWord, std::stri
     int slot = 0;
     if (!ScenarioRunner::ParseWhole(slotWord, slot))
         return failure = "the slot must be a whole number", false;
-    GameObject* piece = PieceInSlot(slot, failure);
+    GameObject* piece = LevelWords::PieceInSlot(slot, failure);
     if (!piece) return false;
     if (!piece->activeInHierarchy()) return failure = fmt::format("piece {} is gone", slot), false;
     const Camera* camera = Camera::main();

@@ -2,6 +2,9 @@
 // (through the camera ray, so the real path test decides what happens) and reading the coin balance.
 #pragma once
 
+#include <string>
+
+class GameObject;
 class ScenarioRunner;
 
 class LevelWords {
@@ -13,4 +16,6 @@ public:
     //   expect coins VALUE    the level's coin balance (the saved balance outside a level)
     //   expect pieces N       the pieces still to clear (the level manager's count)
     static void Register(ScenarioRunner& runner);
+    // The piece object in slot `slot` of the level root, or null with `failure` saying why.
+    static GameObject* PieceInSlot(int slot, std::string& failure);
 };

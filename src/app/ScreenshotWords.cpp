@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "app/DesktopHost.h"
+#include "app/LevelWords.h"
 #include "app/ScenarioRunner.h"
 #include "level/LevelManager.h"
 #include "platform/engine/Application.h"
@@ -22,15 +23,6 @@ constexpr size_t kMinimumColours = 16;
 // Lighting scales a face's colour between its shade and its highlight.
 constexpr float kDarkestLit = 0.45f, kBrightestLit = 1.15f;
 constexpr float kChannelTolerance = 0.1f;
-
-GameObject* PieceInSlot(int slot, std::string& failure) {
-    GameObject* root = LevelManager::Instance ? LevelManager::Instance->levelObjectParent : nullptr;
-    if (!root) return failure = "no level root in this scene", nullptr;
-    const auto& slots = root->transform().children();
-    if (slot < 0 || static_cast<size_t>(slot) >= slots.size() || slots[slot]->children().empty())
-        return failure = fmt::format("no piece in slot {}", slot), nullptr;
-    return slots[slot]->children().front()->gameObject();
-}
 
 // The screen point of a cell centre that the camera sees on the piece itself, on a side face: a leading
 // face turned to the camera carries the arrow, which is drawn in another tone.
@@ -71,7 +63,7 @@ bool ExpectPiece(const Screenshot& shot, const std::string& slotWord, std::strin
     if (!ScenarioRunner::ParseWhole(slotWord, slot)) return failure = "the slot must be a whole number", false;
     if (shot.width != Screen::width() || shot.height != Screen::height())
         return failure = "the image is not of the current screen", false;
-    GameObject* piece = PieceInSlot(slot, failure);
+    GameObject* piece = LevelWords::PieceInSlot(slot, failure);
     const Camera* camera = Camera::main();
     if (!piece) return false;
     if (!camera) return failure = "no camera in this scene", false;
