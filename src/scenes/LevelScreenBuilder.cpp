@@ -130,9 +130,9 @@ void LevelScreenBuilder::BuildWinPanel(UIManager& ui) const {
     Transform& card = GameObject::FindIncludingInactive("winPanel/card")->transform();
     ui.winTexts = {"win_text_great", "win_text_awesome", "win_text_perfect"};
     ui.emojis = {"emoji_happy", "emoji_star", "emoji_cool"};
-    ui.shineImg = UIFactory::ImageAt("shineImg", card, "shine", kCentre, {0, 250}, {700, 700})->gameObject();
+    ui.shineImg = UIFactory::ImageAt("shineImg", card, "shine", kCentre, {0, 170}, {700, 700})->gameObject();
     ui.winTxtImg = UIFactory::ImageAt("winTxtImg", card, ui.winTexts[0], kTop, {0, -120}, {600, 140});
-    ui.emojiImg = UIFactory::ImageAt("emojiImg", card, ui.emojis[0], kCentre, {0, 250}, {300, 300});
+    ui.emojiImg = UIFactory::ImageAt("emojiImg", card, ui.emojis[0], kCentre, {0, 170}, {300, 300});
     ui.gainTxt = UIFactory::Label("gainTxt", card, "0", 72, kCentre, {0, -20}, {500, 100},
                                  Color(0.17f, 0.18f, 0.27f));
     ui.nextBtn = UIFactory::ButtonAt("nextBtn", card, "button_green", "Next", kBottom, {-200, 150}, {340, 130})
