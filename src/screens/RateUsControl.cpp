@@ -11,7 +11,8 @@
 #include "platform/engine/Log.h"
 
 namespace {
-constexpr int kLowestSentScore = 2;  // the third star
+// Three stars or more send the player to the store: the third star is index 2.
+constexpr int kLowestSentScore = 2;
 }  // namespace
 
 std::string RateUsControl::StorePageLink(const std::string& packageIdentifier) {
@@ -21,7 +22,7 @@ std::string RateUsControl::StorePageLink(const std::string& packageIdentifier) {
 void RateUsControl::StarButton(int count) {
     if (given) return;
     given = true;
-    send = count > kLowestSentScore;
+    send = count >= kLowestSentScore;
     FillStars(count);
     StartCoroutine(Close());
     if (OrvelEvent::Instance) OrvelEvent::Instance->AndroidRateUs(count);

@@ -136,14 +136,13 @@ TEST_F(SettingsManagerTest, VibrationControlFlipsTheSavedValueTheHapticsAndSlide
         Click("settingsPanel/card/vibrationBtn");
         EXPECT_EQ(SavedKeys::Vibration.Get(), f.saved);
         EXPECT_EQ(HapticsOn(), f.haptics);
+        EXPECT_EQ(services.Haptics().Play(HapticPreset::SoftImpact), f.haptics);
         Frames(6);  // 0.1 s: the switch is on its way
         EXPECT_GT(Switch()->value(), 0.0f);
         EXPECT_LT(Switch()->value(), 1.0f);
         Frames(12);  // past 0.25 s
         EXPECT_EQ(Switch()->value(), static_cast<float>(f.saved));
     }
-    // A played preset now goes through the switched-on library.
-    EXPECT_TRUE(services.Haptics().Play(HapticPreset::SoftImpact));
 }
 
 TEST_F(SettingsManagerTest, PrivacyControlLogsAndOpensThePublishersView) {
@@ -234,11 +233,14 @@ TEST_F(LevelSettingsButtonTest, TheLevelScreensSettingsButtonOpensThePanel) {
     EXPECT_TRUE(Visible("settingsPanel"));
 }
 
+// The panel is absent in scenes that do not build it: the button stays harmless.
 TEST_F(LevelSettingsButtonTest, WithoutASettingsPanelTheButtonDoesNothing) {
     LoadLevel();
     Frames(1);
+    ASSERT_EQ(SettingsManager::Instance, nullptr);
     Click("settingsBtn");
-    EXPECT_EQ(SettingsManager::Instance, nullptr);
+    Frames(1);
+    EXPECT_EQ(ActiveScene(), "Level3");
 }
 
 }  // namespace
