@@ -24,8 +24,8 @@ GameObject* RatePromptBuilder::Build() {
     Image* shade = UIFactory::Fill("dimmer", root->transform())->gameObject()->AddComponent<Image>();
     shade->SetSprite("dimmer");
     shade->SetColor({0, 0, 0, 0.6f});
-    GameObject* card = UIFactory::ImageAt("card", root->transform(), "win_card", kCentre, {0, 0}, {900, 700})
-                           ->gameObject();
+    GameObject* card =
+        UIFactory::ImageAt("card", root->transform(), "win_card", kCentre, {0, 0}, {900, 700})->gameObject();
     RateUsControl* control = card->AddComponent<RateUsControl>();
     control->starSprite = kFilledStar;
     Transform& cardTransform = card->transform();
@@ -37,8 +37,8 @@ GameObject* RatePromptBuilder::Build() {
         control->buttons.push_back(star->gameObject()->GetComponent<Image>());
         star->onClick.AddListener(control, [control, i] { control->StarButton(i); });
     }
-    Button* later = UIFactory::ButtonAt("laterBtn", cardTransform, "button_plain", "Later", kBottom, {0, 90},
-                                        {400, 100});
+    Button* later =
+        UIFactory::ButtonAt("laterBtn", cardTransform, "button_plain", "Later", kBottom, {0, 90}, {400, 100});
     later->onClick.AddListener(control, [control] { control->LaterButton(); });
     return root->gameObject();
 }

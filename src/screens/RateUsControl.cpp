@@ -35,8 +35,9 @@ void RateUsControl::LaterButton() {
 // The star list comes from the scene: a tap past its end fills what exists and says so once.
 void RateUsControl::FillStars(int count) {
     if (count >= static_cast<int>(buttons.size()))
-        Log::Warning(fmt::format("RateUsControl: star {} is past the {} star buttons; filling those there are",
-                                 count, buttons.size()));
+        Log::Warning(
+            fmt::format("RateUsControl: star {} is past the {} star buttons; filling those there are", count,
+                        buttons.size()));
     for (int i = 0; i <= count && i < static_cast<int>(buttons.size()); ++i)
         if (Image* star = buttons[static_cast<size_t>(i)]) star->SetSprite(starSprite);
 }
@@ -44,8 +45,9 @@ void RateUsControl::FillStars(int count) {
 Routine RateUsControl::Close() {
     co_await WaitForSeconds(kCloseDelay);
     if (send) {
-        const std::string id =
-            PlatformServices::current ? PlatformServices::current->Settings().PackageIdentifier() : std::string();
+        const std::string id = PlatformServices::current
+                                   ? PlatformServices::current->Settings().PackageIdentifier()
+                                   : std::string();
         Application::OpenURL(StorePageLink(id));
     }
     Object::Destroy(PromptRoot());

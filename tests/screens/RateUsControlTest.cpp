@@ -53,18 +53,22 @@ protected:
     void Wait(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     static GameObject* Prompt() { return GameObject::FindIncludingInactive("androidRate"); }
-    static RateUsControl* Control() { return GameObject::Find("androidRate/card")->GetComponent<RateUsControl>(); }
+    static RateUsControl* Control() {
+        return GameObject::Find("androidRate/card")->GetComponent<RateUsControl>();
+    }
     static void Tap(int star) {
         std::string why;
-        Button* button = GameObject::Find("androidRate/card/star" + std::to_string(star))->GetComponent<Button>();
+        Button* button =
+            GameObject::Find("androidRate/card/star" + std::to_string(star))->GetComponent<Button>();
         EXPECT_TRUE(button->TryClick(why)) << why;
     }
     // Which stars show the filled picture, left to right.
     static std::vector<bool> Filled() {
         std::vector<bool> out;
         for (int i = 0; i < RatePromptBuilder::kStars; ++i)
-            out.push_back(GameObject::Find("androidRate/card/star" + std::to_string(i))->GetComponent<Image>()->sprite() ==
-                          RatePromptBuilder::kFilledStar);
+            out.push_back(GameObject::Find("androidRate/card/star" + std::to_string(i))
+                              ->GetComponent<Image>()
+                              ->sprite() == RatePromptBuilder::kFilledStar);
         return out;
     }
     std::vector<std::string> ScoreEvents() {
@@ -77,8 +81,9 @@ protected:
     }
 
     Engine engine;
-    PlatformServices services{engine.mainThread(),
-                              AppSettings::FromJson(Json{{"packageIdentifier", "com.hooklepuzzle.hookle"}}, "test")};
+    PlatformServices services{
+        engine.mainThread(),
+        AppSettings::FromJson(Json{{"packageIdentifier", "com.hooklepuzzle.hookle"}}, "test")};
     OrvelEvent* funnel = nullptr;
 };
 
@@ -114,7 +119,8 @@ TEST_F(RateUsControlTest, AStarFillsUpToItselfReportsAndClosesHalfASecondLater) 
         Tap(c.star);
         EXPECT_EQ(Filled(), c.filled);
         EXPECT_EQ(Control()->send, c.storePage);
-        EXPECT_EQ(ScoreEvents(), std::vector<std::string>{"RateUs_Android_Score_" + std::to_string(c.star + 1)});
+        EXPECT_EQ(ScoreEvents(),
+                  std::vector<std::string>{"RateUs_Android_Score_" + std::to_string(c.star + 1)});
         Wait(0.4f);
         EXPECT_NE(Prompt(), nullptr);
         EXPECT_TRUE(Application::openedUrls().empty());

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "screens/LevelScreenFixture.h"
 #include "data/SavedKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/engine/Application.h"
@@ -20,6 +19,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Slider.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "screens/LevelScreenFixture.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ constexpr int kLevelMap = 2;
 constexpr int kFirstLevel = 3;
 
 AppSettings BuildSettings() {
-    return AppSettings::FromJson(
-        Json{{"supportAddress", "support@hooklepuzzle.com"}, {"packageIdentifier", "com.hooklepuzzle.hookle"}},
-        "test settings");
+    return AppSettings::FromJson(Json{{"supportAddress", "support@hooklepuzzle.com"},
+                                      {"packageIdentifier", "com.hooklepuzzle.hookle"}},
+                                 "test settings");
 }
 
 GameObject* Obj(const std::string& path) {
@@ -54,7 +54,9 @@ class SettingsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Application::ClearOpenedUrls();
-        for (auto [index, name] : {std::pair{kBoot, "Boot"}, {kLevelMap, "LevelMap"}, {kFirstLevel, "Level1"},
+        for (auto [index, name] : {std::pair{kBoot, "Boot"},
+                                   {kLevelMap, "LevelMap"},
+                                   {kFirstLevel, "Level1"},
                                    {kFirstLevel + 1, "Level2"}})
             engine.scenes().Register(index, name, [this] { built = SettingsPanelBuilder().Build(); });
     }
@@ -210,8 +212,8 @@ TEST_F(SettingsManagerTest, ReturnHomeIsHiddenOnTheMapAndShownOnEveryOtherScene)
     const struct {
         int scene;
         bool shown;
-    } loads[] = {{kLevelMap, false}, {kFirstLevel, true}, {kFirstLevel + 1, true}, {kLevelMap, false},
-                 {kLevelMap, false}, {kFirstLevel, true}};
+    } loads[] = {{kLevelMap, false}, {kFirstLevel, true}, {kFirstLevel + 1, true},
+                 {kLevelMap, false}, {kLevelMap, false},  {kFirstLevel, true}};
     for (const auto& l : loads) {
         SCOPED_TRACE(l.scene);
         SceneManager::LoadScene(l.scene);
