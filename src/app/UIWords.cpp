@@ -1,11 +1,13 @@
-// UIWords.cpp -- click and expect text.
+// UIWords.cpp -- click, expect text and expect link.
 #include "app/UIWords.h"
 
 #include <fmt/format.h>
 
 #include <string>
+#include <vector>
 
 #include "app/ScenarioRunner.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
@@ -36,9 +38,21 @@ bool ExpectText(const ScenarioRunner::Args& a, std::string& failure) {
     return true;
 }
 
+bool ExpectLink(const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() != 1) return failure = "usage: expect link \"URL\"", false;
+    const std::vector<std::string>& opened = Application::openedUrls();
+    if (!opened.empty() && opened.back() == a[0]) return true;
+    std::string seen;
+    for (const std::string& url : opened) seen += (seen.empty() ? "" : ", ") + url;
+    return failure = fmt::format("expected the last opened link \"{}\", opened: {}", a[0],
+                                 seen.empty() ? "none" : seen),
+           false;
+}
+
 }  // namespace
 
 void UIWords::Register(ScenarioRunner& runner) {
     runner.AddWord("click", Click);
     runner.AddWord("expect text", ExpectText);
+    runner.AddWord("expect link", ExpectLink);
 }

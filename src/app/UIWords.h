@@ -1,5 +1,5 @@
 // UIWords.h -- the scenario runner's words for the UI tree: clicking a button by name the way a finger
-// would reach it (only when it is visible and interactable) and reading a text label.
+// would reach it (only when it is visible and interactable), reading a text label and the last link opened.
 #pragma once
 
 class ScenarioRunner;
@@ -9,5 +9,6 @@ public:
     // Adds to `runner`:
     //   click NAME                 runs the listeners of the button on the object named NAME (or path suffix)
     //   expect text NAME "TEXT"    the text label on that object reads exactly TEXT
+    //   expect link "URL"          the last link the game opened (Application::OpenURL) is exactly URL
     static void Register(ScenarioRunner& runner);
 };

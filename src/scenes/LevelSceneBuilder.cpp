@@ -30,6 +30,8 @@
 #include "platform/engine/Rigidbody.h"
 #include "scenes/LevelScreenBuilder.h"
 #include "scenes/PieceLook.h"
+#include "scenes/RatePromptBuilder.h"
+#include "scenes/SettingsPanelBuilder.h"
 
 namespace {
 
@@ -134,7 +136,7 @@ UProfil* LevelSceneBuilder::AddPiece(Transform& levelRoot, const LevelPiece& pie
 
 void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject::Create("OrvelEvent")->AddComponent<OrvelEvent>();
+    GameObject::Create("OrvelEvent")->AddComponent<OrvelEvent>()->androidRate = RatePromptBuilder::Build;
 
     GameObject* gameObject = GameObject::Create("GameManager");
     GameManager* game = gameObject->AddComponent<GameManager>();
@@ -150,6 +152,9 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     GameObject::Create("UITest")->AddComponent<UITest>();
 
     const LevelScreen screen = LevelScreenBuilder(level_, levelNumber_).Build();
+    // The settings panel joins the persistent canvas once the boot scene exists; until then each level
+    // scene builds its own.
+    SettingsPanelBuilder().Build();
     MoveControl* moves = GameObject::Create("MoveControl")->AddComponent<MoveControl>();
     moves->moveCountText = screen.movesLabel;
 

@@ -29,6 +29,7 @@
 #include "platform/engine/Tweens.h"
 #include "screens/ListEntry.h"
 #include "screens/ScreenRefs.h"
+#include "screens/SettingsManager.h"
 
 using screen::ChallengeEvent;
 using screen::Publisher;
@@ -102,7 +103,10 @@ void UIManager::Start() {
     Write(continueText, "900");
     Write(moveCountText, "500");
     Write(timerText, ClockTextRounded(timer));
-    // settings: settingsBtn opens SettingsManager::OpenSettingsPanel once the settings panel exists.
+    if (settingsBtn)
+        settingsBtn->onClick.AddListener(this, [] {
+            if (SettingsManager::Instance) SettingsManager::Instance->OpenSettingsPanel();
+        });
     const int vibration = SavedKeys::Vibration.Get();
     if (vibrationToggle) vibrationToggle->SetValue(static_cast<float>(vibration));
     Wire(vibrationBtn, this, &UIManager::ToggleVibration);
