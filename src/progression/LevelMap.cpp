@@ -11,6 +11,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "screens/ListEntry.h"
+#include "screens/SettingsManager.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -52,7 +53,10 @@ void LevelMap::Start() {
     if (coinText) coinText->SetText(UIManager::MoneyText(money));
     // hearts: the heart keeper takes heartTimeTxt / heartCountTxt as its second labels, heartPanelBtn opens
     // its panel and HealthUpdate fills the labels, once the heart keeper exists.
-    // settings: settingsBtn opens the settings panel once the settings panel exists.
+    if (settingsBtn)
+        settingsBtn->onClick.AddListener(this, [] {
+            if (SettingsManager::Instance) SettingsManager::Instance->OpenSettingsPanel();
+        });
     // coin shop: coinPanelButton opens the coin panel once the coin shop exists.
     if (SavedKeys::UnlimitedHeart.Has() && SavedKeys::UnlimitedHeart.Get() == 1) ActivateInfiniteHeart();
     if (SavedKeys::InterCount.Get(0) > 0 && !SavedKeys::ShowNoAdsOffer.Has()) {

@@ -11,6 +11,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
 #include "progression/LevelMap.h"
+#include "scenes/SettingsPanelBuilder.h"
 #include "scenes/UIFactory.h"
 
 namespace {
@@ -85,4 +86,5 @@ void MapSceneBuilder::Build() const {
                                       {160, 160});
     vip->onClick.AddListener(map, [map] { map->OpenVip(); });
     vip->gameObject()->SetActive(false);
+    SettingsPanelBuilder().Build();
 }
