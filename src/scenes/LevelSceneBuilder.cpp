@@ -28,6 +28,7 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Rigidbody.h"
+#include "scenes/HeartPanelBuilder.h"
 #include "scenes/LevelScreenBuilder.h"
 #include "scenes/PieceLook.h"
 
@@ -150,6 +151,7 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     GameObject::Create("UITest")->AddComponent<UITest>();
 
     const LevelScreen screen = LevelScreenBuilder(level_, levelNumber_).Build();
+    HeartPanelBuilder().Build();
     MoveControl* moves = GameObject::Create("MoveControl")->AddComponent<MoveControl>();
     moves->moveCountText = screen.movesLabel;
 
