@@ -74,7 +74,7 @@ void HeartSystem::LoadSettings() {
     if (!JsonRecord::ParseOver(remote, RemoteSettings::Live_Settings.Get(), name)) return;
     // A refill interval of zero or less would divide the time away by nothing.
     if (!(remote.timer > 0.0f)) {
-        Log::Error(fmt::format("{}: timer {} is not a positive number of seconds; the defaults stay", name,
+        Log::Error(fmt::format("Setting '{}' not applied: timer {} is not a positive number of seconds", name,
                                remote.timer));
         return;
     }

@@ -28,7 +28,7 @@ HeartSystem* HeartPanelBuilder::Build() const {
     HeartSystem* hearts = GameObject::Create("HeartSystem")->AddComponent<HeartSystem>();
     RectTransform* canvas = UIFactory::RootCanvas("HeartCanvas", kSortingOrder);
     hearts->heartPanel = UIFactory::Panel("heartPanel", canvas->transform(), "banner_offer_card", {900, 1000});
-    Transform& card = hearts->heartPanel->transform().Find("card")->transform();
+    Transform& card = *hearts->heartPanel->transform().Find("card");
 
     UIFactory::Label("title", card, "Hearts", 64, kTop, {0, -90}, {700, 90});
     Image* heart = UIFactory::ImageAt("heartIcon", card, "button_heart", kCentre, {0, 250}, {260, 160});

@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "progression/HeartSystem.h"
@@ -177,7 +178,9 @@ TEST_F(HeartSystemTest, ResumeCountsWholeIntervalsAwayOnceTheSavedTimeHasRunOut)
         EXPECT_EQ(Label("healthText"), std::to_string(c.expectedCount));
         EXPECT_EQ(Interactable("rwAddLive"), c.expectedCount < 5);
         EXPECT_EQ(Interactable("coinAddLive"), c.expectedCount < 5);
-        if (c.expectedCount == 5) EXPECT_EQ(Label("timerTxt"), "MAX");
+        if (c.expectedCount == 5) {
+            EXPECT_EQ(Label("timerTxt"), "MAX");
+        }
     }
 }
 
@@ -238,7 +241,7 @@ TEST_F(HeartSystemTest, TheCountdownGivesAHeartAtZeroAndSavesItAtOnce) {
 
 TEST_F(HeartSystemTest, DisplayTimeFloorsMinutesAndSecondsIntoBothLabels) {
     HeartSystem* hearts = Load();
-    Text* second = GameObject::Create("timer2")->AddComponent<Text>();
+    Text* second = RectTransform::Create("timer2")->gameObject()->AddComponent<Text>();
     hearts->timerTxt2 = second;
     struct Case {
         float seconds;
@@ -251,7 +254,7 @@ TEST_F(HeartSystemTest, DisplayTimeFloorsMinutesAndSecondsIntoBothLabels) {
         EXPECT_EQ(Label("timerTxt"), c.text) << c.seconds;
         EXPECT_EQ(second->text(), c.text) << c.seconds;
     }
-    Text* count2 = GameObject::Create("count2")->AddComponent<Text>();
+    Text* count2 = RectTransform::Create("count2")->gameObject()->AddComponent<Text>();
     hearts->healthText2 = count2;
     hearts->HealthUpdate();
     EXPECT_EQ(count2->text(), "5");
@@ -358,18 +361,18 @@ TEST_F(HeartSystemTest, UnlimitedPeriodsAddUpRunDownAcrossRestartsAndEnd) {
     EXPECT_EQ(Prefs::GetString("UnlimitedHeart_Time"), "2026-12-22T12:00:00Z");
     EXPECT_EQ(Prefs::GetInt("Health_Count"), 5);
     EXPECT_TRUE(GameObject::FindIncludingInactive("unlimitedIcon")->activeSelf());
-    Frames(60);
+    Frames(30);
     EXPECT_EQ(Label("timerTxt"), "24:59");
     hearts->SetHeartCount();
     EXPECT_EQ(hearts->healthCount, 5);
 
-    // Away 499 s after the focus-loss snapshot of 1499 s: 1000 s are left after a restart.
+    // Away 499 s after the focus-loss snapshot of 1499.5 s: 1000.5 s are left after a restart.
     engine->SetFocus(false);
     Clock::Advance(499);
     Restart();
     hearts = Load();
     EXPECT_TRUE(hearts->unlimitedHeart);
-    EXPECT_NEAR(hearts->unlimitedTimer, 1000, 0.05);
+    EXPECT_NEAR(hearts->unlimitedTimer, 1000.5, 0.05);
 
     // Found over on resume: the period ends and the count is used again.
     engine->SetFocus(false);
