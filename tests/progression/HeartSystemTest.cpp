@@ -264,22 +264,23 @@ TEST_F(HeartSystemTest, DisplayTimeFloorsMinutesAndSecondsIntoBothLabels) {
 TEST_F(HeartSystemTest, RetrySpendsAHeartAndReloadsOrOpensTheHeartPanelWhenNoneIsLeft) {
     Prefs::SetInt("Health_Count", 1);
     Load();
-    UIManager* screen = UIManager::instance;
-    ShowFail(screen);
+    Ref<UIManager> failed(UIManager::instance);
+    ShowFail(failed.get());
     Frames(1);
-    screen->TryAgainHeart();
+    failed->TryAgainHeart();
     EXPECT_EQ(Prefs::GetInt("Health_Count"), 0);
     Frames(1);
     ASSERT_NE(UIManager::instance, nullptr);
-    EXPECT_NE(UIManager::instance, screen) << "the level is reloaded";
+    EXPECT_FALSE(failed) << "the level is reloaded";
     EXPECT_EQ(HeartSystem::instance->healthCount, 0);
 
-    screen = UIManager::instance;
+    UIManager* screen = UIManager::instance;
+    Ref<UIManager> kept(screen);
     ShowFail(screen);
     Frames(1);
     screen->TryAgainHeart();
     Frames(1);
-    EXPECT_EQ(UIManager::instance, screen) << "no reload without a heart";
+    EXPECT_TRUE(kept) << "no reload without a heart";
     EXPECT_TRUE(Visible("heartPanel"));
     EXPECT_TRUE(Visible("failPanel"));
     EXPECT_TRUE(Interactable("rwAddLive"));
