@@ -50,11 +50,13 @@ double HeartSystem::SecondsSince(const TextKey& key) {
     const std::optional<Clock::TimePoint> saved = Clock::ParseIso(text);
     if (!saved) {
         if (text.empty())
-            Log::Warning(fmt::format("HeartSystem: no saved date in \"{}\"; no time counted as elapsed", key.name()));
+            Log::Warning(
+                fmt::format("HeartSystem: no saved date in \"{}\"; no time counted as elapsed", key.name()));
         else
-            Log::Warning(fmt::format("HeartSystem: saved date \"{}\" in \"{}\" cannot be read; no time counted as "
-                                     "elapsed",
-                                     text, key.name()));
+            Log::Warning(
+                fmt::format("HeartSystem: saved date \"{}\" in \"{}\" cannot be read; no time counted as "
+                            "elapsed",
+                            text, key.name()));
         return 0.0;
     }
     return std::chrono::duration<double>(Clock::UtcNow() - *saved).count();

@@ -18,13 +18,13 @@ public:
     // The live heart keeper; a keeper created while another is alive leaves it in place.
     static inline HeartSystem* instance = nullptr;
 
-    int healthCount = 0;  // hearts now, normally 0 to maxLive
-    float timer = 0.0f;   // seconds until the next heart comes back
+    int healthCount = 0;         // hearts now, normally 0 to maxLive
+    float timer = 0.0f;          // seconds until the next heart comes back
     Text* timerTxt = nullptr;    // countdown or "MAX"
     Text* healthText = nullptr;  // the heart count
     GameObject* heartPanel = nullptr;
-    Text* timerTxt2 = nullptr;    // optional copy of timerTxt (the level map lends it)
-    Text* healthText2 = nullptr;  // optional copy of healthText (the level map lends it)
+    Text* timerTxt2 = nullptr;      // optional copy of timerTxt (the level map lends it)
+    Text* healthText2 = nullptr;    // optional copy of healthText (the level map lends it)
     Button* rwAddLive = nullptr;    // one heart for a rewarded ad
     Button* coinAddLive = nullptr;  // full refill for coins; its first child holds the price label
     bool unlimitedHeart = false;

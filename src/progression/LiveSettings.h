@@ -3,9 +3,9 @@
 #pragma once
 
 struct LiveSettings {
-    int maxLive = 5;       // maximum number of hearts
+    int maxLive = 5;        // maximum number of hearts
     float timer = 1800.0f;  // seconds for one heart to come back
-    int refillGold = 900;  // coins for filling the hearts up to maxLive
+    int refillGold = 900;   // coins for filling the hearts up to maxLive
 
     template <class V>
     void VisitFields(V& v) {

@@ -85,8 +85,8 @@ protected:
     static void LeftAgo(int count, float remaining, double away) {
         Prefs::SetInt("Health_Count", count);
         Prefs::SetFloat("Heart_Timer", remaining);
-        Prefs::SetString("Heart_Date", Clock::FormatIso(Clock::UtcNow() - std::chrono::seconds(
-                                                                               static_cast<long long>(away))));
+        Prefs::SetString("Heart_Date", Clock::FormatIso(Clock::UtcNow() -
+                                                        std::chrono::seconds(static_cast<long long>(away))));
     }
     static std::string Label(const std::string& name) {
         return GameObject::FindIncludingInactive(name)->GetComponent<Text>()->text();
@@ -167,8 +167,8 @@ TEST_F(HeartSystemTest, ResumeCountsWholeIntervalsAwayOnceTheSavedTimeHasRunOut)
         {0, 0, 0, 0, 1800},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.count << " hearts, " << c.remaining << " s left, " << c.away
-                                        << " s away");
+        SCOPED_TRACE(testing::Message()
+                     << c.count << " hearts, " << c.remaining << " s left, " << c.away << " s away");
         Fresh();
         LeftAgo(c.count, c.remaining, c.away);
         HeartSystem* hearts = Load();
