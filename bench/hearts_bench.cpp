@@ -24,6 +24,7 @@ void BM_HeartCountdownFrame(benchmark::State& state) {
     Clock::Set(*Clock::ParseIso("2026-12-22T12:00:00Z"));
     Engine engine;
     HeartSystem* hearts = LoadKeeper(engine);
+    engine.Frame(1.0f / 60.0f);  // the frame time the keeper reads from now on
     for (auto _ : state) {
         hearts->Update();
         if (hearts->timer < 1.0f) hearts->timer = 1000.0f;
