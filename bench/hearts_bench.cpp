@@ -28,8 +28,10 @@ void BM_HeartCountdownFrame(benchmark::State& state) {
     for (auto _ : state) {
         hearts->Update();
         if (hearts->timer < 1.0f) hearts->timer = 1000.0f;
-        benchmark::DoNotOptimize(hearts->timer);
+        benchmark::ClobberMemory();
     }
+    // Still refilling: every step measured was a countdown step.
+    state.counters["hearts"] = hearts->healthCount;
     Clock::Reset();
 }
 BENCHMARK(BM_HeartCountdownFrame);
@@ -42,8 +44,8 @@ void BM_HeartResume(benchmark::State& state) {
     Clock::Advance(4000);
     for (auto _ : state) {
         hearts->CalculateTimeDiff();
-        benchmark::DoNotOptimize(hearts->healthCount);
         SavedKeys::Health_Count.Set(2);
+        benchmark::ClobberMemory();
     }
     Clock::Reset();
 }
