@@ -28,6 +28,7 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Rigidbody.h"
+#include "scenes/HeartPanelBuilder.h"
 #include "scenes/LevelScreenBuilder.h"
 #include "scenes/PieceLook.h"
 #include "scenes/RatePromptBuilder.h"
@@ -152,9 +153,9 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     GameObject::Create("UITest")->AddComponent<UITest>();
 
     const LevelScreen screen = LevelScreenBuilder(level_, levelNumber_).Build();
-    // The settings panel joins the persistent canvas once the boot scene exists; until then each level
-    // scene builds its own.
+    // The map and every level scene build their own settings panel and heart keeper's panel.
     SettingsPanelBuilder().Build();
+    HeartPanelBuilder().Build();
     MoveControl* moves = GameObject::Create("MoveControl")->AddComponent<MoveControl>();
     moves->moveCountText = screen.movesLabel;
 

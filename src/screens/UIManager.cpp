@@ -27,6 +27,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tweens.h"
+#include "progression/HeartSystem.h"
 #include "screens/ListEntry.h"
 #include "screens/ScreenRefs.h"
 #include "screens/SettingsManager.h"
@@ -503,12 +504,19 @@ void UIManager::_CallCompleteEvent() {
 }
 
 void UIManager::TryAgainHeart() {
-    // hearts: with HeartSystem::instance, open its hearts panel when healthCount <= 0, else spend one heart
-    // and reload the active scene, once the heart keeper exists; without it a retry does nothing.
+    // Without a heart keeper a retry does nothing; with no heart left the fail panel stays under its panel.
+    HeartSystem* hearts = HeartSystem::instance;
+    if (!hearts) return;
+    if (hearts->healthCount <= 0) {
+        hearts->TogglePanel();
+        return;
+    }
+    hearts->SetHeartCount();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
 }
 
 void UIManager::GiveUp() {
-    // hearts: spend one heart (HeartSystem::SetHeartCount) here once the heart keeper exists.
+    if (HeartSystem::instance) HeartSystem::instance->SetHeartCount();
     SceneManager::LoadScene("LevelMap");
 }
 

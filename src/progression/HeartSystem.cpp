@@ -1,0 +1,280 @@
+// HeartSystem.cpp -- the heart count and its refill countdown, the resume computation over the saved dates,
+// unlimited periods, spending, the rewarded heart and the coin refill.
+#include "progression/HeartSystem.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "data/RemoteSettings.h"
+#include "data/SavedKeys.h"
+#include "economy/OrvelEvent.h"
+#include "level/GameManager.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/JsonRecord.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+// A countdown part with at least two digits and its sign in front ("05", "120", "-01").
+std::string TwoDigits(double value) {
+    value += 0.0;  // no "-0"
+    if (value < 0) return "-" + fmt::format("{:02.0f}", -value);
+    return fmt::format("{:02.0f}", value);
+}
+
+// The price label: the first child of the refill button holds it.
+Text* PriceLabel(Button* button) {
+    if (!button) return nullptr;
+    Transform& self = button->transform();
+    if (self.childCount() == 0) return nullptr;
+    return self.GetChild(0)->gameObject()->GetComponentInChildren<Text>(true);
+}
+
+}  // namespace
+
+// ---- Saved dates ---------------------------------------------------------------------------------------
+
+std::string HeartSystem::NowText() {
+    return Clock::FormatIso(Clock::UtcNow());
+}
+
+double HeartSystem::SecondsSince(const TextKey& key) {
+    const std::string text = key.Get();
+    const std::optional<Clock::TimePoint> saved = Clock::ParseIso(text);
+    if (!saved) {
+        if (text.empty())
+            Log::Warning(
+                fmt::format("HeartSystem: no saved date in \"{}\"; no time counted as elapsed", key.name()));
+        else
+            Log::Warning(
+                fmt::format("HeartSystem: saved date \"{}\" in \"{}\" cannot be read; no time counted as "
+                            "elapsed",
+                            text, key.name()));
+        return 0.0;
+    }
+    return std::chrono::duration<double>(Clock::UtcNow() - *saved).count();
+}
+
+// ---- Lifecycle -----------------------------------------------------------------------------------------
+
+void HeartSystem::Awake() {
+    if (!instance) instance = this;
+    LoadSettings();
+}
+
+void HeartSystem::LoadSettings() {
+    liveSettings = LiveSettings{};
+    const std::string& name = RemoteSettings::Live_Settings.name();
+    LiveSettings remote = liveSettings;
+    if (!JsonRecord::ParseOver(remote, RemoteSettings::Live_Settings.Get(), name)) return;
+    // A refill interval of zero or less would divide the time away by nothing.
+    if (!(remote.timer > 0.0f)) {
+        Log::Error(fmt::format("Setting '{}' not applied: timer {} is not a positive number of seconds", name,
+                               remote.timer));
+        return;
+    }
+    liveSettings = remote;
+}
+
+void HeartSystem::Start() {
+    unlimitedHeart = SavedKeys::UnlimitedHeart.Get(0) == 1;
+    if (!SavedKeys::Health_Count.Has()) {
+        healthCount = liveSettings.maxLive;
+        HealthUpdate();
+        SaveCount();
+    }
+    CalculateTimeDiff();
+    if (Text* price = PriceLabel(coinAddLive))
+        price->SetText(fmt::format("{}", liveSettings.refillGold));
+    else if (coinAddLive)
+        Log::Warning("HeartSystem: the refill button has no price label under its first child");
+}
+
+void HeartSystem::Update() {
+    if (unlimitedHeart) {
+        unlimitedTimer -= Time::deltaTime();
+        DisplayTime(unlimitedTimer);
+        if (unlimitedTimer <= 0.0f) EndUnlimited();
+        return;
+    }
+    if (healthCount >= liveSettings.maxLive) return;
+    if (timer > 0.0f) {
+        timer -= Time::deltaTime();
+        DisplayTime(timer);
+    }
+    if (timer <= 0.0f) {
+        healthCount += 1;
+        timer = liveSettings.timer;
+        SaveCount();
+        HealthUpdate();
+    }
+}
+
+void HeartSystem::OnDestroy() {
+    SavedKeys::Heart_Date.Set(NowText());
+    SavedKeys::Heart_Timer.Set(timer);
+    if (instance == this) instance = nullptr;
+}
+
+void HeartSystem::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        if (SavedKeys::Heart_Timer.Has()) CalculateTimeDiff();
+        return;
+    }
+    // Each pair is a snapshot: a remaining time and the moment it was taken.
+    if (unlimitedHeart) {
+        SavedKeys::UnlimitedHeart_Time.Set(NowText());
+        SavedKeys::UnlimitedHeart_Timer.Set(unlimitedTimer);
+    } else {
+        SavedKeys::Heart_Date.Set(NowText());
+        SavedKeys::Heart_Timer.Set(timer);
+    }
+}
+
+// ---- The count and the countdown -----------------------------------------------------------------------
+
+void HeartSystem::CalculateTimeDiff() {
+    const int maxLive = liveSettings.maxLive;
+    const double interval = liveSettings.timer;
+    healthCount = SavedKeys::Health_Count.Get(maxLive);
+    timer = SavedKeys::Heart_Timer.Get(0.0f);
+    const double remaining = timer;
+    if (healthCount < maxLive) {
+        const double elapsed = SecondsSince(SavedKeys::Heart_Date);
+        if (elapsed >= remaining) {
+            // Whole intervals away count; the saved remaining time only decides whether any refill counts.
+            const double part = std::fmod(elapsed, interval);
+            const double gained = std::floor(elapsed / interval);
+            if (healthCount + gained > maxLive) {
+                healthCount = maxLive;
+                timer = liveSettings.timer;
+            } else {
+                healthCount += static_cast<int>(gained);
+                timer = static_cast<float>(interval - part);
+            }
+            SaveCount();
+        } else {
+            timer = static_cast<float>(remaining - elapsed);
+        }
+    }
+    if (unlimitedHeart) {
+        const double elapsed = SecondsSince(SavedKeys::UnlimitedHeart_Time);
+        unlimitedTimer = static_cast<float>(SavedKeys::UnlimitedHeart_Timer.Get(0.0f) - elapsed);
+        if (unlimitedTimer <= 0.0f) EndUnlimited();
+    }
+    HealthUpdate();
+}
+
+void HeartSystem::HealthUpdate() {
+    WriteHealth(fmt::format("{}", healthCount));
+    if (unlimitedIcon) unlimitedIcon->SetActive(unlimitedHeart);
+    if (healthCount != liveSettings.maxLive) {
+        SetButtons(true);
+        return;
+    }
+    SetButtons(false);
+    if (!unlimitedHeart) {
+        // level map: make LevelMap::Instance's heart button non-interactable here once the level map exists.
+        WriteTimer("MAX");
+    }
+    timer = liveSettings.timer;
+}
+
+void HeartSystem::DisplayTime(float timeToDisplay) {
+    const double t = std::isfinite(timeToDisplay) ? timeToDisplay : 0.0;
+    WriteTimer(TwoDigits(std::floor(t / 60.0)) + ":" + TwoDigits(std::floor(std::fmod(t, 60.0))));
+}
+
+void HeartSystem::SetHeartCount() {
+    if (unlimitedHeart || healthCount <= 0) return;
+    healthCount -= 1;
+    HealthUpdate();
+    SaveCount();
+}
+
+void HeartSystem::TogglePanel() {
+    if (heartPanel) heartPanel->SetActive(true);
+}
+
+// ---- Getting hearts ------------------------------------------------------------------------------------
+
+void HeartSystem::RewardHeart() {
+    const int level = SavedKeys::LEVEL.Get(0);
+    // ads: AdManager::instance->Event(BindWeak(this, RewardHeartReturn), "AddHeart", level, Other, Other)
+    // here once the ad manager exists; until then no ad is shown and no heart is given.
+    if (OrvelEvent::Instance) OrvelEvent::Instance->EventLevel("AddHeart", level);
+}
+
+void HeartSystem::RewardHeartReturn() {
+    healthCount += 1;
+    SaveCount();
+    HealthUpdate();
+}
+
+void HeartSystem::HeartBuyCoin() {
+    const float money = SavedKeys::Player_Money.Get(0.0f);
+    if (money < static_cast<float>(liveSettings.refillGold)) {
+        // shop: InGameShop::OpenCoinPanel() here once the coin shop exists.
+        return;
+    }
+    healthCount = liveSettings.maxLive;
+    SaveCount();
+    HealthUpdate();
+    const float left = money - static_cast<float>(liveSettings.refillGold);
+    SavedKeys::Player_Money.Set(left);
+    // The level's balance mirrors the saved coins: a stale mirror would write the refill's price back.
+    if (GameManager::instance) GameManager::instance->money = left;
+    if (UIManager::instance) UIManager::instance->UpdateMoney(left);
+    // level map: LevelMap::Instance->SetCoinText(0) here once the level map exists.
+}
+
+// ---- Unlimited periods ---------------------------------------------------------------------------------
+
+void HeartSystem::ActivateUnlimitedHeart(float seconds) {
+    unlimitedHeart = true;
+    healthCount = liveSettings.maxLive;
+    SaveCount();
+    SavedKeys::UnlimitedHeart.Set(1);
+    SavedKeys::UnlimitedHeart_Time.Set(NowText());
+    unlimitedTimer += seconds;
+    SavedKeys::UnlimitedHeart_Timer.Set(unlimitedTimer);
+    HealthUpdate();
+    // level map: LevelMap::Instance->ActivateInfiniteHeart() here once the level map exists.
+}
+
+void HeartSystem::EndUnlimited() {
+    unlimitedHeart = false;
+    SavedKeys::UnlimitedHeart_Timer.Delete();
+    SavedKeys::UnlimitedHeart_Time.Delete();
+    SavedKeys::UnlimitedHeart.Delete();
+    unlimitedTimer = 0.0f;
+    HealthUpdate();
+}
+
+// ---- Labels and buttons --------------------------------------------------------------------------------
+
+void HeartSystem::SaveCount() const {
+    SavedKeys::Health_Count.Set(healthCount);
+}
+
+void HeartSystem::WriteTimer(const std::string& text) {
+    if (timerTxt) timerTxt->SetText(text);
+    if (timerTxt2) timerTxt2->SetText(text);
+}
+
+void HeartSystem::WriteHealth(const std::string& text) {
+    if (healthText) healthText->SetText(text);
+    if (healthText2) healthText2->SetText(text);
+}
+
+void HeartSystem::SetButtons(bool interactable) {
+    if (rwAddLive) rwAddLive->SetInteractable(interactable);
+    if (coinAddLive) coinAddLive->SetInteractable(interactable);
+}
