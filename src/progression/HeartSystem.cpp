@@ -18,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
+#include "progression/LevelMap.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -181,7 +182,8 @@ void HeartSystem::HealthUpdate() {
     }
     SetButtons(false);
     if (!unlimitedHeart) {
-        // level map: make LevelMap::Instance's heart button non-interactable here once the level map exists.
+        if (LevelMap::Instance && LevelMap::Instance->heartPanelBtn)
+            LevelMap::Instance->heartPanelBtn->SetInteractable(false);
         WriteTimer("MAX");
     }
     timer = liveSettings.timer;
@@ -219,7 +221,8 @@ void HeartSystem::RewardHeartReturn() {
 }
 
 void HeartSystem::HeartBuyCoin() {
-    const float money = SavedKeys::Player_Money.Get(0.0f);
+    // An unsaved balance is the starting coins the screens show.
+    const float money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
     if (money < static_cast<float>(liveSettings.refillGold)) {
         // shop: InGameShop::OpenCoinPanel() here once the coin shop exists.
         return;
@@ -232,7 +235,7 @@ void HeartSystem::HeartBuyCoin() {
     // The level's balance mirrors the saved coins: a stale mirror would write the refill's price back.
     if (GameManager::instance) GameManager::instance->money = left;
     if (UIManager::instance) UIManager::instance->UpdateMoney(left);
-    // level map: LevelMap::Instance->SetCoinText(0) here once the level map exists.
+    if (LevelMap::Instance) LevelMap::Instance->SetCoinText(0);
 }
 
 // ---- Unlimited periods ---------------------------------------------------------------------------------
@@ -246,7 +249,7 @@ void HeartSystem::ActivateUnlimitedHeart(float seconds) {
     unlimitedTimer += seconds;
     SavedKeys::UnlimitedHeart_Timer.Set(unlimitedTimer);
     HealthUpdate();
-    // level map: LevelMap::Instance->ActivateInfiniteHeart() here once the level map exists.
+    if (LevelMap::Instance) LevelMap::Instance->ActivateInfiniteHeart();
 }
 
 void HeartSystem::EndUnlimited() {

@@ -10,6 +10,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
+#include "progression/HeartSystem.h"
 #include "screens/ListEntry.h"
 #include "screens/SettingsManager.h"
 #include "screens/UIManager.h"
@@ -51,8 +52,15 @@ void LevelMap::Start() {
     ShowBadges();
     Initialize();
     if (coinText) coinText->SetText(UIManager::MoneyText(money));
-    // hearts: the heart keeper takes heartTimeTxt / heartCountTxt as its second labels, heartPanelBtn opens
-    // its panel and HealthUpdate fills the labels, once the heart keeper exists.
+    if (HeartSystem* hearts = HeartSystem::instance) {
+        hearts->timerTxt2 = heartTimeTxt;
+        hearts->healthText2 = heartCountTxt;
+        if (heartPanelBtn)
+            heartPanelBtn->onClick.AddListener(this, [] {
+                if (HeartSystem::instance) HeartSystem::instance->TogglePanel();
+            });
+        hearts->HealthUpdate();
+    }
     if (settingsBtn)
         settingsBtn->onClick.AddListener(this, [] {
             if (SettingsManager::Instance) SettingsManager::Instance->OpenSettingsPanel();
@@ -120,7 +128,10 @@ void LevelMap::ShowSlot(size_t slot, bool shown) {
 }
 
 void LevelMap::OpenLevel() {
-    // hearts: with no heart left the heart panel opens instead, once the heart keeper exists.
+    if (HeartSystem::instance && HeartSystem::instance->healthCount <= 0) {
+        HeartSystem::instance->TogglePanel();
+        return;
+    }
     const int mode = levelMode.size() > kCurrentSlot ? levelMode[kCurrentSlot] : 0;
     SavedKeys::LevelMode.Set(mode);
     SceneManager::LoadScene(SavedKeys::LevelIndex.Get(3));

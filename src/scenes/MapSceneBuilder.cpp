@@ -11,6 +11,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
 #include "progression/LevelMap.h"
+#include "scenes/HeartPanelBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
 #include "scenes/UIFactory.h"
 
@@ -87,4 +88,5 @@ void MapSceneBuilder::Build() const {
     vip->onClick.AddListener(map, [map] { map->OpenVip(); });
     vip->gameObject()->SetActive(false);
     SettingsPanelBuilder().Build();
+    HeartPanelBuilder().Build();
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
+#include "progression/HeartSystem.h"
 #include "scenes/MapSceneBuilder.h"
 
 namespace {
@@ -107,6 +108,20 @@ TEST_F(LevelMapTest, CoinsShowTheSavedBalanceAndSetCoinTextAddsToIt) {
     EXPECT_EQ(map.coinText->text(), "1734.5");
     engine.store().DeleteKey("Player_Money");
     EXPECT_EQ(Open(4).coinText->text(), "1000") << "an unsaved balance is the starting coins";
+}
+
+// The map lends its labels to the heart keeper; with no heart left the play button opens the heart panel.
+TEST_F(LevelMapTest, WithoutHeartsPlayOpensTheHeartPanelInsteadOfTheLevel) {
+    engine.store().SetInt("Health_Count", 0);
+    engine.store().SetInt("LevelIndex", 7);
+    LevelMap& map = Open(4);
+    ASSERT_NE(HeartSystem::instance, nullptr);
+    EXPECT_EQ(HeartSystem::instance->healthText2, map.heartCountTxt);
+    EXPECT_EQ(map.heartCountTxt->text(), "0");
+    map.OpenLevel();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
+    EXPECT_TRUE(Shown("heartPanel"));
 }
 
 }  // namespace
