@@ -27,6 +27,7 @@
 #include "platform/engine/CompoundCollider.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Rigidbody.h"
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/LevelScreenBuilder.h"
@@ -163,4 +164,23 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     tutorial->handDragAndDrop = screen.handDragAndDrop;
     tutorial->handTap = screen.handTap;
     if (screen.rotateHint) screen.rotateHint->AddComponent<TutorialRotate>();
+    PointHandAtTutorialPiece(levelRoot, screen.handDragAndDrop);
+}
+
+// Anchors the hand where the camera sees the tutorial piece's first cell, as a fraction of the screen so it
+// stays on the piece whatever the window's size.
+void LevelSceneBuilder::PointHandAtTutorialPiece(GameObject* levelRoot, GameObject* hand) const {
+    const int index = level_.TutorialPiece();
+    GameObject* cameraObject = GameObject::Find("Main Camera");
+    const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+    RectTransform* rect = hand ? hand->GetComponent<RectTransform>() : nullptr;
+    const auto& slots = levelRoot->transform().children();
+    if (index < 0 || !camera || !rect || static_cast<size_t>(index) >= slots.size()) return;
+    const Transform* piece = slots[index]->children().empty() ? nullptr : slots[index]->children().front();
+    const PieceLook* look = piece ? piece->gameObject()->GetComponent<PieceLook>() : nullptr;
+    if (!look || look->cells.empty()) return;
+    const glm::vec3 screen = camera->WorldToScreenPoint(piece->TransformPoint(look->cells.front()));
+    const glm::vec2 anchor{screen.x / Screen::width(), screen.y / Screen::height()};
+    rect->SetAnchors(anchor, anchor);
+    rect->SetAnchoredPosition(kHandOffset);
 }

@@ -3,6 +3,7 @@
 // and its ray origins, the level's managers and hints, and the level screen.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 
@@ -39,6 +40,10 @@ public:
     void BuildManagers(GameObject* levelRoot) const;
 
 private:
+    // The hand's fingertip sits at the top-left of its picture: the picture hangs below and right of the piece.
+    static constexpr glm::vec2 kHandOffset{60.0f, -70.0f};
+    void PointHandAtTutorialPiece(GameObject* levelRoot, GameObject* hand) const;
+
     const LevelFile& level_;
     const TimeData& times_;
     int levelNumber_;
