@@ -267,12 +267,16 @@ void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
     Hidden(ui.boosterBG->gameObject());
 }
 
+// The hints point at the cluster; presses go through them to the pieces.
 void LevelScreenBuilder::BuildHints(LevelScreen& screen) const {
     Transform& root = screen.ui->transform();
-    screen.handDragAndDrop = Hidden(UIFactory::ImageAt("handDragAndDrop", root, "hand", kCentre, {120, -160}, {160, 160})
-                                        ->gameObject());
-    screen.handTap = Hidden(UIFactory::ImageAt("handTap", root, "hand", kCentre, {120, -160}, {160, 160})->gameObject());
+    auto hint = [&root](const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+        Image* image = UIFactory::ImageAt(name, root, sprite, anchor, at, size);
+        image->SetRaycastTarget(false);
+        return image->gameObject();
+    };
+    screen.handDragAndDrop = Hidden(hint("handDragAndDrop", "hand", kCentre, {120, -160}, {160, 160}));
+    screen.handTap = Hidden(hint("handTap", "hand", kCentre, {120, -160}, {160, 160}));
     if (levelNumber_ >= kRotationLevel && !level_.pieces.empty())
-        screen.rotateHint = UIFactory::ImageAt("rotateHint", root, "rotate_hint", kBottom, {0, 520}, {700, 160})
-                                ->gameObject();
+        screen.rotateHint = hint("rotateHint", "rotate_hint", kBottom, {0, 520}, {700, 160});
 }
