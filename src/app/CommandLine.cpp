@@ -11,6 +11,37 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out
     out = args[++i];
     return true;
 }
+// --levels A-B (or a single level), --careless P in [0, 1], --seed S, --report FILE.
+bool TakeAutoplayValue(const std::string& option, const std::string& value, CommandLine& cl, std::string& error) {
+    char* end = nullptr;
+    if (option == "--levels") {
+        const long first = std::strtol(value.c_str(), &end, 10);
+        long last = first;
+        if (*end == '-') last = std::strtol(end + 1, &end, 10);
+        if (*end != '\0' || first < 1 || last < first || last > 100000) {
+            error = "--levels needs A-B with 1 <= A <= B, not '" + value + "'";
+            return false;
+        }
+        cl.firstLevel = static_cast<int>(first);
+        cl.lastLevel = static_cast<int>(last);
+    } else if (option == "--careless") {
+        cl.careless = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(cl.careless >= 0.0 && cl.careless <= 1.0)) {
+            error = "--careless needs a chance from 0 to 1, not '" + value + "'";
+            return false;
+        }
+    } else if (option == "--seed") {
+        cl.seed = std::strtoull(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || value[0] == '-') {
+            error = "--seed needs a whole number, not '" + value + "'";
+            return false;
+        }
+    } else {
+        cl.report = value;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -44,25 +75,34 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.frames = static_cast<int>(n);
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--levels" || a == "--careless" || a == "--seed" || a == "--report") {
+            if (!TakeValue(args, i, value, error) || !TakeAutoplayValue(a, value, cl, error)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
     }
-    if (!cl.script.empty() && !cl.headless) {
-        error = "--script runs only with --headless";
+    if ((!cl.script.empty() || cl.autoplay) && !cl.headless) {
+        error = std::string(cl.autoplay ? "--autoplay" : "--script") + " runs only with --headless";
         return std::nullopt;
     }
     return cl;
 }
 
 const char* CommandLine::Usage() {
-    return "usage: hookle --headless (--script FILE | --boot [--frames N]) [options]\n"
+    return "usage: hookle --headless (--script FILE | --boot [--frames N] | --autoplay) [options]\n"
            "  --script FILE   run a scenario script; exits non-zero at the first failed expectation\n"
            "  --boot          run the boot scene headless for --frames frames (default 600)\n"
            "  --store PATH    device store file (':memory:' for none); default $HOOKLE_STORE or the\n"
            "                  user's data folder\n"
            "  --remote FILE   remote settings from a JSON file (also $HOOKLE_REMOTE)\n"
            "  --events FILE   append every platform-service call to FILE as JSON lines\n"
-           "  --developer     developer keys and tools on\n";
+           "  --developer     developer keys and tools on\n"
+           "  --autoplay      the balancing bot plays levels and reports each; non-zero when one is lost\n"
+           "    --levels A-B    the levels played (default all)\n"
+           "    --careless P    chance of tapping a random piece instead of a free one (default 0)\n"
+           "    --seed S        the bot's random draws (default 1)\n"
+           "    --report FILE   CSV per level, with an SVG chart beside it (default docs/balance.csv)\n";
 }

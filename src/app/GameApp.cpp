@@ -1,7 +1,10 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <iostream>
 
+#include "app/Autoplay.h"
+#include "app/BalanceReport.h"
 #include "app/CommandLine.h"
 #include "app/LevelWords.h"
 #include "app/ScenarioRunner.h"
@@ -39,6 +42,22 @@ int RunBoot(Engine& engine, const CommandLine& cl) {
     return 0;
 }
 
+// The balancing bot over the levels asked for; 1 when any level was lost or the report not written.
+int RunAutoplay(Engine& engine, const CommandLine& cl) {
+    AutoplaySettings settings;
+    settings.firstLevel = cl.firstLevel;
+    settings.lastLevel = cl.lastLevel;
+    settings.careless = cl.careless;
+    settings.seed = cl.seed;
+    settings.modes = Autoplay::LoadModes(HOOKLE_ASSETS_DIR "/level_modes.json");
+    const std::vector<LevelOutcome> outcomes = Autoplay(engine, settings, std::cout).PlayAll();
+    const auto lost = std::count_if(outcomes.begin(), outcomes.end(), [](const LevelOutcome& o) { return !o.won; });
+    std::cout << "hookle: autoplay won " << outcomes.size() - lost << " of " << outcomes.size() << " levels; report "
+              << cl.report << "\n";
+    const bool written = BalanceReport::Write(outcomes, cl.report);
+    return lost == 0 && !outcomes.empty() && written ? 0 : 1;
+}
+
 }  // namespace
 
 int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRegistrar>& registrars) {
@@ -48,7 +67,7 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
         std::cerr << "hookle: " << error << "\n" << CommandLine::Usage();
         return 2;
     }
-    if (cl->help || !cl->headless || (cl->script.empty() && !cl->boot)) {
+    if (cl->help || !cl->headless || (cl->script.empty() && !cl->boot && !cl->autoplay)) {
         std::cout << CommandLine::Usage();
         return cl->help ? 0 : 2;
     }
@@ -71,6 +90,8 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
         ServiceWords(services).Register(runner);
         LevelWords::Register(runner);
         code = runner.RunFile(cl->script);
+    } else if (cl->autoplay) {
+        code = RunAutoplay(engine, *cl);
     } else {
         code = RunBoot(engine, *cl);
     }
