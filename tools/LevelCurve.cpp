@@ -22,8 +22,9 @@ constexpr std::array<double, 3> kDepthBias = {0.45, 0.7, 0.85};
 bool Straight(const LevelPiece& piece) {
     int axes = 0;
     for (int axis = 0; axis < 3; ++axis) {
-        const auto [lo, hi] = std::minmax_element(piece.cells.begin(), piece.cells.end(),
-                                                  [axis](GridCell a, GridCell b) { return a[axis] < b[axis]; });
+        const auto [lo, hi] =
+            std::minmax_element(piece.cells.begin(), piece.cells.end(),
+                                [axis](GridCell a, GridCell b) { return a[axis] < b[axis]; });
         if ((*lo)[axis] != (*hi)[axis]) ++axes;
     }
     return axes <= 1;
@@ -62,7 +63,8 @@ int LevelCurve::Seconds(int pieces, int depth) {
 }
 
 bool LevelCurve::KeepsContentRules(const LevelFile& level, const LevelRating& rating) {
-    if (!rating.solution.solvable || rating.hiddenAtStart.empty() || rating.solvableWithoutTurning) return false;
+    if (!rating.solution.solvable || rating.hiddenAtStart.empty() || rating.solvableWithoutTurning)
+        return false;
     size_t straight = 0;
     for (const LevelPiece& piece : level.pieces) {
         if (piece.cells.size() < 2 || piece.cells.size() > 6) return false;
@@ -94,10 +96,10 @@ std::optional<CurveLevel> LevelCurve::Build(const LevelPlan& plan) {
 }
 
 std::string LevelCurve::LevelName(int number) {
-    static const std::array<const char*, 10> kFirst = {"Tight", "Tangled", "Hidden", "Crooked", "Nested",
+    static const std::array<const char*, 10> kFirst = {"Tight",  "Tangled", "Hidden",  "Crooked", "Nested",
                                                        "Locked", "Twisted", "Stacked", "Knotted", "Folded"};
-    static const std::array<const char*, 10> kSecond = {"Knot", "Crate", "Puzzle", "Hive", "Bundle",
-                                                        "Block", "Tower", "Core", "Nest", "Web"};
+    static const std::array<const char*, 10> kSecond = {"Knot",  "Crate", "Puzzle", "Hive", "Bundle",
+                                                        "Block", "Tower", "Core",   "Nest", "Web"};
     const int n = std::max(number, 0);
     return std::string(kFirst[n % 10]) + " " + kSecond[(n / 10 + n * 3) % 10];
 }

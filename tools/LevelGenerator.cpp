@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr std::array<SlideDirection, 6> kDirections = {SlideDirection::PlusX,  SlideDirection::MinusX,
-                                                       SlideDirection::PlusY,  SlideDirection::MinusY,
-                                                       SlideDirection::PlusZ,  SlideDirection::MinusZ};
+constexpr std::array<SlideDirection, 6> kDirections = {SlideDirection::PlusX, SlideDirection::MinusX,
+                                                       SlideDirection::PlusY, SlideDirection::MinusY,
+                                                       SlideDirection::PlusZ, SlideDirection::MinusZ};
 constexpr int kShapeTries = 24;
 // Share of the box the pieces should fill: room enough that the fill stays a rounded blob.
 constexpr double kFillShare = 0.72;
@@ -56,9 +56,11 @@ std::vector<GridCell> FillOrder(GridCell size, LevelRandom& random) {
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x) {
                 const glm::dvec3 d = glm::dvec3(x, y, z) - centre;
-                keyed.push_back({std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) + random.Unit() * 0.8, {x, y, z}});
+                keyed.push_back(
+                    {std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) + random.Unit() * 0.8, {x, y, z}});
             }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<GridCell> order;
     for (const auto& k : keyed) order.push_back(k.second);
     return order;
@@ -193,7 +195,8 @@ bool Colour(const Box& box, std::vector<LevelPiece>& pieces, LevelRandom& random
         int pick = -1;
         for (size_t c = 0; c < palette.size(); ++c) {
             bool taken = false;
-            for (size_t q = 0; q < n && !taken; ++q) taken = touches[p][q] && colourOf[q] == static_cast<int>(c);
+            for (size_t q = 0; q < n && !taken; ++q)
+                taken = touches[p][q] && colourOf[q] == static_cast<int>(c);
             if (!taken && (pick < 0 || used[c] < used[pick])) pick = static_cast<int>(c);
         }
         if (pick < 0) return false;
@@ -207,7 +210,8 @@ bool Colour(const Box& box, std::vector<LevelPiece>& pieces, LevelRandom& random
 }  // namespace
 
 std::optional<LevelFile> LevelGenerator::Generate(const GeneratorSettings& settings) {
-    if (settings.pieces < 1 || settings.minCells < 2 || settings.maxCells < settings.minCells) return std::nullopt;
+    if (settings.pieces < 1 || settings.minCells < 2 || settings.maxCells < settings.minCells)
+        return std::nullopt;
     LevelRandom random(settings.seed);
     Box box(BoxSize(settings.pieces, random));
     std::vector<LevelPiece> pieces;

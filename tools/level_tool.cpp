@@ -134,8 +134,9 @@ int Content(const std::map<std::string, std::string>& options) {
         if (!LevelWriter::Save(built->level, path)) return 1;
         const LevelRating& r = built->rating;
         seconds[n] = LevelCurve::Seconds(static_cast<int>(r.pieces), static_cast<int>(r.depth()));
-        std::printf("level %3d mode %d: %2zu pieces, depth %2zu (aim %2d), %2zu free at start, %5.1f wasted, %3d s\n",
-                    n, plan.mode, r.pieces, r.depth(), plan.targetDepth, r.initialFree, r.wastedTaps, seconds[n]);
+        std::printf(
+            "level %3d mode %d: %2zu pieces, depth %2zu (aim %2d), %2zu free at start, %5.1f wasted, %3d s\n",
+            n, plan.mode, r.pieces, r.depth(), plan.targetDepth, r.initialFree, r.wastedTaps, seconds[n]);
     }
     if (!WriteModes(assets + "/level_modes.json", static_cast<int>(to))) return 1;
     return WriteTimes(assets + "/time_data.json", seconds, static_cast<int>(to)) ? 0 : 1;

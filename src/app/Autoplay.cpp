@@ -115,10 +115,11 @@ std::vector<LevelOutcome> Autoplay::PlayAll() {
     for (int level = settings_.firstLevel; level <= settings_.lastLevel; ++level) {
         if (!engine_.scenes().Has(GameScenes::kFirstLevelIndex + level - 1)) break;  // past the last level
         const LevelOutcome o = PlayLevel(level);
-        out_ << fmt::format("level {:3} ({}): {} - {} pieces, moves {}/{}, time {:.1f}/{:.0f} s, {} taps "
-                            "({} blocked), {} turns\n",
-                            o.level, ModeName(o.mode), o.end, o.pieces, o.movesUsed, o.movesGiven, o.timeUsed,
-                            o.clock, o.taps, o.blockedTaps, o.turns)
+        out_ << fmt::format(
+                    "level {:3} ({}): {} - {} pieces, moves {}/{}, time {:.1f}/{:.0f} s, {} taps "
+                    "({} blocked), {} turns\n",
+                    o.level, ModeName(o.mode), o.end, o.pieces, o.movesUsed, o.movesGiven, o.timeUsed,
+                    o.clock, o.taps, o.blockedTaps, o.turns)
              << std::flush;
         outcomes.push_back(o);
     }
@@ -247,7 +248,8 @@ void Autoplay::Turn(int turn) {
     Wait(settings_.thinkSeconds);
     // Three turns about the vertical, then one about the horizontal: every side comes into view.
     const bool tilt = turn % 4 == 3;
-    const glm::vec2 step = tilt ? glm::vec2(0, kTurnPixels / kTurnFrames) : glm::vec2(kTurnPixels / kTurnFrames, 0);
+    const glm::vec2 step =
+        tilt ? glm::vec2(0, kTurnPixels / kTurnFrames) : glm::vec2(kTurnPixels / kTurnFrames, 0);
     glm::vec2 at = EmptyPoint(*camera);
     engine_.input().SetPointer(at, true);
     Frames(1);

@@ -59,26 +59,29 @@ std::string BalanceReport::Svg(const std::vector<LevelOutcome>& outcomes) {
         kWidth, kHeight);
     for (int g = 0; g <= 4; ++g) {
         const double v = top * g / 4;
-        out += fmt::format("<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>"
-                           "<text x=\"{}\" y=\"{:.1f}\" font-size=\"11\" text-anchor=\"end\">{:.0f}</text>\n",
-                           kLeft, y(v), kWidth - kRight, y(v), kLeft - 4, y(v) + 4, v);
+        out += fmt::format(
+            "<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>"
+            "<text x=\"{}\" y=\"{:.1f}\" font-size=\"11\" text-anchor=\"end\">{:.0f}</text>\n",
+            kLeft, y(v), kWidth - kRight, y(v), kLeft - 4, y(v) + 4, v);
     }
     for (size_t i = 0; i < n; i += 10)
-        out += fmt::format("<text x=\"{:.1f}\" y=\"{}\" font-size=\"11\" text-anchor=\"middle\">{}</text>\n", x(i),
-                           kHeight - kBottom + 16, outcomes[i].level);
+        out += fmt::format("<text x=\"{:.1f}\" y=\"{}\" font-size=\"11\" text-anchor=\"middle\">{}</text>\n",
+                           x(i), kHeight - kBottom + 16, outcomes[i].level);
     for (size_t s = 0; s < std::size(kSeries); ++s) {
         std::string points;
-        for (size_t i = 0; i < n; ++i) points += fmt::format("{:.1f},{:.1f} ", x(i), y(kSeries[s].value(outcomes[i])));
+        for (size_t i = 0; i < n; ++i)
+            points += fmt::format("{:.1f},{:.1f} ", x(i), y(kSeries[s].value(outcomes[i])));
         out += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"1.5\" points=\"{}\"/>\n",
                            kSeries[s].colour, points);
-        out += fmt::format("<text x=\"{}\" y=\"18\" font-size=\"12\" fill=\"{}\">{}</text>\n", kLeft + 140 * s,
-                           kSeries[s].colour, kSeries[s].name);
+        out += fmt::format("<text x=\"{}\" y=\"18\" font-size=\"12\" fill=\"{}\">{}</text>\n",
+                           kLeft + 140 * s, kSeries[s].colour, kSeries[s].name);
     }
     for (size_t i = 0; i < n; ++i)
         if (!outcomes[i].won)
-            out += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4\" fill=\"#c01212\"><title>level {} lost "
-                               "({})</title></circle>\n",
-                               x(i), y(outcomes[i].pieces), outcomes[i].level, outcomes[i].end);
+            out += fmt::format(
+                "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4\" fill=\"#c01212\"><title>level {} lost "
+                "({})</title></circle>\n",
+                x(i), y(outcomes[i].pieces), outcomes[i].level, outcomes[i].end);
     out += fmt::format("<text x=\"{}\" y=\"18\" font-size=\"12\" fill=\"#c01212\">lost level</text>\n",
                        kLeft + 140 * std::size(kSeries));
     return out + "</svg>\n";

@@ -12,7 +12,8 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out
     return true;
 }
 // --levels A-B (or a single level), --careless P in [0, 1], --seed S, --report FILE.
-bool TakeAutoplayValue(const std::string& option, const std::string& value, CommandLine& cl, std::string& error) {
+bool TakeAutoplayValue(const std::string& option, const std::string& value, CommandLine& cl,
+                       std::string& error) {
     char* end = nullptr;
     if (option == "--levels") {
         const long first = std::strtol(value.c_str(), &end, 10);
@@ -78,7 +79,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--levels" || a == "--careless" || a == "--seed" || a == "--report") {
-            if (!TakeValue(args, i, value, error) || !TakeAutoplayValue(a, value, cl, error)) return std::nullopt;
+            if (!TakeValue(args, i, value, error) || !TakeAutoplayValue(a, value, cl, error))
+                return std::nullopt;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -18,8 +18,8 @@ struct CommandLine {
     bool autoplay = false;   // headless: the balancing bot plays `firstLevel`..`lastLevel`
     int firstLevel = 1;
     int lastLevel = 100;
-    double careless = 0.0;                // chance of a random tap
-    unsigned long long seed = 1;          // the bot's random draws
+    double careless = 0.0;                    // chance of a random tap
+    unsigned long long seed = 1;              // the bot's random draws
     std::string report = "docs/balance.csv";  // the bot's CSV; the SVG chart goes beside it
 
     // Parses `args` (without the program name); nullopt and `error` set on a bad argument.

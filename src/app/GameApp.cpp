@@ -34,8 +34,9 @@ int RunBoot(Engine& engine, const CommandLine& cl) {
         std::cout << "hookle: no scene is registered in this build; nothing to run.\n";
         return 0;
     }
-    std::cout << "hookle: headless run of " << (start == 0 ? "the boot scene" : "scene " + std::to_string(start))
-              << " for " << cl.frames << " frames\n";
+    std::cout << "hookle: headless run of "
+              << (start == 0 ? "the boot scene" : "scene " + std::to_string(start)) << " for " << cl.frames
+              << " frames\n";
     engine.LoadSceneNow(start);
     for (int i = 0; i < cl.frames; ++i) engine.Frame(ScenarioRunner::kFrameTime);
     std::cout << "hookle: ended in scene '" << engine.scenes().active().name << "'\n";
@@ -51,9 +52,10 @@ int RunAutoplay(Engine& engine, const CommandLine& cl) {
     settings.seed = cl.seed;
     settings.modes = Autoplay::LoadModes(HOOKLE_ASSETS_DIR "/level_modes.json");
     const std::vector<LevelOutcome> outcomes = Autoplay(engine, settings, std::cout).PlayAll();
-    const auto lost = std::count_if(outcomes.begin(), outcomes.end(), [](const LevelOutcome& o) { return !o.won; });
-    std::cout << "hookle: autoplay won " << outcomes.size() - lost << " of " << outcomes.size() << " levels; report "
-              << cl.report << "\n";
+    const auto lost =
+        std::count_if(outcomes.begin(), outcomes.end(), [](const LevelOutcome& o) { return !o.won; });
+    std::cout << "hookle: autoplay won " << outcomes.size() - lost << " of " << outcomes.size()
+              << " levels; report " << cl.report << "\n";
     const bool written = BalanceReport::Write(outcomes, cl.report);
     return lost == 0 && !outcomes.empty() && written ? 0 : 1;
 }

@@ -86,7 +86,8 @@ TEST_P(GeneratedClusterTest, IsSolvableBentBarsThatLoadBackWithTouchingPiecesInD
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedClusterTest,
-                         ::testing::Values(GenCase{2, 0.0}, GenCase{8, 0.5}, GenCase{25, 0.45}, GenCase{48, 0.85}));
+                         ::testing::Values(GenCase{2, 0.0}, GenCase{8, 0.5}, GenCase{25, 0.45},
+                                           GenCase{48, 0.85}));
 
 TEST(LevelGenerator, DeeperBiasGivesDeeperChainsOnAverage) {
     auto meanDepth = [](double bias) {
@@ -119,7 +120,8 @@ LevelPiece Bar(std::vector<GridCell> cells, SlideDirection d) {
 TEST(LevelRater, ARandomTapperWastesTapsOnlyOnBlockedPieces) {
     // Apart and free: no tap is wasted.
     LevelFile free;
-    free.pieces = {Bar({{0, 0, 0}, {1, 0, 0}}, SlideDirection::PlusY), Bar({{3, 0, 0}, {4, 0, 0}}, SlideDirection::PlusY)};
+    free.pieces = {Bar({{0, 0, 0}, {1, 0, 0}}, SlideDirection::PlusY),
+                   Bar({{3, 0, 0}, {4, 0, 0}}, SlideDirection::PlusY)};
     EXPECT_EQ(LevelRater::ExpectedBlockedTaps(free), 0.0);
     // Piece 1 sits on piece 0's way out: a random tapper hits piece 0 first half the time, and then again
     // half the time, so one blocked tap is expected.
@@ -134,7 +136,8 @@ TEST(LevelRater, ARandomTapperWastesTapsOnlyOnBlockedPieces) {
 }
 
 TEST(LevelCurve, EveryTenthLevelIsVeryHardAndEveryOtherFifthHard) {
-    const std::vector<std::pair<int, int>> cases = {{1, 0}, {4, 0}, {5, 1}, {10, 2}, {15, 1}, {20, 2}, {99, 0}, {100, 2}};
+    const std::vector<std::pair<int, int>> cases = {{1, 0},  {4, 0},  {5, 1},  {10, 2},
+                                                    {15, 1}, {20, 2}, {99, 0}, {100, 2}};
     for (const auto& [level, mode] : cases) EXPECT_EQ(LevelCurve::Mode(level), mode) << "level " << level;
 }
 
@@ -155,8 +158,10 @@ TEST(LevelCurve, ClocksGrowWithPiecesAndDepthInWholeFiveSeconds) {
         int pieces, depth, seconds;
     };
     // 30 + 3 per piece + 4 per round, rounded up to 5.
-    for (const Case& c : {Case{25, 6, 130}, Case{26, 6, 135}, Case{25, 5, 125}, Case{48, 11, 220}, Case{1, 1, 40}})
-        EXPECT_EQ(LevelCurve::Seconds(c.pieces, c.depth), c.seconds) << c.pieces << " pieces, depth " << c.depth;
+    for (const Case& c :
+         {Case{25, 6, 130}, Case{26, 6, 135}, Case{25, 5, 125}, Case{48, 11, 220}, Case{1, 1, 40}})
+        EXPECT_EQ(LevelCurve::Seconds(c.pieces, c.depth), c.seconds)
+            << c.pieces << " pieces, depth " << c.depth;
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ std::vector<UProfil*> PiecesBySlot() {
     std::vector<UProfil*> pieces;
     if (!LevelManager::Instance || !LevelManager::Instance->levelObjectParent) return pieces;
     for (Transform* slot : LevelManager::Instance->levelObjectParent->transform().children())
-        pieces.push_back(slot->children().empty() ? nullptr
-                                                  : slot->children().front()->gameObject()->GetComponent<UProfil>());
+        pieces.push_back(slot->children().empty()
+                             ? nullptr
+                             : slot->children().front()->gameObject()->GetComponent<UProfil>());
     return pieces;
 }
 
