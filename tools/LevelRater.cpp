@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "LevelRandom.h"
 #include "LevelView.h"
 
 namespace {
@@ -50,7 +51,32 @@ LevelRating LevelRater::Rate(const LevelFile& level) {
     rating.tutorialPiece = level.TutorialPiece();
     rating.tutorialFreeAtStart =
         rating.tutorialPiece >= 0 && solver.IsFree(static_cast<size_t>(rating.tutorialPiece), none);
+    if (rating.solution.solvable) rating.wastedTaps = ExpectedBlockedTaps(level);
     return rating;
+}
+
+double LevelRater::ExpectedBlockedTaps(const LevelFile& level, int runs, std::uint64_t seed) {
+    const LevelSolver solver(level);
+    if (runs <= 0 || !solver.Solve().solvable) return 0.0;
+    LevelRandom random(seed);
+    long blocked = 0;
+    for (int run = 0; run < runs; ++run) {
+        RemovedSet removed(level.pieces.size(), false);
+        std::vector<size_t> inPlay(level.pieces.size());
+        for (size_t i = 0; i < inPlay.size(); ++i) inPlay[i] = i;
+        while (!inPlay.empty()) {
+            const size_t at = static_cast<size_t>(random.Below(static_cast<int>(inPlay.size())));
+            const size_t piece = inPlay[at];
+            if (!solver.IsFree(piece, removed)) {
+                ++blocked;
+                continue;
+            }
+            removed[piece] = true;
+            inPlay[at] = inPlay.back();
+            inPlay.pop_back();
+        }
+    }
+    return static_cast<double>(blocked) / runs;
 }
 
 std::string LevelRater::Report(const std::string& source, const LevelRating& r) {
@@ -60,6 +86,8 @@ std::string LevelRater::Report(const std::string& source, const LevelRating& r) 
     if (!r.solution.solvable) out += fmt::format("  stuck: {}\n", Indices(r.solution.stuck));
     out += fmt::format("  rating: depth {} rounds, {} free at start, mean free share {:.2f}\n", r.rounds(),
                        r.initialFree, r.meanFreeShare);
+    if (r.solution.solvable)
+        out += fmt::format("  a random tapper wastes {:.1f} taps on blocked pieces\n", r.wastedTaps);
     out += fmt::format("  hidden from the camera (+z, looking along -z): {}\n", Indices(r.hiddenAtStart));
     out += fmt::format("  without turning the cluster: {}\n",
                        r.solvableWithoutTurning ? "solvable" : "not solvable");

@@ -3,6 +3,7 @@
 // cannot see at the start.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,25 @@ struct LevelRating {
     double meanFreeShare = 0.0;
     int tutorialPiece = -1;
     bool tutorialFreeAtStart = false;
+    // Mean number of blocked taps a player who taps pieces in play at random spends before the level is
+    // clear (LevelRater::kWasteRuns plays with a fixed seed): the taps a careless player wastes.
+    double wastedTaps = 0.0;
 
     size_t rounds() const { return solution.rounds.size(); }
+    // The longest chain of pieces that must leave one before the other: the removal rounds.
+    size_t depth() const { return rounds(); }
 };
 
 class LevelRater {
 public:
+    static constexpr int kWasteRuns = 64;
+    static constexpr std::uint64_t kWasteSeed = 20240601;
+
     static LevelRating Rate(const LevelFile& level);
+    // Mean blocked taps over `runs` plays of a player who taps a random piece in play each time, seeded
+    // with `seed`; 0 for a level that cannot be cleared (the plays would never end).
+    static double ExpectedBlockedTaps(const LevelFile& level, int runs = kWasteRuns,
+                                      std::uint64_t seed = kWasteSeed);
     // The tool's report for the level read from `source`, several lines ending in a newline.
     static std::string Report(const std::string& source, const LevelRating& rating);
 };

@@ -42,6 +42,39 @@ bool CheckModes(const CommandLine& cl, std::string& error) {
     }
     return true;
 }
+
+// --levels A-B (or a single level), --careless P in [0, 1], --seed S, --report FILE.
+bool TakeAutoplayValue(const std::string& option, const std::string& value, CommandLine& cl,
+                       std::string& error) {
+    char* end = nullptr;
+    if (option == "--levels") {
+        const long first = std::strtol(value.c_str(), &end, 10);
+        long last = first;
+        if (*end == '-') last = std::strtol(end + 1, &end, 10);
+        if (*end != '\0' || first < 1 || last < first || last > 100000) {
+            error = "--levels needs A-B with 1 <= A <= B, not '" + value + "'";
+            return false;
+        }
+        cl.firstLevel = static_cast<int>(first);
+        cl.lastLevel = static_cast<int>(last);
+    } else if (option == "--careless") {
+        cl.careless = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(cl.careless >= 0.0 && cl.careless <= 1.0)) {
+            error = "--careless needs a chance from 0 to 1, not '" + value + "'";
+            return false;
+        }
+    } else if (option == "--seed") {
+        cl.seed = std::strtoull(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || value[0] == '-') {
+            error = "--seed needs a whole number, not '" + value + "'";
+            return false;
+        }
+    } else {
+        cl.report = value;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -86,17 +119,26 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             cl.frames = static_cast<int>(n);
             cl.framesGiven = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--levels" || a == "--careless" || a == "--seed" || a == "--report") {
+            if (!TakeValue(args, i, value, error) || !TakeAutoplayValue(a, value, cl, error))
+                return std::nullopt;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
     }
     if (!CheckModes(cl, error)) return std::nullopt;
+    if (cl.autoplay && !cl.headless) {
+        error = "--autoplay runs only with --headless";
+        return std::nullopt;
+    }
     return cl;
 }
 
 const char* CommandLine::Usage() {
-    return "usage: hookle --headless (--script FILE | --boot [--frames N]) [options]\n"
+    return "usage: hookle --headless (--script FILE | --boot [--frames N] | --autoplay) [options]\n"
            "       hookle --window [--size WxH] [options]\n"
            "       hookle --screenshot PNG [--script FILE | --frames N] [--size WxH] [options]\n"
            "  --window        play in a desktop window (default 540x960)\n"
@@ -109,5 +151,10 @@ const char* CommandLine::Usage() {
            "                  user's data folder\n"
            "  --remote FILE   remote settings from a JSON file (also $HOOKLE_REMOTE)\n"
            "  --events FILE   append every platform-service call to FILE as JSON lines\n"
-           "  --developer     developer keys and tools on\n";
+           "  --developer     developer keys and tools on\n"
+           "  --autoplay      the balancing bot plays levels and reports each; non-zero when one is lost\n"
+           "    --levels A-B    the levels played (default all)\n"
+           "    --careless P    chance of tapping a random piece instead of a free one (default 0)\n"
+           "    --seed S        the bot's random draws (default 1)\n"
+           "    --report FILE   CSV per level, with an SVG chart beside it (default docs/balance.csv)\n";
 }

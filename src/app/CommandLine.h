@@ -21,6 +21,12 @@ struct CommandLine {
     int width = 540;           // window size in screen coordinates (--size WxH)
     int height = 960;
     bool framesGiven = false;  // --frames was given (a screenshot of the start scene then runs that many)
+    bool autoplay = false;   // headless: the balancing bot plays `firstLevel`..`lastLevel`
+    int firstLevel = 1;
+    int lastLevel = 100;
+    double careless = 0.0;                    // chance of a random tap
+    unsigned long long seed = 1;              // the bot's random draws
+    std::string report = "docs/balance.csv";  // the bot's CSV; the SVG chart goes beside it
 
     // Parses `args` (without the program name); nullopt and `error` set on a bad argument.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

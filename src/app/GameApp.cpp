@@ -1,7 +1,10 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <iostream>
 
+#include "app/Autoplay.h"
+#include "app/BalanceReport.h"
 #include "app/CommandLine.h"
 #include "app/LevelWords.h"
 #include "app/ScenarioRunner.h"
@@ -42,12 +45,30 @@ int RunBoot(Engine& engine, const CommandLine& cl) {
         std::cout << "hookle: no scene is registered in this build; nothing to run.\n";
         return 0;
     }
-    std::cout << "hookle: headless run of " << (start == 0 ? "the boot scene" : "scene " + std::to_string(start))
-              << " for " << cl.frames << " frames\n";
+    std::cout << "hookle: headless run of "
+              << (start == 0 ? "the boot scene" : "scene " + std::to_string(start)) << " for " << cl.frames
+              << " frames\n";
     engine.LoadSceneNow(start);
     for (int i = 0; i < cl.frames; ++i) engine.Frame(ScenarioRunner::kFrameTime);
     std::cout << "hookle: ended in scene '" << engine.scenes().active().name << "'\n";
     return 0;
+}
+
+// The balancing bot over the levels asked for; 1 when any level was lost or the report not written.
+int RunAutoplay(Engine& engine, const CommandLine& cl) {
+    AutoplaySettings settings;
+    settings.firstLevel = cl.firstLevel;
+    settings.lastLevel = cl.lastLevel;
+    settings.careless = cl.careless;
+    settings.seed = cl.seed;
+    settings.modes = Autoplay::LoadModes(HOOKLE_ASSETS_DIR "/level_modes.json");
+    const std::vector<LevelOutcome> outcomes = Autoplay(engine, settings, std::cout).PlayAll();
+    const auto lost =
+        std::count_if(outcomes.begin(), outcomes.end(), [](const LevelOutcome& o) { return !o.won; });
+    std::cout << "hookle: autoplay won " << outcomes.size() - lost << " of " << outcomes.size()
+              << " levels; report " << cl.report << "\n";
+    const bool written = BalanceReport::Write(outcomes, cl.report);
+    return lost == 0 && !outcomes.empty() && written ? 0 : 1;
 }
 
 }  // namespace
@@ -61,7 +82,7 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
         return 2;
     }
     const bool drawn = cl->window || !cl->screenshot.empty();
-    const bool headlessRun = cl->headless && (!cl->script.empty() || cl->boot);
+    const bool headlessRun = cl->headless && (!cl->script.empty() || cl->boot || cl->autoplay);
     if (cl->help || (!drawn && !headlessRun)) {
         std::cout << CommandLine::Usage();
         return cl->help ? 0 : 2;
@@ -89,6 +110,8 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
         ServiceWords(services).Register(runner);
         LevelWords::Register(runner);
         code = cl->screenshot.empty() ? runner.RunFile(cl->script) : frontEnd.screenshot(engine, *cl, &runner);
+    } else if (cl->autoplay) {
+        code = RunAutoplay(engine, *cl);
     } else if (drawn) {
         if (LoadStartScene(engine))
             code = cl->window ? frontEnd.window(engine, *cl) : frontEnd.screenshot(engine, *cl, nullptr);

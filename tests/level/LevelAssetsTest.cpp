@@ -1,6 +1,7 @@
 // The shipped levels: every file under assets/levels loads, can be cleared, keeps the content rules (bent
-// bars of 2 to 5 cells, one free tutorial piece on level 1, no turning needed before level 4, a piece to
-// turn for from level 4 on), and the level time record has an entry for every level scene.
+// bars of 2 to 6 cells, one free tutorial piece on level 1, no turning needed before level 4, a piece to
+// turn for from level 4 on, piece counts that follow the mode rhythm), and the level time record and the
+// mode list have an entry for every level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void CheckPieces(const LevelFile& level, const std::string& name) {
     size_t straight = 0;
     for (size_t i = 0; i < level.pieces.size(); ++i) {
         const size_t cells = level.pieces[i].cells.size();
-        EXPECT_TRUE(cells >= 2 && cells <= 5) << name << " piece " << i << " has " << cells << " cells";
+        EXPECT_TRUE(cells >= 2 && cells <= 6) << name << " piece " << i << " has " << cells << " cells";
         if (IsStraight(level.pieces[i])) ++straight;
     }
     EXPECT_LE(straight * 2, level.pieces.size()) << name << ": most pieces should have a bend";
@@ -83,10 +84,32 @@ void CheckTutorial(const LevelFile& level, const LevelRating& rating, int number
     EXPECT_FALSE(LevelView(level).IsHidden(static_cast<size_t>(rating.tutorialPiece), none)) << name;
 }
 
+// The level modes, one per level: 0 normal, 1 hard, 2 very hard.
+struct ModeRecord {
+    std::vector<int> modes;
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("modes", modes);
+    }
+};
+
+std::vector<int> LevelModes() {
+    std::ifstream in(kAssets / "level_modes.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    ModeRecord record;
+    if (!in || !JsonRecord::ParseOver(record, text.str(), "level_modes.json")) return {};
+    return record.modes;
+}
+
 TEST(LevelAssets, EveryLevelLoadsCanBeClearedAndKeepsTheContentRules) {
     const std::vector<fs::path> files = LevelFiles();
     ASSERT_GE(files.size(), 12u);
-    size_t previousPieces = 0;
+    const std::vector<int> modes = LevelModes();
+    ASSERT_EQ(modes.size(), files.size()) << "assets/level_modes.json needs one mode per level";
+    // Normal levels never shrink from one normal level to the next; a hard level is never smaller than
+    // the level before it, and the normal level after a hard one may fall back.
+    size_t previousPieces = 0, previousNormalPieces = 0;
     for (size_t k = 0; k < files.size(); ++k) {
         const int number = static_cast<int>(k) + 1;
         const std::string name = files[k].filename().string();
@@ -98,8 +121,12 @@ TEST(LevelAssets, EveryLevelLoadsCanBeClearedAndKeepsTheContentRules) {
         const LevelRating rating = LevelRater::Rate(level);
 
         EXPECT_TRUE(rating.solution.solvable) << LevelRater::Report(name, rating);
-        EXPECT_GE(level.pieces.size(), previousPieces) << name << ": levels do not shrink";
+        const int mode = modes[k];
+        EXPECT_TRUE(mode >= 0 && mode <= 2) << name << ": mode " << mode;
+        EXPECT_GE(level.pieces.size(), mode == 0 ? previousNormalPieces : previousPieces)
+            << name << ": levels do not shrink (mode " << mode << ")";
         previousPieces = level.pieces.size();
+        if (mode == 0) previousNormalPieces = level.pieces.size();
         CheckPieces(level, name);
         CheckTutorial(level, rating, number, name);
         if (number < kFirstTurningLevel) {

@@ -1,0 +1,280 @@
+// Autoplay.cpp -- one level: keys, load, then choose / look / tap / wait for rest until it ends.
+#include "app/Autoplay.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "data/SavedKeys.h"
+#include "level/LevelManager.h"
+#include "level/MoveControl.h"
+#include "level/UITest.h"
+#include "level/UProfil.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/JsonRecord.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/SceneManager.h"
+#include "scenes/GameScenes.h"
+#include "scenes/PieceLook.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kLoadSeconds = 2 * kFrameTime;
+// A level that runs past this much game time has hung (no clock runs out without a first tap).
+constexpr float kMaxLevelSeconds = 900.0f;
+// Turns in a row without finding a wanted piece before the bot gives the level up.
+constexpr int kMaxTurnsInARow = 14;
+constexpr int kTurnFrames = 12;
+constexpr float kTurnPixels = 900.0f;  // about 60 degrees at the default turning speed
+
+struct ModeRecord {
+    std::vector<int> modes;
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("modes", modes);
+    }
+};
+
+bool Shown(const GameObject* object) {
+    return object && object->activeInHierarchy();
+}
+
+// Whether a press at `point` would be taken by the user interface instead of the cluster: the pointer
+// router's test and the piece's own UI-layer test.
+bool OverUI(glm::vec2 point) {
+    if (EventSystem::IsPointerOverUI(point)) return true;
+    if (!UITest::Instance) return false;
+    for (const EventSystem::RaycastResult& result : EventSystem::RaycastAll(point, ~0))
+        if (result.gameObject && result.gameObject->layer == UITest::Instance->UILayer) return true;
+    return false;
+}
+
+// A screen point whose camera ray meets `piece` before anything else and that no UI element covers: the
+// centre of one of its cells (the scripted tap's rule, less the points a finger could not use).
+std::optional<glm::vec2> VisiblePoint(const Camera& camera, GameObject& piece) {
+    const PieceLook* look = piece.GetComponent<PieceLook>();
+    if (!look) return std::nullopt;
+    for (const glm::vec3& cell : look->cells) {
+        const glm::vec3 screen = camera.WorldToScreenPoint(piece.transform().TransformPoint(cell));
+        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() ||
+            screen.y >= Screen::height())
+            continue;
+        const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+        const auto hit = Physics::Raycast(ray.origin, ray.direction);
+        if (hit && hit->gameObject() == &piece && !OverUI(glm::vec2(screen))) return glm::vec2(screen);
+    }
+    return std::nullopt;
+}
+
+// A point near the screen's left edge whose camera ray meets nothing, to start a turning drag from.
+glm::vec2 EmptyPoint(const Camera& camera) {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const std::array<glm::vec2, 4> tries = {glm::vec2(0.02f * w, 0.45f * h), glm::vec2(0.02f * w, 0.3f * h),
+                                            glm::vec2(0.02f * w, 0.6f * h), glm::vec2(0.02f * w, 0.2f * h)};
+    for (const glm::vec2& p : tries) {
+        const Ray ray = camera.ScreenPointToRay(p);
+        if (!Physics::Raycast(ray.origin, ray.direction)) return p;
+    }
+    return tries[0];
+}
+
+const char* ModeName(int mode) {
+    return mode == 2 ? "very hard" : mode == 1 ? "hard" : "normal";
+}
+
+}  // namespace
+
+Autoplay::Autoplay(Engine& engine, const AutoplaySettings& settings, std::ostream& out)
+    : engine_(engine), settings_(settings), out_(out), random_(static_cast<std::uint32_t>(settings.seed)) {}
+
+std::vector<int> Autoplay::LoadModes(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    ModeRecord record;
+    if (!in || !JsonRecord::ParseOver(record, text.str(), "level_modes.json")) {
+        Log::Warning(fmt::format("Level modes '{}' cannot be read; every level counts as normal", path));
+        return {};
+    }
+    return record.modes;
+}
+
+std::vector<LevelOutcome> Autoplay::PlayAll() {
+    std::vector<LevelOutcome> outcomes;
+    for (int level = settings_.firstLevel; level <= settings_.lastLevel; ++level) {
+        if (!engine_.scenes().Has(GameScenes::kFirstLevelIndex + level - 1)) break;  // past the last level
+        const LevelOutcome o = PlayLevel(level);
+        out_ << fmt::format(
+                    "level {:3} ({}): {} - {} pieces, moves {}/{}, time {:.1f}/{:.0f} s, {} taps "
+                    "({} blocked), {} turns\n",
+                    o.level, ModeName(o.mode), o.end, o.pieces, o.movesUsed, o.movesGiven, o.timeUsed,
+                    o.clock, o.taps, o.blockedTaps, o.turns)
+             << std::flush;
+        outcomes.push_back(o);
+    }
+    return outcomes;
+}
+
+LevelOutcome Autoplay::PlayLevel(int level) {
+    LevelOutcome o;
+    o.level = level;
+    const size_t modeIndex = static_cast<size_t>(level - 1);
+    o.mode = level >= 1 && modeIndex < settings_.modes.size() ? settings_.modes[modeIndex] : 0;
+    const int buildIndex = GameScenes::kFirstLevelIndex + level - 1;
+    if (!engine_.scenes().Has(buildIndex)) {
+        o.end = "no scene";
+        return o;
+    }
+    SavedKeys::LevelIndex.Set(buildIndex);
+    SavedKeys::LEVEL.Set(level);
+    SavedKeys::LevelMode.Set(o.mode);
+    engine_.scenes().RequestLoad(buildIndex);
+    Wait(kLoadSeconds);
+    if (!LevelManager::Instance || !MoveControl::Instance || !UIManager::instance) {
+        o.end = "no scene";
+        return o;
+    }
+    o.pieces = LevelManager::Instance->objectCount;
+    o.movesGiven = MoveControl::Instance->moveCount;
+    o.clock = UIManager::instance->timer;
+
+    int turnsInARow = 0;
+    float played = 0.0f;
+    State state = CurrentState();
+    for (; state == State::Playing; state = CurrentState()) {
+        if (played > kMaxLevelSeconds) break;
+        bool blocked = false;
+        const std::optional<glm::vec2> point = ChooseTap(blocked);
+        if (!point) {
+            if (++turnsInARow > kMaxTurnsInARow) break;
+            Turn(o.turns++);
+            played += settings_.thinkSeconds + kTurnFrames * kFrameTime;
+            continue;
+        }
+        turnsInARow = 0;
+        Wait(settings_.thinkSeconds);
+        Tap(*point);
+        ++o.taps;
+        o.blockedTaps += blocked;
+        WaitForRest();
+        played += settings_.thinkSeconds;
+    }
+    o.won = state == State::Won;
+    o.end = state == State::Won           ? "won"
+            : state == State::FailedMoves ? "moves"
+            : state == State::FailedClock ? "clock"
+            : played > kMaxLevelSeconds   ? "overtime"
+                                          : "stuck";
+    if (MoveControl::Instance) o.movesUsed = o.movesGiven - MoveControl::Instance->moveCount;
+    if (UIManager::instance) o.timeUsed = UIManager::instance->tempTimer - UIManager::instance->timer;
+    return o;
+}
+
+Autoplay::State Autoplay::CurrentState() const {
+    if (LevelManager::Instance && LevelManager::Instance->objectCount <= 0) return State::Won;
+    const UIManager* ui = UIManager::instance;
+    if (ui && Shown(ui->failPanel)) return Shown(ui->timerLast) ? State::FailedClock : State::FailedMoves;
+    return State::Playing;
+}
+
+std::vector<UProfil*> Autoplay::PiecesInPlay() const {
+    std::vector<UProfil*> pieces;
+    if (!LevelManager::Instance) return pieces;
+    for (UProfil* piece : LevelManager::Instance->levelObjects)
+        if (piece && !piece->isFinished && piece->gameObject()->activeInHierarchy()) pieces.push_back(piece);
+    return pieces;
+}
+
+bool Autoplay::AllAtRest() const {
+    for (const UProfil* piece : PiecesInPlay())
+        if (piece->isActive || !piece->isActiveFalse || piece->speed != 0.0f) return false;
+    return true;
+}
+
+void Autoplay::WaitForRest() {
+    constexpr int kMaxFrames = 600;  // the longest bounce and return take well under 10 s
+    for (int i = 0; i < kMaxFrames && !AllAtRest() && CurrentState() == State::Playing; ++i) Frames(1);
+}
+
+void Autoplay::Wait(float seconds) {
+    Frames(static_cast<int>(seconds / kFrameTime + 0.5f));
+}
+
+std::optional<glm::vec2> Autoplay::ChooseTap(bool& blocked) {
+    const Camera* camera = Camera::main();
+    if (!camera) return std::nullopt;
+    const std::vector<UProfil*> pieces = PiecesInPlay();
+    if (Chance(settings_.careless)) {
+        std::vector<std::pair<UProfil*, glm::vec2>> seen;
+        for (UProfil* piece : pieces)
+            if (auto p = VisiblePoint(*camera, *piece->gameObject())) seen.push_back({piece, *p});
+        if (!seen.empty()) {
+            const auto& [piece, point] = seen[static_cast<size_t>(Below(static_cast<int>(seen.size())))];
+            blocked = piece->RayControl();
+            return point;
+        }
+    }
+    for (UProfil* piece : pieces) {
+        if (piece->RayControl()) continue;  // the runtime's own path test: blocked
+        if (auto p = VisiblePoint(*camera, *piece->gameObject())) {
+            blocked = false;
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+void Autoplay::Tap(glm::vec2 point) {
+    engine_.input().SetPointer(point, true);
+    Frames(1);
+    engine_.input().SetPointerHeld(false);
+    Frames(1);
+}
+
+void Autoplay::Turn(int turn) {
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    Wait(settings_.thinkSeconds);
+    // Three turns about the vertical, then one about the horizontal: every side comes into view.
+    const bool tilt = turn % 4 == 3;
+    const glm::vec2 step =
+        tilt ? glm::vec2(0, kTurnPixels / kTurnFrames) : glm::vec2(kTurnPixels / kTurnFrames, 0);
+    glm::vec2 at = EmptyPoint(*camera);
+    engine_.input().SetPointer(at, true);
+    Frames(1);
+    for (int i = 0; i < kTurnFrames; ++i) {
+        at += step;
+        engine_.input().SetPointerPosition(at);
+        Frames(1);
+    }
+    engine_.input().SetPointerHeld(false);
+    Frames(1);
+}
+
+void Autoplay::Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_.Frame(kFrameTime);
+}
+
+int Autoplay::Below(int n) {
+    const std::uint32_t bound = static_cast<std::uint32_t>(n);
+    const std::uint32_t limit = UINT32_MAX - UINT32_MAX % bound;
+    std::uint32_t value = static_cast<std::uint32_t>(random_());
+    while (value >= limit) value = static_cast<std::uint32_t>(random_());
+    return static_cast<int>(value % bound);
+}
+
+bool Autoplay::Chance(double p) {
+    if (p <= 0.0) return false;
+    return static_cast<std::uint32_t>(random_()) / 4294967296.0 < p;
+}

@@ -1,0 +1,105 @@
+// LevelCurve.cpp -- piece counts and depths per mode, the clock formula and the candidate search.
+#include "LevelCurve.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "LevelGenerator.h"
+
+namespace {
+
+constexpr int kFirstPieces = 25;  // the last hand-made level has 25
+constexpr int kLastPieces = 40;
+constexpr std::array<int, 3> kExtraPieces = {0, 4, 8};
+constexpr std::array<int, 3> kExtraDepth = {0, 2, 3};
+// Hard levels look through more candidates for their deeper chains.
+constexpr std::array<int, 3> kCandidatesPerMode = {LevelCurve::kCandidates, 2 * LevelCurve::kCandidates,
+                                                   3 * LevelCurve::kCandidates};
+constexpr std::array<double, 3> kDepthBias = {0.45, 0.7, 0.85};
+
+bool Straight(const LevelPiece& piece) {
+    int axes = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto [lo, hi] =
+            std::minmax_element(piece.cells.begin(), piece.cells.end(),
+                                [axis](GridCell a, GridCell b) { return a[axis] < b[axis]; });
+        if ((*lo)[axis] != (*hi)[axis]) ++axes;
+    }
+    return axes <= 1;
+}
+
+// Progress through the generated levels, 0 at the first and 1 at the last.
+double Progress(int number) {
+    const double span = LevelCurve::kLastLevel - LevelCurve::kFirstGeneratedLevel;
+    return std::clamp((number - LevelCurve::kFirstGeneratedLevel) / span, 0.0, 1.0);
+}
+
+}  // namespace
+
+int LevelCurve::Mode(int number) {
+    if (number % 10 == 0) return 2;
+    if (number % 5 == 0) return 1;
+    return 0;
+}
+
+LevelPlan LevelCurve::Plan(int number) {
+    LevelPlan plan;
+    plan.number = number;
+    plan.mode = Mode(number);
+    const double t = Progress(number);
+    plan.pieces = static_cast<int>(std::lround(kFirstPieces + t * (kLastPieces - kFirstPieces))) +
+                  kExtraPieces[plan.mode];
+    plan.targetDepth = static_cast<int>(std::lround(5 + t * 3)) + kExtraDepth[plan.mode];
+    plan.depthBias = kDepthBias[plan.mode];
+    plan.seed = 7919ull * static_cast<std::uint64_t>(number) * 3 * kCandidates;
+    return plan;
+}
+
+int LevelCurve::Seconds(int pieces, int depth) {
+    const int raw = 30 + 3 * pieces + 4 * depth;
+    return (raw + 4) / 5 * 5;
+}
+
+bool LevelCurve::KeepsContentRules(const LevelFile& level, const LevelRating& rating) {
+    if (!rating.solution.solvable || rating.hiddenAtStart.empty() || rating.solvableWithoutTurning)
+        return false;
+    size_t straight = 0;
+    for (const LevelPiece& piece : level.pieces) {
+        if (piece.cells.size() < 2 || piece.cells.size() > 6) return false;
+        straight += Straight(piece);
+    }
+    return straight * 2 <= level.pieces.size();
+}
+
+std::optional<CurveLevel> LevelCurve::Build(const LevelPlan& plan) {
+    std::optional<CurveLevel> best;
+    int bestMiss = 0;
+    for (int k = 0; k < kCandidatesPerMode[plan.mode]; ++k) {
+        GeneratorSettings settings;
+        settings.seed = plan.seed + static_cast<std::uint64_t>(k);
+        settings.pieces = plan.pieces;
+        settings.depthBias = plan.depthBias;
+        settings.name = LevelName(plan.number);
+        std::optional<LevelFile> level = LevelGenerator::Generate(settings);
+        if (!level) continue;
+        LevelRating rating = LevelRater::Rate(*level);
+        if (!KeepsContentRules(*level, rating)) continue;
+        const int miss = std::abs(static_cast<int>(rating.depth()) - plan.targetDepth);
+        if (!best || miss < bestMiss) {
+            best = CurveLevel{std::move(*level), std::move(rating)};
+            bestMiss = miss;
+        }
+    }
+    return best;
+}
+
+std::string LevelCurve::LevelName(int number) {
+    static const std::array<const char*, 10> kFirst = {"Tight",  "Tangled", "Hidden",  "Crooked", "Nested",
+                                                       "Locked", "Twisted", "Stacked", "Knotted", "Folded"};
+    static const std::array<const char*, 10> kSecond = {"Knot",  "Crate", "Puzzle", "Hive", "Bundle",
+                                                        "Block", "Tower", "Core",   "Nest", "Web"};
+    const int n = std::max(number, 0);
+    return std::string(kFirst[n % 10]) + " " + kSecond[(n / 10 + n * 3) % 10];
+}
