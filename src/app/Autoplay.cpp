@@ -1,6 +1,8 @@
 // Autoplay.cpp -- one level: keys, load, then choose / look / tap / wait for rest until it ends.
 #include "app/Autoplay.h"
 
+#include "app/LevelWords.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "data/SavedKeys.h"
 #include "level/LevelManager.h"
 #include "level/MoveControl.h"
-#include "level/UITest.h"
 #include "level/UProfil.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
@@ -48,33 +49,6 @@ struct ModeRecord {
 
 bool Shown(const GameObject* object) {
     return object && object->activeInHierarchy();
-}
-
-// Whether a press at `point` would be taken by the user interface instead of the cluster: the pointer
-// router's test and the piece's own UI-layer test.
-bool OverUI(glm::vec2 point) {
-    if (EventSystem::IsPointerOverUI(point)) return true;
-    if (!UITest::Instance) return false;
-    for (const EventSystem::RaycastResult& result : EventSystem::RaycastAll(point, ~0))
-        if (result.gameObject && result.gameObject->layer == UITest::Instance->UILayer) return true;
-    return false;
-}
-
-// A screen point whose camera ray meets `piece` before anything else and that no UI element covers: the
-// centre of one of its cells (the scripted tap's rule, less the points a finger could not use).
-std::optional<glm::vec2> VisiblePoint(const Camera& camera, GameObject& piece) {
-    const PieceLook* look = piece.GetComponent<PieceLook>();
-    if (!look) return std::nullopt;
-    for (const glm::vec3& cell : look->cells) {
-        const glm::vec3 screen = camera.WorldToScreenPoint(piece.transform().TransformPoint(cell));
-        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() ||
-            screen.y >= Screen::height())
-            continue;
-        const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
-        const auto hit = Physics::Raycast(ray.origin, ray.direction);
-        if (hit && hit->gameObject() == &piece && !OverUI(glm::vec2(screen))) return glm::vec2(screen);
-    }
-    return std::nullopt;
 }
 
 // A point near the screen's left edge whose camera ray meets nothing, to start a turning drag from.
@@ -218,7 +192,7 @@ std::optional<glm::vec2> Autoplay::ChooseTap(bool& blocked) {
     if (Chance(settings_.careless)) {
         std::vector<std::pair<UProfil*, glm::vec2>> seen;
         for (UProfil* piece : pieces)
-            if (auto p = VisiblePoint(*camera, *piece->gameObject())) seen.push_back({piece, *p});
+            if (auto p = LevelWords::VisiblePoint(*camera, *piece->gameObject())) seen.push_back({piece, *p});
         if (!seen.empty()) {
             const auto& [piece, point] = seen[static_cast<size_t>(Below(static_cast<int>(seen.size())))];
             blocked = piece->RayControl();
@@ -227,7 +201,7 @@ std::optional<glm::vec2> Autoplay::ChooseTap(bool& blocked) {
     }
     for (UProfil* piece : pieces) {
         if (piece->RayControl()) continue;  // the runtime's own path test: blocked
-        if (auto p = VisiblePoint(*camera, *piece->gameObject())) {
+        if (auto p = LevelWords::VisiblePoint(*camera, *piece->gameObject())) {
             blocked = false;
             return p;
         }

@@ -12,9 +12,28 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Physics.h"
 #include "scenes/PieceLook.h"
+
+// A screen point whose camera ray meets `piece` before anything else and that no UI element covers, as a
+// finger would need: the centre of one of its cells, in cell order.
+std::optional<glm::vec2> LevelWords::VisiblePoint(const Camera& camera, GameObject& piece) {
+    const PieceLook* look = piece.GetComponent<PieceLook>();
+    if (!look) return std::nullopt;
+    for (const glm::vec3& cell : look->cells) {
+        const glm::vec3 screen = camera.WorldToScreenPoint(piece.transform().TransformPoint(cell));
+        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() ||
+            screen.y >= Screen::height())
+            continue;
+        const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+        const auto hit = Physics::Raycast(ray.origin, ray.direction);
+        if (hit && hit->gameObject() == &piece && !EventSystem::IsPointerOverUI(glm::vec2(screen)))
+            return glm::vec2(screen);
+    }
+    return std::nullopt;
+}
 
 GameObject* LevelWords::PieceInSlot(int slot, std::string& failure) {
     GameObject* root = LevelManager::Instance ? LevelManager::Instance->levelObjectParent : nullptr;
@@ -29,22 +48,6 @@ GameObject* LevelWords::PieceInSlot(int slot, std::string& failure) {
 
 namespace {
 
-// A screen point whose camera ray meets `piece` before anything else: the centre of one of its cells that
-// is on screen and not covered, nearest cell first.
-std::optional<glm::vec2> VisiblePoint(const Camera& camera, GameObject& piece) {
-    const PieceLook* look = piece.GetComponent<PieceLook>();
-    if (!look) return std::nullopt;
-    for (const glm::vec3& cell : look->cells) {
-        const glm::vec3 screen = camera.WorldToScreenPoint(piece.transform().TransformPoint(cell));
-        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() ||
-            screen.y >= Screen::height())
-            continue;
-        const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
-        const auto hit = Physics::Raycast(ray.origin, ray.direction);
-        if (hit && hit->gameObject() == &piece) return glm::vec2(screen);
-    }
-    return std::nullopt;
-}
 
 // Presses (one frame) on the piece in slot `slotWord` where the camera sees it.
 bool PressOnPiece(ScenarioRunner& runner, const std::string& slotWord, std::string& failure) {
@@ -56,7 +59,7 @@ bool PressOnPiece(ScenarioRunner& runner, const std::string& slotWord, std::stri
     if (!piece->activeInHierarchy()) return failure = fmt::format("piece {} is gone", slot), false;
     const Camera* camera = Camera::main();
     if (!camera) return failure = "no camera in this scene", false;
-    const auto point = VisiblePoint(*camera, *piece);
+    const auto point = LevelWords::VisiblePoint(*camera, *piece);
     if (!point) return failure = fmt::format("piece {} is hidden from the camera", slot), false;
     runner.engine().input().SetPointer(*point, true);
     runner.Frames(1);

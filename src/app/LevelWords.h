@@ -2,8 +2,11 @@
 // (through the camera ray, so the real path test decides what happens) and reading the coin balance.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 
+class Camera;
 class GameObject;
 class ScenarioRunner;
 
@@ -18,4 +21,7 @@ public:
     static void Register(ScenarioRunner& runner);
     // The piece object in slot `slot` of the level root, or null with `failure` saying why.
     static GameObject* PieceInSlot(int slot, std::string& failure);
+    // A screen point where a finger reaches `piece`: the camera's ray there meets it first and no UI element
+    // covers it; nullopt when the piece is hidden from the camera.
+    static std::optional<glm::vec2> VisiblePoint(const Camera& camera, GameObject& piece);
 };
