@@ -22,13 +22,16 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr float kSlotSpacing = 210.0f;
+constexpr float kSlotSpacing = 185.0f;
 // The path winds left and right as it climbs.
 constexpr float kSlotSwing[MapSceneBuilder::kSlots] = {-160, 60, 200, 0, -200, -60, 160};
 
 void BuildSlots(LevelMap& map, Transform& path) {
     for (int i = 0; i < MapSceneBuilder::kSlots; ++i) {
         const glm::vec2 at{kSlotSwing[i], (i - LevelMap::kCurrentSlot) * kSlotSpacing};
+        // The current level stands out on a ring behind its icon.
+        if (i == LevelMap::kCurrentSlot)
+            UIFactory::ImageAt("currentRing", path, "map_current_ring", kCentre, at, {250, 250});
         Image* icon = UIFactory::ImageAt(fmt::format("slot{}", i), path, map.levelSprite[0], kCentre, at, {170, 170});
         map.levelMapLevelSprite.push_back(icon);
         map.levelMapLevelNumber.push_back(
@@ -71,7 +74,7 @@ void MapSceneBuilder::Build() const {
     map->levelSprite = {"map_level_normal", "map_level_hard", "map_level_very_hard"};
     map->levelHardSprite = {"badge_hard", "badge_very_hard"};
     map->levelData = levelData_;
-    RectTransform* path = UIFactory::Rect("path", canvas->transform(), kCentre, {0, 60}, {1080, 1500});
+    RectTransform* path = UIFactory::Rect("path", canvas->transform(), kCentre, {0, -20}, {1080, 1300});
     BuildSlots(*map, path->transform());
     BuildTopBar(*map, canvas->transform());
 
