@@ -1,5 +1,5 @@
-// BootSceneBuilder.h -- the boot scene (build index 0): the persistent canvas that survives scene loads and the
-// boot step that picks the first scene of the run.
+// BootSceneBuilder.h -- the boot scene (build index 0): the persistent canvas and the shared settings panel,
+// which survive scene loads, and the boot step that picks the first scene of the run.
 #pragma once
 
 class BootSceneBuilder {

@@ -34,6 +34,7 @@
 #include "scenes/PieceLook.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "screens/SettingsManager.h"
 
 namespace {
 
@@ -154,8 +155,9 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     GameObject::Create("UITest")->AddComponent<UITest>();
 
     const LevelScreen screen = LevelScreenBuilder(level_, levelNumber_).Build();
-    // The map and every level scene build their own settings panel and heart keeper's panel.
-    SettingsPanelBuilder().Build();
+    // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds one.
+    // Every level scene has its heart keeper's panel.
+    if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
     MoveControl* moves = GameObject::Create("MoveControl")->AddComponent<MoveControl>();
     moves->moveCountText = screen.movesLabel;

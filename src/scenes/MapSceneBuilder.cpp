@@ -13,6 +13,7 @@
 #include "progression/LevelMap.h"
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "screens/SettingsManager.h"
 #include "scenes/UIFactory.h"
 
 namespace {
@@ -90,6 +91,7 @@ void MapSceneBuilder::Build() const {
                                       {160, 160});
     vip->onClick.AddListener(map, [map] { map->OpenVip(); });
     vip->gameObject()->SetActive(false);
-    SettingsPanelBuilder().Build();
+    // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds one.
+    if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
 }
