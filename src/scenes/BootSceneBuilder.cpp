@@ -14,6 +14,8 @@ void BootSceneBuilder::Build() const {
     RectTransform* canvas = UIFactory::RootCanvas("DontDestroyCanvas", kPersistentCanvasOrder);
     canvas->gameObject()->AddComponent<DontDestroyCanvas>();
     // The settings panel is shared by the map and the level scenes: built once, it stays for the run.
-    if (SettingsManager* settings = SettingsPanelBuilder().Build()) Engine::DontDestroyOnLoad(settings->gameObject());
+    if (!SettingsManager::Instance)
+        if (SettingsManager* settings = SettingsPanelBuilder().Build())
+            Engine::DontDestroyOnLoad(settings->gameObject());
     GameObject::Create("Load")->AddComponent<Load>();
 }

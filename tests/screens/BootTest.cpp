@@ -28,10 +28,10 @@ protected:
         for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
         return SceneManager::GetActiveScene().buildIndex;
     }
-    int Canvases() {
+    int Alive(const std::string& name) {
         int count = 0;
         for (const auto& object : engine.objects())
-            if (object->name == "DontDestroyCanvas" && object->IsAlive()) ++count;
+            if (object->name == name && object->IsAlive()) ++count;
         return count;
     }
     Engine engine;
@@ -47,13 +47,14 @@ TEST_F(BootTest, AFirstLaunchOpensTheFirstLevelAndEveryLaterOneTheMap) {
     EXPECT_EQ(engine.store().GetInt("noadsDaily_showed", -1), 0);
 }
 
-TEST_F(BootTest, TheFirstPersistentCanvasStaysAndLaterCopiesAreRemoved) {
+TEST_F(BootTest, TheFirstPersistentCanvasAndSettingsPanelStayAndAreNotDoubled) {
     Boot();
     DontDestroyCanvas* first = DontDestroyCanvas::Instance();
     ASSERT_NE(first, nullptr);
     Boot();
     EXPECT_EQ(DontDestroyCanvas::Instance(), first);
-    EXPECT_EQ(Canvases(), 1);
+    EXPECT_EQ(Alive("DontDestroyCanvas"), 1);
+    EXPECT_EQ(Alive("SettingsManager"), 1) << "the shared settings panel is built once";
 }
 
 TEST(BannerUITest, TheStripIsATenthOfAPhoneScreenAndAThirteenthOfAnIPad) {
