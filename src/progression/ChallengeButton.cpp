@@ -1,0 +1,49 @@
+// ChallengeButton.cpp -- starting a challenge: the one-shot flags the challenge scene reads, then its scene.
+#include "progression/ChallengeButton.h"
+
+#include <fmt/format.h>
+
+#include "data/SavedKeys.h"
+#include "economy/OrvelEvent.h"
+#include "platform/engine/SceneManager.h"
+#include "progression/ChallengeManager.h"
+
+void ChallengeButton::Play() {
+    SaveDifficulty();
+    SaveFlagsAndLoad();
+}
+
+void ChallengeButton::PlayAgain() {
+    SaveDifficulty();
+    SaveFlagsAndLoad();
+}
+
+void ChallengeButton::RewardPlayAgain() {
+    // ads: AdManager::Event(PlayAgain, "ChallengeLevelPlayAgain", buttonNumber, AdRewardCategory::Booster,
+    // AdRewardSource::SpecialLevel) requests the rewarded video here once the ad manager exists.
+    if (OrvelEvent::Instance) OrvelEvent::Instance->EventLevel("ChallengeLevelPlayAgain", buttonNumber);
+}
+
+void ChallengeButton::PlayAgainWithHeart() {
+    // hearts: with HeartSystem::instance, healthCount <= 0 shows ChallengeManager::instance->heartPanel and
+    // nothing else; otherwise SaveDifficulty(), spend one heart (SetHeartCount), then SaveFlagsAndLoad(),
+    // once the heart keeper exists. Without it a replay for a heart does nothing.
+}
+
+void ChallengeButton::SaveDifficulty() {
+    if (ChallengeManager::HardListSelected()) SavedKeys::ChallengeHard.Set(1);
+}
+
+void ChallengeButton::SaveFlagsAndLoad() {
+    SavedKeys::Challenge.Set(1);
+    SavedKeys::ChallengeButton.Set(buttonNumber);
+    LoadChallengeScene(buttonNumber);
+}
+
+std::string ChallengeButton::SceneName(int levelID) {
+    return fmt::format("{}{}", kScenePrefix, levelID);
+}
+
+void ChallengeButton::LoadChallengeScene(int levelID) {
+    SceneManager::LoadScene(SceneName(levelID));
+}
