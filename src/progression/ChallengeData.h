@@ -1,6 +1,6 @@
-// ChallengeData.h -- one challenge's definition as the scene holds it: the number on its buttons, the rewards,
-// move counts and hard countdown (copied in from the challenge settings), the device-store keys of its two
-// difficulties' states and the level numbers that unlock them. Lists of two: normal at 0, hard at 1.
+// ChallengeData.h -- one challenge's definition as the scene holds it: the number on its buttons, the
+// rewards, move counts and hard countdown (copied in from the challenge settings), the device-store keys of
+// its two difficulties' states and the level numbers that unlock them. Lists of two: normal at 0, hard at 1.
 #pragma once
 
 #include <string>

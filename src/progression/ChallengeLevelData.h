@@ -13,7 +13,7 @@ struct ChallengeLevelData {
         int LevelNumber = 0;  // carried; not read
         int Reward = 0;
         int MoveCount = 0;
-        float Time = 0.0f;  // seconds; read from hard entries only
+        float Time = 0.0f;    // seconds; read from hard entries only
         bool IsHard = false;  // carried; not read
 
         template <class V>

@@ -1,4 +1,5 @@
-// ChallengeManager.cpp -- unlocking, the challenge buttons, the hard countdown, results and the settings copy.
+// ChallengeManager.cpp -- unlocking, the challenge buttons, the hard countdown, results and the settings
+// copy.
 #include "progression/ChallengeManager.h"
 
 #include <fmt/format.h>
@@ -27,8 +28,8 @@ void Write(Text* label, const std::string& text) {
 void ShowView(ChallengeButton& button, int state) {
     Transform& root = button.transform();
     if (state < 0 || state >= kViews || static_cast<size_t>(state) >= root.childCount()) {
-        Log::Error(fmt::format("Challenge button {} has no view for state {}; view left hidden", button.buttonNumber,
-                               state));
+        Log::Error(fmt::format("Challenge button {} has no view for state {}; view left hidden",
+                               button.buttonNumber, state));
         return;
     }
     root.GetChild(static_cast<size_t>(state))->gameObject()->SetActive(true);
@@ -59,7 +60,8 @@ void ChallengeManager::UnlockReached() {
         const int* hardReach = ListEntry(c.reachLevel, kHard, "a challenge's reachLevel");
         const int* normalReach = ListEntry(c.reachLevel, kNormal, "a challenge's reachLevel");
         if (hardReach && StateOf(c, true) == kLocked && level >= *hardReach) SaveState(c, true, kUnlocked);
-        if (normalReach && StateOf(c, false) == kLocked && level >= *normalReach) SaveState(c, false, kUnlocked);
+        if (normalReach && StateOf(c, false) == kLocked && level >= *normalReach)
+            SaveState(c, false, kUnlocked);
     }
 }
 
@@ -163,16 +165,18 @@ void ChallengeManager::RecordResult(int n, bool hard, int state) {
         SaveState(*c, hard, state);
 }
 
-void ChallengeManager::CopySettings(const ChallengeLevelData& settings, std::vector<ChallengeData>& challenges,
-                                    bool withMoveCounts) {
+void ChallengeManager::CopySettings(const ChallengeLevelData& settings,
+                                    std::vector<ChallengeData>& challenges, bool withMoveCounts) {
     const auto& entries = settings.challengeDatas;
     for (size_t i = 0; i < challenges.size(); ++i) {
         const size_t hardEntry = i + ChallengeLevelData::kHardOffset;
         ChallengeData& c = challenges[i];
-        if (hardEntry >= entries.size() || c.reward.size() < 2 || (withMoveCounts && c.moveCount.size() < 2)) {
-            Log::Error(fmt::format("Challenge {} has no settings entries {} and {} (the record holds {}) or short "
-                                   "lists; its values kept",
-                                   i + 1, i, hardEntry, entries.size()));
+        if (hardEntry >= entries.size() || c.reward.size() < 2 ||
+            (withMoveCounts && c.moveCount.size() < 2)) {
+            Log::Error(
+                fmt::format("Challenge {} has no settings entries {} and {} (the record holds {}) or short "
+                            "lists; its values kept",
+                            i + 1, i, hardEntry, entries.size()));
             continue;
         }
         c.reward[kNormal] = entries[i].Reward;

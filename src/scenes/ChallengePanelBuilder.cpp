@@ -47,8 +47,8 @@ Text* Number(GameObject* view, ChallengeButton* button) {
 void BuildTab(ChallengeManager* manager, Transform& card, const char* name, const char* caption, int value,
               float x, Text*& label) {
     Button* tab = UIFactory::ButtonAt(name, card, "challenge_tab", "", kTop, {x, -120}, {360, 110});
-    label = UIFactory::Label(value == 1 ? "normalText" : "hardText", tab->transform(), caption, 48, kCentre, {0, 0},
-                             {360, 110}, value == 1 ? Color::White() : Color::Black());
+    label = UIFactory::Label(value == 1 ? "normalText" : "hardText", tab->transform(), caption, 48, kCentre,
+                             {0, 0}, {360, 110}, value == 1 ? Color::White() : Color::Black());
     tab->onClick.AddListener(manager, [manager, value] { manager->SelectList(value); });
 }
 
@@ -91,7 +91,8 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     manager->challengeLevelData = settings_;
     manager->button = &ChallengePanelBuilder::MakeButton;
 
-    GameObject* panel = UIFactory::Panel("challengePanel", canvas->transform(), "challenge_card", {960, 1500});
+    GameObject* panel =
+        UIFactory::Panel("challengePanel", canvas->transform(), "challenge_card", {960, 1500});
     Button* open = UIFactory::ButtonAt("challengeBtn", canvas->transform(), "challenge_icon", "", kTopLeft,
                                        {110, -520}, {160, 160});
     open->onClick.AddListener(panel, [panel] { panel->SetActive(true); });
@@ -106,9 +107,11 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     manager->hardView = &UIFactory::Rect("hardView", card, kBottom, {0, 660}, listSize)->transform();
     manager->hardView->gameObject()->SetActive(false);
 
-    manager->heartPanel = UIFactory::Panel("challengeHeartPanel", canvas->transform(), "win_card", {800, 600});
-    Button* heartClose = UIFactory::ButtonAt("challengeHeartCloseBtn", *manager->heartPanel->transform().Find("card"),
-                                             "button_close", "", kTopRight, {-40, 40}, {100, 100});
+    manager->heartPanel =
+        UIFactory::Panel("challengeHeartPanel", canvas->transform(), "win_card", {800, 600});
+    Button* heartClose =
+        UIFactory::ButtonAt("challengeHeartCloseBtn", *manager->heartPanel->transform().Find("card"),
+                            "button_close", "", kTopRight, {-40, 40}, {100, 100});
     GameObject* heartPanel = manager->heartPanel;
     heartClose->onClick.AddListener(heartPanel, [heartPanel] { heartPanel->SetActive(false); });
     return manager;
@@ -123,13 +126,15 @@ ChallengeButton* ChallengePanelBuilder::MakeButton(Transform& parent) {
 
     GameObject* locked = View("locked", self, "challenge_locked");
     Number(locked, button);
-    button->reachText = UIFactory::Label("reachText", locked->transform(), "", 44, kBottom, {0, 50}, {220, 60});
+    button->reachText =
+        UIFactory::Label("reachText", locked->transform(), "", 44, kBottom, {0, 50}, {220, 60});
 
     Button* play = UIFactory::ButtonAt("open", self, "challenge_open", "", kCentre, {0, 0}, kButtonSize);
     play->gameObject()->SetActive(false);
     Bind(play, button, &ChallengeButton::Play);
     Number(play->gameObject(), button);
-    button->rewardText = UIFactory::Label("rewardText", play->transform(), "", 44, kBottom, {0, 50}, {220, 60});
+    button->rewardText =
+        UIFactory::Label("rewardText", play->transform(), "", 44, kBottom, {0, 50}, {220, 60});
 
     GameObject* failed = View("failed", self, "challenge_failed");
     Number(failed, button);
@@ -137,7 +142,8 @@ ChallengeButton* ChallengePanelBuilder::MakeButton(Transform& parent) {
         UIFactory::Label("rewardTextFail", failed->transform(), "", 44, kCentre, {0, -10}, {220, 60});
     Bind(UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", kBottom, {-60, 45}, {100, 70}),
          button, &ChallengeButton::RewardPlayAgain);
-    Bind(UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", kBottom, {60, 45}, {100, 70}),
+    Bind(UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", kBottom, {60, 45},
+                             {100, 70}),
          button, &ChallengeButton::PlayAgainWithHeart);
 
     Number(View("done", self, "challenge_done"), button);

@@ -13,12 +13,12 @@
 
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
-#include "progression/ChallengeButton.h"
-#include "progression/ChallengeLevelData.h"
-#include "progression/LevelData.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "progression/ChallengeButton.h"
+#include "progression/ChallengeLevelData.h"
+#include "progression/LevelData.h"
 #include "scenes/BootSceneBuilder.h"
 #include "scenes/ChallengePanelBuilder.h"
 #include "scenes/LevelSceneBuilder.h"
@@ -76,7 +76,8 @@ ChallengeLevelData LoadChallengeSettings(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     if (!in || !JsonRecord::ParseOver(settings, text.str(), path.filename().string()))
-        Log::Error(fmt::format("Challenge settings {} cannot be read; challenges show no rewards", path.string()));
+        Log::Error(
+            fmt::format("Challenge settings {} cannot be read; challenges show no rewards", path.string()));
     return settings;
 }
 

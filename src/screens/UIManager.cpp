@@ -19,13 +19,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
-#include "platform/engine/JsonRecord.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tweens.h"
 #include "progression/ChallengeManager.h"
@@ -174,7 +174,8 @@ void UIManager::ApplyChallengeSettings() {
     if (ChallengeManager* challenges = ChallengeManager::instance) {
         ChallengeLevelData& settings = challenges->challengeLevelData;
         if (challange == 1)
-            JsonRecord::ParseOver(settings, RemoteSettings::Challenge_Level_Settings.Get(), "Challenge_Level_Settings");
+            JsonRecord::ParseOver(settings, RemoteSettings::Challenge_Level_Settings.Get(),
+                                  "Challenge_Level_Settings");
         ChallengeManager::CopySettings(settings, challenges->challengeLevels, challange != 1);
     }
     if (challange != 1) Show(exit, false);
