@@ -13,11 +13,14 @@
 
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
-#include "progression/LevelData.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "progression/ChallengeButton.h"
+#include "progression/ChallengeLevelData.h"
+#include "progression/LevelData.h"
 #include "scenes/BootSceneBuilder.h"
+#include "scenes/ChallengePanelBuilder.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/MapSceneBuilder.h"
 #include "scenes/SpriteCatalogue.h"
@@ -65,6 +68,35 @@ LevelData LoadModes(const fs::path& path) {
     return data;
 }
 
+// The challenge settings record (assets/challenges/challenge_settings.json); a missing or malformed file
+// leaves every challenge without rewards, moves or times and says so.
+ChallengeLevelData LoadChallengeSettings(const fs::path& path) {
+    ChallengeLevelData settings;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in || !JsonRecord::ParseOver(settings, text.str(), path.filename().string()))
+        Log::Error(
+            fmt::format("Challenge settings {} cannot be read; challenges show no rewards", path.string()));
+    return settings;
+}
+
+// Challenge scenes are reached by name only: "ChallengeLevel<n>" from assets/challenges/challenge_NN.json.
+// They play as levels that turn, as the regular levels from the fourth on do.
+void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::shared_ptr<const TimeData> times,
+                        std::shared_ptr<const ChallengeLevelData> settings) {
+    constexpr int kTurningLevelNumber = 4;
+    for (int n = 1; n <= ChallengePanelBuilder::kChallenges; ++n) {
+        LevelLoadResult loaded = LevelFile::Load((folder / fmt::format("challenge_{:02}.json", n)).string());
+        if (!loaded.ok()) continue;
+        auto level = std::make_shared<const LevelFile>(std::move(*loaded.level));
+        scenes.Register(-1, ChallengeButton::SceneName(n), [level, times, settings] {
+            LevelSceneBuilder(*level, *times, kTurningLevelNumber).Build();
+            ChallengePanelBuilder(*settings).BuildManager();
+        });
+    }
+}
+
 }  // namespace
 
 std::string GameScenes::LevelSceneName(int buildIndex) {
@@ -77,7 +109,10 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
     auto times = std::make_shared<const TimeData>(LoadTimes(assets / "time_data.json"));
     auto modes = std::make_shared<const LevelData>(LoadModes(assets / "level_modes.json"));
     scenes.Register(kBootIndex, kBootName, [] { BootSceneBuilder().Build(); });
+    auto challenges = std::make_shared<const ChallengeLevelData>(
+        LoadChallengeSettings(assets / "challenges" / "challenge_settings.json"));
     scenes.Register(kMapIndex, kMapName, [modes] { MapSceneBuilder(*modes).Build(); });
+    RegisterChallenges(scenes, assets / "challenges", times, challenges);
     int count = 0;
     for (const fs::path& file : LevelFiles(assets / "levels")) {
         LevelLoadResult loaded = LevelFile::Load(file.string());
@@ -85,8 +120,10 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
         auto level = std::make_shared<const LevelFile>(std::move(*loaded.level));
         const int buildIndex = kFirstLevelIndex + count;
         const int levelNumber = count + 1;
-        scenes.Register(buildIndex, LevelSceneName(buildIndex), [level, times, levelNumber] {
+        scenes.Register(buildIndex, LevelSceneName(buildIndex), [level, times, levelNumber, challenges] {
+            // Regular levels hold the challenge panel; challenge scenes only the manager.
             LevelSceneBuilder(*level, *times, levelNumber).Build();
+            ChallengePanelBuilder(*challenges).BuildPanel();
         });
         ++count;
     }

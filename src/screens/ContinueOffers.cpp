@@ -11,6 +11,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tweens.h"
+#include "progression/ChallengeManager.h"
 #include "screens/ScreenRefs.h"
 #include "screens/UIManager.h"
 
@@ -109,8 +110,7 @@ void UIManager::NoThanksMoveCount() {
         return;
     }
     const int n = SavedKeys::ChallengeButton.Get();
-    // challenges: save 2 ("failed") under the buttonHardID / buttonNormalID key of
-    // ChallengeManager::instance->challengeLevels[n - 1] once the challenge manager exists.
+    ChallengeManager::RecordResult(n, challengeHard, ChallengeManager::kFailed);
     if (AnalyticsService* publisher = Publisher())
         publisher->Event(ChallengeEvent(challengeHard, n, "fail"), n);
     SavedKeys::ChallengeHard.Set(0);

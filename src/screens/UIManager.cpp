@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
@@ -27,6 +28,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tweens.h"
+#include "progression/ChallengeManager.h"
 #include "progression/HeartSystem.h"
 #include "screens/ListEntry.h"
 #include "screens/ScreenRefs.h"
@@ -173,9 +175,14 @@ void UIManager::WireButtons() {
 }
 
 void UIManager::ApplyChallengeSettings() {
-    // challenges: with ChallengeManager::instance->challengeLevels, a challenge level lays the remote
-    // "Challenge_Level_Settings" over challengeLevelData and copies each challenge's rewards and time (and,
-    // in a regular level, its move counts) into the challenge list, once the challenge manager exists.
+    // The settings record lives with the challenge manager, beside the list it fills; no manager, no copy.
+    if (ChallengeManager* challenges = ChallengeManager::instance) {
+        ChallengeLevelData& settings = challenges->challengeLevelData;
+        if (challange == 1)
+            JsonRecord::ParseOver(settings, RemoteSettings::Challenge_Level_Settings.Get(),
+                                  "Challenge_Level_Settings");
+        ChallengeManager::CopySettings(settings, challenges->challengeLevels, challange != 1);
+    }
     if (challange != 1) Show(exit, false);
 }
 
@@ -447,8 +454,7 @@ void UIManager::NextLevel() {
         // side panels: ControlHardSlider() runs first here once the hard-challenge bar exists.
         SavedKeys::Challenge.Set(0);
         const int n = SavedKeys::ChallengeButton.Get();
-        // challenges: save 3 ("completed") under the buttonHardID / buttonNormalID key of
-        // ChallengeManager::instance->challengeLevels[n - 1] once the challenge manager exists.
+        ChallengeManager::RecordResult(n, challengeHard, ChallengeManager::kCompleted);
         PublisherEvent(ChallengeEvent(challengeHard, n, "completed"), n);
         SceneManager::LoadScene(SavedKeys::LevelIndex.Get());
         // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.

@@ -1,0 +1,148 @@
+// ChallengePanelBuilder.cpp -- layout of the challenge panel in reference pixels (portrait 1080 x 1920).
+#include "scenes/ChallengePanelBuilder.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/Button.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Text.h"
+#include "progression/ChallengeButton.h"
+#include "progression/ChallengeManager.h"
+#include "scenes/UIFactory.h"
+
+namespace {
+
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+// The list is a grid of three columns.
+constexpr int kColumns = 3;
+constexpr glm::vec2 kCell{280, 290};
+constexpr glm::vec2 kButtonSize{240, 240};
+// Challenge 1 opens at level 5, once the cluster turns; each later one three levels on; hard five after.
+constexpr int kFirstReach = 5, kReachStep = 3, kHardDelay = 5;
+
+template <class T>
+void Bind(Button* button, T* owner, void (T::*action)()) {
+    button->onClick.AddListener(owner, [owner, action] { (owner->*action)(); });
+}
+
+GameObject* View(const char* name, Transform& parent, const char* sprite) {
+    GameObject* view = UIFactory::ImageAt(name, parent, sprite, kCentre, {0, 0}, kButtonSize)->gameObject();
+    view->SetActive(false);
+    return view;
+}
+
+Text* Number(GameObject* view, ChallengeButton* button) {
+    Text* label = UIFactory::Label("levelID", view->transform(), "", 70, kTop, {0, -60}, {200, 90});
+    button->levelID.push_back(label);
+    return label;
+}
+
+void BuildTab(ChallengeManager* manager, Transform& card, const char* name, const char* caption, int value,
+              float x, Text*& label) {
+    Button* tab = UIFactory::ButtonAt(name, card, "challenge_tab", "", kTop, {x, -120}, {360, 110});
+    label = UIFactory::Label(value == 1 ? "normalText" : "hardText", tab->transform(), caption, 48, kCentre,
+                             {0, 0}, {360, 110}, value == 1 ? Color::White() : Color::Black());
+    tab->onClick.AddListener(manager, [manager, value] { manager->SelectList(value); });
+}
+
+}  // namespace
+
+std::string ChallengePanelBuilder::StateKey(int n, bool hard) {
+    return fmt::format("Challenge_{}_{}", n, hard ? "Hard" : "Normal");
+}
+
+int ChallengePanelBuilder::ReachLevel(int n, bool hard) {
+    return kFirstReach + (n - 1) * kReachStep + (hard ? kHardDelay : 0);
+}
+
+std::vector<ChallengeData> ChallengePanelBuilder::Challenges() const {
+    std::vector<ChallengeData> challenges(kChallenges);
+    for (int i = 0; i < kChallenges; ++i) {
+        ChallengeData& c = challenges[static_cast<size_t>(i)];
+        c.levelID = i + 1;
+        c.buttonNormalID = StateKey(i + 1, false);
+        c.buttonHardID = StateKey(i + 1, true);
+        c.reachLevel = {ReachLevel(i + 1, false), ReachLevel(i + 1, true)};
+    }
+    ChallengeManager::CopySettings(settings_, challenges, true);
+    return challenges;
+}
+
+ChallengeManager* ChallengePanelBuilder::BuildManager() const {
+    ChallengeManager* manager = GameObject::Create("ChallengeManager")->AddComponent<ChallengeManager>();
+    manager->challengeLevels = Challenges();
+    manager->challengeLevelData = settings_;
+    return manager;
+}
+
+ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
+    RectTransform* canvas = UIFactory::RootCanvas("ChallengePanel", 10);
+    ChallengeManager* manager = canvas->gameObject()->AddComponent<ChallengeManager>();
+    manager->challengeLevels = Challenges();
+    manager->challengeLevelData = settings_;
+    manager->button = &ChallengePanelBuilder::MakeButton;
+
+    GameObject* panel =
+        UIFactory::Panel("challengePanel", canvas->transform(), "challenge_card", {960, 1500});
+    Button* open = UIFactory::ButtonAt("challengeBtn", canvas->transform(), "challenge_icon", "", kTopLeft,
+                                       {110, -520}, {160, 160});
+    open->onClick.AddListener(panel, [panel] { panel->SetActive(true); });
+    Transform& card = *panel->transform().Find("card");
+    Button* close =
+        UIFactory::ButtonAt("challengeCloseBtn", card, "button_close", "", kTopRight, {-40, 40}, {100, 100});
+    close->onClick.AddListener(panel, [panel] { panel->SetActive(false); });
+    BuildTab(manager, card, "normalTab", "Normal", 1, -190, manager->normalText);
+    BuildTab(manager, card, "hardTab", "Hard", 0, 190, manager->hardText);
+    const glm::vec2 listSize{kColumns * kCell.x, 1200};
+    manager->normalView = &UIFactory::Rect("normalView", card, kBottom, {0, 660}, listSize)->transform();
+    manager->hardView = &UIFactory::Rect("hardView", card, kBottom, {0, 660}, listSize)->transform();
+    manager->hardView->gameObject()->SetActive(false);
+
+    manager->heartPanel =
+        UIFactory::Panel("challengeHeartPanel", canvas->transform(), "win_card", {800, 600});
+    Button* heartClose =
+        UIFactory::ButtonAt("challengeHeartCloseBtn", *manager->heartPanel->transform().Find("card"),
+                            "button_close", "", kTopRight, {-40, 40}, {100, 100});
+    GameObject* heartPanel = manager->heartPanel;
+    heartClose->onClick.AddListener(heartPanel, [heartPanel] { heartPanel->SetActive(false); });
+    return manager;
+}
+
+ChallengeButton* ChallengePanelBuilder::MakeButton(Transform& parent) {
+    const int k = static_cast<int>(parent.childCount());  // buttons already in this list
+    const glm::vec2 at{((k % kColumns) - 1) * kCell.x, -kCell.y / 2 - (k / kColumns) * kCell.y};
+    RectTransform* root = UIFactory::Rect(fmt::format("challenge{}", k + 1), parent, kTop, at, kButtonSize);
+    ChallengeButton* button = root->gameObject()->AddComponent<ChallengeButton>();
+    Transform& self = root->transform();
+
+    GameObject* locked = View("locked", self, "challenge_locked");
+    Number(locked, button);
+    button->reachText =
+        UIFactory::Label("reachText", locked->transform(), "", 44, kBottom, {0, 50}, {220, 60});
+
+    Button* play = UIFactory::ButtonAt("open", self, "challenge_open", "", kCentre, {0, 0}, kButtonSize);
+    play->gameObject()->SetActive(false);
+    Bind(play, button, &ChallengeButton::Play);
+    Number(play->gameObject(), button);
+    button->rewardText =
+        UIFactory::Label("rewardText", play->transform(), "", 44, kBottom, {0, 50}, {220, 60});
+
+    GameObject* failed = View("failed", self, "challenge_failed");
+    Number(failed, button);
+    button->rewardTextFail =
+        UIFactory::Label("rewardTextFail", failed->transform(), "", 44, kCentre, {0, -10}, {220, 60});
+    Bind(UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", kBottom, {-60, 45}, {100, 70}),
+         button, &ChallengeButton::RewardPlayAgain);
+    Bind(UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", kBottom, {60, 45},
+                             {100, 70}),
+         button, &ChallengeButton::PlayAgainWithHeart);
+
+    Number(View("done", self, "challenge_done"), button);
+    return button;
+}
