@@ -211,7 +211,14 @@ int DesktopHost::RunWindow(Engine& engine, const CommandLine& cl) {
         std::cerr << "hookle: " << error << "\n";
         return 1;
     }
+    // Links the game opens (contact mail, store page) go to the system's opener, for the schemes it uses.
+    Application::SetUrlOpener([](const std::string& url) {
+        const bool known = url.starts_with("mailto:") || url.starts_with("market://") || url.starts_with("https://");
+        if (!known || SDL_OpenURL(url.c_str()) != 0)
+            Log::Warning("DesktopHost: could not open the link " + url);
+    });
     host->RunLoop();
+    Application::SetUrlOpener(nullptr);
     return 0;
 }
 
