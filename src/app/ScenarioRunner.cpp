@@ -68,6 +68,11 @@ void ScenarioRunner::AddWord(const std::string& word, Handler handler) {
 }
 
 void ScenarioRunner::Frames(int n) {
+    // A script that runs the game without naming a scene starts it as a player would: at the boot scene.
+    if (!sceneNamed_ && engine_.scenes().active().buildIndex < 0 && engine_.scenes().Has(0)) {
+        sceneNamed_ = true;
+        engine_.LoadSceneNow(0);
+    }
     for (int i = 0; i < n; ++i) engine_.Frame(kFrameTime);
 }
 
@@ -194,6 +199,7 @@ void ScenarioRunner::AddEngineWords() {
         const bool byIndex = ParseWhole(a[0], index);
         if (byIndex ? !engine_.scenes().Has(index) : !engine_.scenes().Has(a[0]))
             return failure = "no scene '" + a[0] + "' is registered", false;
+        sceneNamed_ = true;
         if (byIndex)
             engine_.scenes().RequestLoad(index);
         else

@@ -39,7 +39,7 @@ public:
     static bool ParseWhole(const std::string& text, int& out);
     static bool NumbersMatch(double a, double b);
 
-    // Runs `n` frames of kFrameTime.
+    // Runs `n` frames of kFrameTime; the first frames of a script that named no scene start the boot scene.
     void Frames(int n);
     Engine& engine() { return engine_; }
     std::ostream& out() { return out_; }
@@ -54,4 +54,5 @@ private:
     std::ostream& out_;
     std::map<std::string, Handler> words_;
     bool quit_ = false;
+    bool sceneNamed_ = false;  // a `scene load` ran (or the boot scene was started for the script)
 };
