@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 // The list is a grid of three columns.
 constexpr int kColumns = 3;
 constexpr glm::vec2 kCell{280, 290};
@@ -32,22 +27,24 @@ void Bind(Button* button, T* owner, void (T::*action)()) {
 }
 
 GameObject* View(const char* name, Transform& parent, const char* sprite) {
-    GameObject* view = UIFactory::ImageAt(name, parent, sprite, kCentre, {0, 0}, kButtonSize)->gameObject();
+    GameObject* view =
+        UIFactory::ImageAt(name, parent, sprite, Anchor::kCentre, {0, 0}, kButtonSize)->gameObject();
     view->SetActive(false);
     return view;
 }
 
 Text* Number(GameObject* view, ChallengeButton* button) {
-    Text* label = UIFactory::Label("levelID", view->transform(), "", 70, kTop, {0, -60}, {200, 90});
+    Text* label = UIFactory::Label("levelID", view->transform(), "", 70, Anchor::kTop, {0, -60}, {200, 90});
     button->levelID.push_back(label);
     return label;
 }
 
 void BuildTab(ChallengeManager* manager, Transform& card, const char* name, const char* caption, int value,
               float x, Text*& label) {
-    Button* tab = UIFactory::ButtonAt(name, card, "challenge_tab", "", kTop, {x, -120}, {360, 110});
-    label = UIFactory::Label(value == 1 ? "normalText" : "hardText", tab->transform(), caption, 48, kCentre,
-                             {0, 0}, {360, 110}, value == 1 ? Color::White() : Color::Black());
+    Button* tab = UIFactory::ButtonAt(name, card, "challenge_tab", "", Anchor::kTop, {x, -120}, {360, 110});
+    label =
+        UIFactory::Label(value == 1 ? "normalText" : "hardText", tab->transform(), caption, 48,
+                         Anchor::kCentre, {0, 0}, {360, 110}, value == 1 ? Color::White() : Color::Black());
     tab->onClick.AddListener(manager, [manager, value] { manager->SelectList(value); });
 }
 
@@ -90,25 +87,26 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
 
     GameObject* panel =
         UIFactory::Panel("challengePanel", canvas->transform(), "challenge_card", {960, 1500});
-    Button* open = UIFactory::ButtonAt("challengeBtn", canvas->transform(), "challenge_icon", "", kTopLeft,
-                                       {110, -520}, {160, 160});
+    Button* open = UIFactory::ButtonAt("challengeBtn", canvas->transform(), "challenge_icon", "",
+                                       Anchor::kTopLeft, {110, -520}, {160, 160});
     open->onClick.AddListener(panel, [panel] { panel->SetActive(true); });
     Transform& card = *panel->transform().Find("card");
-    Button* close =
-        UIFactory::ButtonAt("challengeCloseBtn", card, "button_close", "", kTopRight, {-40, 40}, {100, 100});
+    Button* close = UIFactory::ButtonAt("challengeCloseBtn", card, "button_close", "", Anchor::kTopRight,
+                                        {-40, 40}, {100, 100});
     close->onClick.AddListener(panel, [panel] { panel->SetActive(false); });
     BuildTab(manager, card, "normalTab", "Normal", 1, -190, manager->normalText);
     BuildTab(manager, card, "hardTab", "Hard", 0, 190, manager->hardText);
     const glm::vec2 listSize{kColumns * kCell.x, 1200};
-    manager->normalView = &UIFactory::Rect("normalView", card, kBottom, {0, 660}, listSize)->transform();
-    manager->hardView = &UIFactory::Rect("hardView", card, kBottom, {0, 660}, listSize)->transform();
+    manager->normalView =
+        &UIFactory::Rect("normalView", card, Anchor::kBottom, {0, 660}, listSize)->transform();
+    manager->hardView = &UIFactory::Rect("hardView", card, Anchor::kBottom, {0, 660}, listSize)->transform();
     manager->hardView->gameObject()->SetActive(false);
 
     manager->heartPanel =
         UIFactory::Panel("challengeHeartPanel", canvas->transform(), "win_card", {800, 600});
     Button* heartClose =
         UIFactory::ButtonAt("challengeHeartCloseBtn", *manager->heartPanel->transform().Find("card"),
-                            "button_close", "", kTopRight, {-40, 40}, {100, 100});
+                            "button_close", "", Anchor::kTopRight, {-40, 40}, {100, 100});
     GameObject* heartPanel = manager->heartPanel;
     heartClose->onClick.AddListener(heartPanel, [heartPanel] { heartPanel->SetActive(false); });
     return manager;
@@ -117,30 +115,33 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
 ChallengeButton* ChallengePanelBuilder::MakeButton(Transform& parent) {
     const int k = static_cast<int>(parent.childCount());  // buttons already in this list
     const glm::vec2 at{((k % kColumns) - 1) * kCell.x, -kCell.y / 2 - (k / kColumns) * kCell.y};
-    RectTransform* root = UIFactory::Rect(fmt::format("challenge{}", k + 1), parent, kTop, at, kButtonSize);
+    RectTransform* root =
+        UIFactory::Rect(fmt::format("challenge{}", k + 1), parent, Anchor::kTop, at, kButtonSize);
     ChallengeButton* button = root->gameObject()->AddComponent<ChallengeButton>();
     Transform& self = root->transform();
 
     GameObject* locked = View("locked", self, "challenge_locked");
     Number(locked, button);
     button->reachText =
-        UIFactory::Label("reachText", locked->transform(), "", 44, kBottom, {0, 50}, {220, 60});
+        UIFactory::Label("reachText", locked->transform(), "", 44, Anchor::kBottom, {0, 50}, {220, 60});
 
-    Button* play = UIFactory::ButtonAt("open", self, "challenge_open", "", kCentre, {0, 0}, kButtonSize);
+    Button* play =
+        UIFactory::ButtonAt("open", self, "challenge_open", "", Anchor::kCentre, {0, 0}, kButtonSize);
     play->gameObject()->SetActive(false);
     Bind(play, button, &ChallengeButton::Play);
     Number(play->gameObject(), button);
     button->rewardText =
-        UIFactory::Label("rewardText", play->transform(), "", 44, kBottom, {0, 50}, {220, 60});
+        UIFactory::Label("rewardText", play->transform(), "", 44, Anchor::kBottom, {0, 50}, {220, 60});
 
     GameObject* failed = View("failed", self, "challenge_failed");
     Number(failed, button);
     button->rewardTextFail =
-        UIFactory::Label("rewardTextFail", failed->transform(), "", 44, kCentre, {0, -10}, {220, 60});
-    Bind(UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", kBottom, {-60, 45}, {100, 70}),
-         button, &ChallengeButton::RewardPlayAgain);
-    Bind(UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", kBottom, {60, 45},
+        UIFactory::Label("rewardTextFail", failed->transform(), "", 44, Anchor::kCentre, {0, -10}, {220, 60});
+    Bind(UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", Anchor::kBottom, {-60, 45},
                              {100, 70}),
+         button, &ChallengeButton::RewardPlayAgain);
+    Bind(UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", Anchor::kBottom,
+                             {60, 45}, {100, 70}),
          button, &ChallengeButton::PlayAgainWithHeart);
 
     Number(View("done", self, "challenge_done"), button);

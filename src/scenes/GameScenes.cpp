@@ -60,10 +60,12 @@ LevelData LoadModes(const fs::path& path) {
     const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     const bool ok = in && doc.is_object() && doc.contains("modes") && doc["modes"].is_array();
     if (ok) {
-        for (const auto& mode : doc["modes"]) data.levelModes.push_back(mode.is_number_integer() ? mode.get<int>() : 0);
+        for (const auto& mode : doc["modes"])
+            data.levelModes.push_back(mode.is_number_integer() ? mode.get<int>() : 0);
         for (size_t i = 0; i < data.levelModes.size(); ++i) data.levels.push_back(static_cast<int>(i) + 1);
     } else {
-        Log::Warning(fmt::format("Level modes {} cannot be read; every level plays as normal", path.string()));
+        Log::Warning(
+            fmt::format("Level modes {} cannot be read; every level plays as normal", path.string()));
     }
     return data;
 }

@@ -92,7 +92,7 @@ GameObject* LevelSceneBuilder::BuildCluster() const {
 }
 
 UProfil* LevelSceneBuilder::AddPiece(Transform& levelRoot, const LevelPiece& piece, size_t index,
-                                    const glm::vec3& clusterCentre) {
+                                     const glm::vec3& clusterCentre) {
     const glm::vec3 pivot = LevelGeometry::Pivot(piece);
     const glm::quat rotation = SlotRotation(piece.direction);
     const glm::quat toLocal = glm::inverse(rotation);
@@ -155,8 +155,8 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     GameObject::Create("UITest")->AddComponent<UITest>();
 
     const LevelScreen screen = LevelScreenBuilder(level_, levelNumber_).Build();
-    // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds one.
-    // Every level scene has its heart keeper's panel.
+    // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds
+    // one. Every level scene has its heart keeper's panel.
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
     MoveControl* moves = GameObject::Create("MoveControl")->AddComponent<MoveControl>();

@@ -40,7 +40,8 @@ public:
     void BuildManagers(GameObject* levelRoot) const;
 
 private:
-    // The hand's fingertip sits at the top-left of its picture: the picture hangs below and right of the piece.
+    // The hand's fingertip sits at the top-left of its picture: the picture hangs below and right of the
+    // piece.
     static constexpr glm::vec2 kHandOffset{60.0f, -70.0f};
     void PointHandAtTutorialPiece(GameObject* levelRoot, GameObject* hand) const;
 

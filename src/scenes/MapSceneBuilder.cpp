@@ -13,16 +13,11 @@
 #include "progression/LevelMap.h"
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
-#include "screens/SettingsManager.h"
 #include "scenes/UIFactory.h"
+#include "screens/SettingsManager.h"
 
 namespace {
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr float kSlotSpacing = 185.0f;
 // The path winds left and right as it climbs.
 constexpr float kSlotSwing[MapSceneBuilder::kSlots] = {-160, 60, 200, 0, -200, -60, 160};
@@ -32,12 +27,14 @@ void BuildSlots(LevelMap& map, Transform& path) {
         const glm::vec2 at{kSlotSwing[i], (i - LevelMap::kCurrentSlot) * kSlotSpacing};
         // The current level stands out on a ring behind its icon.
         if (i == LevelMap::kCurrentSlot)
-            UIFactory::ImageAt("currentRing", path, "map_current_ring", kCentre, at, {250, 250});
-        Image* icon = UIFactory::ImageAt(fmt::format("slot{}", i), path, map.levelSprite[0], kCentre, at, {170, 170});
+            UIFactory::ImageAt("currentRing", path, "map_current_ring", Anchor::kCentre, at, {250, 250});
+        Image* icon = UIFactory::ImageAt(fmt::format("slot{}", i), path, map.levelSprite[0], Anchor::kCentre,
+                                         at, {170, 170});
         map.levelMapLevelSprite.push_back(icon);
         map.levelMapLevelNumber.push_back(
-            UIFactory::Label("number", icon->transform(), "", 60, kCentre, {0, 0}, {160, 90}));
-        Image* badge = UIFactory::ImageAt("badge", icon->transform(), map.levelHardSprite[0], kTop, {0, 10}, {120, 60});
+            UIFactory::Label("number", icon->transform(), "", 60, Anchor::kCentre, {0, 0}, {160, 90}));
+        Image* badge = UIFactory::ImageAt("badge", icon->transform(), map.levelHardSprite[0], Anchor::kTop,
+                                          {0, 10}, {120, 60});
         badge->gameObject()->SetActive(false);
         map.levelHardImage.push_back(badge);
         map.levelMode.push_back(0);
@@ -45,18 +42,23 @@ void BuildSlots(LevelMap& map, Transform& path) {
 }
 
 void BuildTopBar(LevelMap& map, Transform& root) {
-    Image* bar = UIFactory::ImageAt("topBar", root, "top_bar_normal", kTop, {0, -120}, {1080, 240});
+    Image* bar = UIFactory::ImageAt("topBar", root, "top_bar_normal", Anchor::kTop, {0, -120}, {1080, 240});
     Transform& top = bar->transform();
-    map.coinPanelButton = UIFactory::ButtonAt("coinPanelButton", top, "coin_panel", "", kTopLeft, {170, -70}, {300, 90});
-    map.coinText = UIFactory::Label("coinText", map.coinPanelButton->transform(), "0", 48, kCentre, {30, 0}, {220, 80});
-    map.heartPanelBtn = UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", kTop, {0, -70}, {260, 90});
-    map.heartCountTxt = UIFactory::Label("heartCountTxt", map.heartPanelBtn->transform(), "5", 48, kCentre, {-60, 0},
-                                         {90, 80});
-    map.heartTimeTxt = UIFactory::Label("heartTimeTxt", top, "Full", 40, kTop, {40, -70}, {170, 70});
+    map.coinPanelButton = UIFactory::ButtonAt("coinPanelButton", top, "coin_panel", "", Anchor::kTopLeft,
+                                              {170, -70}, {300, 90});
+    map.coinText = UIFactory::Label("coinText", map.coinPanelButton->transform(), "0", 48, Anchor::kCentre,
+                                    {30, 0}, {220, 80});
+    map.heartPanelBtn =
+        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {0, -70}, {260, 90});
+    map.heartCountTxt = UIFactory::Label("heartCountTxt", map.heartPanelBtn->transform(), "5", 48,
+                                         Anchor::kCentre, {-60, 0}, {90, 80});
+    map.heartTimeTxt = UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop, {40, -70}, {170, 70});
     map.infiniteHeartIcon =
-        UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", kTop, {-60, -70}, {90, 90})->gameObject();
+        UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop, {-60, -70}, {90, 90})
+            ->gameObject();
     map.infiniteHeartIcon->SetActive(false);
-    map.settingsBtn = UIFactory::ButtonAt("settingsBtn", top, "settings_normal", "", kTopRight, {-80, -70}, {110, 110});
+    map.settingsBtn = UIFactory::ButtonAt("settingsBtn", top, "settings_normal", "", Anchor::kTopRight,
+                                          {-80, -70}, {110, 110});
 }
 
 }  // namespace
@@ -68,30 +70,35 @@ void MapSceneBuilder::Build() const {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
     RectTransform* back = UIFactory::RootCanvas("background", -100);
-    UIFactory::Fill("mapBackground", back->transform())->gameObject()->AddComponent<Image>()->SetSprite("map_background");
+    UIFactory::Fill("mapBackground", back->transform())
+        ->gameObject()
+        ->AddComponent<Image>()
+        ->SetSprite("map_background");
 
     RectTransform* canvas = UIFactory::RootCanvas("LevelMap", 0);
     LevelMap* map = canvas->gameObject()->AddComponent<LevelMap>();
     map->levelSprite = {"map_level_normal", "map_level_hard", "map_level_very_hard"};
     map->levelHardSprite = {"badge_hard", "badge_very_hard"};
     map->levelData = levelData_;
-    RectTransform* path = UIFactory::Rect("path", canvas->transform(), kCentre, {0, -20}, {1080, 1300});
+    RectTransform* path =
+        UIFactory::Rect("path", canvas->transform(), Anchor::kCentre, {0, -20}, {1080, 1300});
     BuildSlots(*map, path->transform());
     BuildTopBar(*map, canvas->transform());
 
-    Button* play = UIFactory::ButtonAt("playBtn", canvas->transform(), "button_green", "Play", kBottom, {0, 200},
-                                       {520, 160});
+    Button* play = UIFactory::ButtonAt("playBtn", canvas->transform(), "button_green", "Play",
+                                       Anchor::kBottom, {0, 200}, {520, 160});
     play->onClick.AddListener(map, [map] { map->OpenLevel(); });
     // The offer buttons open the coin shop's bundles; they stay hidden until the coin shop exists.
-    Button* super = UIFactory::ButtonAt("superBtn", canvas->transform(), "super_offer", "", kTopLeft, {110, -330},
-                                        {160, 160});
+    Button* super = UIFactory::ButtonAt("superBtn", canvas->transform(), "super_offer", "", Anchor::kTopLeft,
+                                        {110, -330}, {160, 160});
     super->onClick.AddListener(map, [map] { map->OpenSuper(); });
     super->gameObject()->SetActive(false);
-    Button* vip = UIFactory::ButtonAt("vipBtn", canvas->transform(), "vip_offer", "", kTopRight, {-110, -330},
-                                      {160, 160});
+    Button* vip = UIFactory::ButtonAt("vipBtn", canvas->transform(), "vip_offer", "", Anchor::kTopRight,
+                                      {-110, -330}, {160, 160});
     vip->onClick.AddListener(map, [map] { map->OpenVip(); });
     vip->gameObject()->SetActive(false);
-    // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds one.
+    // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds
+    // one.
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
 }

@@ -11,9 +11,6 @@
 #include "screens/RateUsControl.h"
 
 namespace {
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr float kStarSpacing = 150.0f;
 }  // namespace
 
@@ -25,20 +22,21 @@ GameObject* RatePromptBuilder::Build() {
     shade->SetSprite("dimmer");
     shade->SetColor({0, 0, 0, 0.6f});
     GameObject* card =
-        UIFactory::ImageAt("card", root->transform(), "win_card", kCentre, {0, 0}, {900, 700})->gameObject();
+        UIFactory::ImageAt("card", root->transform(), "win_card", Anchor::kCentre, {0, 0}, {900, 700})
+            ->gameObject();
     RateUsControl* control = card->AddComponent<RateUsControl>();
     control->starSprite = kFilledStar;
     Transform& cardTransform = card->transform();
-    UIFactory::Label("title", cardTransform, "Enjoying the game?", 60, kTop, {0, -120}, {800, 100},
+    UIFactory::Label("title", cardTransform, "Enjoying the game?", 60, Anchor::kTop, {0, -120}, {800, 100},
                      Color::Black());
     for (int i = 0; i < kStars; ++i) {
-        Button* star = UIFactory::ButtonAt(fmt::format("star{}", i), cardTransform, kEmptyStar, "", kCentre,
-                                           {(i - 2) * kStarSpacing, 20}, {120, 120});
+        Button* star = UIFactory::ButtonAt(fmt::format("star{}", i), cardTransform, kEmptyStar, "",
+                                           Anchor::kCentre, {(i - 2) * kStarSpacing, 20}, {120, 120});
         control->buttons.push_back(star->gameObject()->GetComponent<Image>());
         star->onClick.AddListener(control, [control, i] { control->StarButton(i); });
     }
-    Button* later =
-        UIFactory::ButtonAt("laterBtn", cardTransform, "button_plain", "Later", kBottom, {0, 90}, {400, 100});
+    Button* later = UIFactory::ButtonAt("laterBtn", cardTransform, "button_plain", "Later", Anchor::kBottom,
+                                        {0, 90}, {400, 100});
     later->onClick.AddListener(control, [control] { control->LaterButton(); });
     return root->gameObject();
 }

@@ -15,6 +15,15 @@ class Slider;
 class Text;
 class Transform;
 
+// Anchor points as fractions of the parent's rect, as the builders place their elements.
+struct Anchor {
+    static constexpr glm::vec2 kTop{0.5f, 1.0f};
+    static constexpr glm::vec2 kCentre{0.5f, 0.5f};
+    static constexpr glm::vec2 kBottom{0.5f, 0.0f};
+    static constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+    static constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+};
+
 class UIFactory {
 public:
     // A root canvas drawn in `sortingOrder` (negative: behind the 3D scene).
