@@ -115,17 +115,11 @@ void ChallengeManager::Update() {
 // ---- Tabs and the developer unlock ---------------------------------------------------------------------
 
 void ChallengeManager::SelectList(int value) {
-    if (UIManager::instance) {
+    // The tabs are the level screen's; a panel without one keeps the same selection itself.
+    if (UIManager::instance)
         UIManager::instance->ChangeTextColor(value);
-    } else if (value == 1 && !isHard) {
-        isHard = true;
-        if (normalText) normalText->SetColor(Color::White());
-        if (hardText) hardText->SetColor(Color::Black());
-    } else if (value == 0) {
-        isHard = false;
-        if (hardText) hardText->SetColor(Color::White());
-        if (normalText) normalText->SetColor(Color::Black());
-    }
+    else
+        UIManager::SelectTab(value, isHard, normalText, hardText);
     const bool normalShown = UIManager::instance ? UIManager::instance->isHard : isHard;
     if (normalView) normalView->gameObject()->SetActive(normalShown);
     if (hardView) hardView->gameObject()->SetActive(!normalShown);

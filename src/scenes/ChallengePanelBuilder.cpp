@@ -11,6 +11,7 @@
 #include "progression/ChallengeButton.h"
 #include "progression/ChallengeManager.h"
 #include "scenes/UIFactory.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -96,6 +97,12 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     close->onClick.AddListener(panel, [panel] { panel->SetActive(false); });
     BuildTab(manager, card, "normalTab", "Normal", 1, -190, manager->normalText);
     BuildTab(manager, card, "hardTab", "Hard", 0, 190, manager->hardText);
+    // The level screen colours the tabs it selects: they are its tab labels.
+    if (GameObject* screen = GameObject::Find("UIManager"))
+        if (UIManager* ui = screen->GetComponent<UIManager>()) {
+            ui->normalText = manager->normalText;
+            ui->hardText = manager->hardText;
+        }
     const glm::vec2 listSize{kColumns * kCell.x, 1200};
     manager->normalView =
         &UIFactory::Rect("normalView", card, Anchor::kBottom, {0, 660}, listSize)->transform();

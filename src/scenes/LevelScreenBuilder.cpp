@@ -108,10 +108,6 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui, LevelScreen& screen) const {
     ui.imporIcon = Hidden(
         UIFactory::ImageAt("imporIcon", root, "challenge_icon", Anchor::kTopRight, {-80, -330}, {90, 90})
             ->gameObject());
-    ui.normalText = UIFactory::Label("normalText", root, "Normal", 40, Anchor::kTop, {-150, -420}, {260, 60});
-    ui.hardText = UIFactory::Label("hardText", root, "Hard", 40, Anchor::kTop, {150, -420}, {260, 60});
-    Hidden(ui.normalText->gameObject());
-    Hidden(ui.hardText->gameObject());
 }
 
 void LevelScreenBuilder::BuildEffects(UIManager& ui) const {

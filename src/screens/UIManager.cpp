@@ -346,7 +346,7 @@ void UIManager::DisplayTime(float timeToDisplay) {
     Write(challengeTimerText, ClockText(timeToDisplay));
 }
 
-void UIManager::ChangeTextColor(int value) {
+void UIManager::SelectTab(int value, bool& isHard, Text* normalText, Text* hardText) {
     if (value == 1 && !isHard) {
         isHard = true;
         if (normalText) normalText->SetColor(Color::White());
@@ -356,6 +356,10 @@ void UIManager::ChangeTextColor(int value) {
         if (hardText) hardText->SetColor(Color::White());
         if (normalText) normalText->SetColor(Color::Black());
     }
+}
+
+void UIManager::ChangeTextColor(int value) {
+    SelectTab(value, isHard, normalText, hardText);
 }
 
 // ---- End-of-level panels -------------------------------------------------------------------------------

@@ -38,6 +38,9 @@ public:
     Routine TogglePanel(bool tg, int failID);
     void DisplayTime(float timeToDisplay);
     void ChangeTextColor(int value);
+    // The tab rule behind ChangeTextColor: 1 selects the normal list (only when it is not selected), 0 the
+    // hard list; the selected tab's label turns white and the other black.
+    static void SelectTab(int value, bool& isHard, Text* normalText, Text* hardText);
     void NextLevel();
     void NextLevel2();
     void TryAgainHeart();
