@@ -22,17 +22,22 @@
 std::optional<glm::vec2> LevelWords::VisiblePoint(const Camera& camera, GameObject& piece) {
     const PieceLook* look = piece.GetComponent<PieceLook>();
     if (!look) return std::nullopt;
-    for (const glm::vec3& cell : look->cells) {
-        const glm::vec3 screen = camera.WorldToScreenPoint(piece.transform().TransformPoint(cell));
-        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() ||
-            screen.y >= Screen::height())
-            continue;
-        const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
-        const auto hit = Physics::Raycast(ray.origin, ray.direction);
-        if (hit && hit->gameObject() == &piece && !EventSystem::IsPointerOverUI(glm::vec2(screen)))
-            return glm::vec2(screen);
-    }
+    for (const glm::vec3& cell : look->cells)
+        if (auto point = CellOnScreen(camera, piece, cell); point && !EventSystem::IsPointerOverUI(*point))
+            return point;
     return std::nullopt;
+}
+
+std::optional<glm::vec2> LevelWords::CellOnScreen(const Camera& camera, GameObject& piece,
+                                                  const glm::vec3& cell) {
+    const glm::vec3 screen = camera.WorldToScreenPoint(piece.transform().TransformPoint(cell));
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() ||
+        screen.y >= Screen::height())
+        return std::nullopt;
+    const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+    const auto hit = Physics::Raycast(ray.origin, ray.direction);
+    if (!hit || hit->gameObject() != &piece) return std::nullopt;
+    return glm::vec2(screen);
 }
 
 GameObject* LevelWords::PieceInSlot(int slot, std::string& failure) {
@@ -47,7 +52,6 @@ GameObject* LevelWords::PieceInSlot(int slot, std::string& failure) {
 }
 
 namespace {
-
 
 // Presses (one frame) on the piece in slot `slotWord` where the camera sees it.
 bool PressOnPiece(ScenarioRunner& runner, const std::string& slotWord, std::string& failure) {

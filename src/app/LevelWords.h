@@ -3,6 +3,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 
@@ -24,4 +25,8 @@ public:
     // A screen point where a finger reaches `piece`: the camera's ray there meets it first and no UI element
     // covers it; nullopt when the piece is hidden from the camera.
     static std::optional<glm::vec2> VisiblePoint(const Camera& camera, GameObject& piece);
+    // The screen point of `cell` (piece-local centre) when it is on screen and the camera's ray there meets
+    // `piece` first.
+    static std::optional<glm::vec2> CellOnScreen(const Camera& camera, GameObject& piece,
+                                                 const glm::vec3& cell);
 };

@@ -12,7 +12,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Physics.h"
 #include "render/Screenshot.h"
 #include "scenes/PieceLook.h"
 
@@ -38,13 +37,7 @@ std::optional<glm::vec2> FacePoint(const Camera& camera, GameObject& piece) {
                 leading = leading || glm::length(ray->localPosition() - cell) < 0.6f;
             if (leading) continue;
         }
-        const glm::vec3 screen = camera.WorldToScreenPoint(piece.transform().TransformPoint(cell));
-        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() ||
-            screen.y >= Screen::height())
-            continue;
-        const Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
-        const auto hit = Physics::Raycast(ray.origin, ray.direction);
-        if (hit && hit->gameObject() == &piece) return glm::vec2(screen);
+        if (auto point = LevelWords::CellOnScreen(camera, piece, cell)) return point;
     }
     return std::nullopt;
 }

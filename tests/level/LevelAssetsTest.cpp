@@ -17,6 +17,7 @@
 #include "LevelView.h"
 #include "level/LevelFile.h"
 #include "level/LevelGeometry.h"
+#include "level/TimeData.h"
 #include "platform/engine/JsonRecord.h"
 
 namespace {
@@ -138,23 +139,12 @@ TEST(LevelAssets, EveryLevelLoadsCanBeClearedAndKeepsTheContentRules) {
     }
 }
 
-// The level time record, in the JSON form the time controller lays over its own.
-struct TimeRecord {
-    std::vector<int> levels;
-    std::vector<float> seconds;
-    template <class V>
-    void VisitFields(V& v) {
-        v.Field("levels", levels);
-        v.Field("seconds", seconds);
-    }
-};
-
-TEST(LevelAssets, TimeRecordHasAnEntryForEveryLevelScene) {
+TEST(LevelAssets, TimeDataHasAnEntryForEveryLevelScene) {
     std::ifstream in(kAssets / "time_data.json");
     ASSERT_TRUE(in) << "assets/time_data.json is missing";
     std::stringstream text;
     text << in.rdbuf();
-    TimeRecord record;
+    TimeData record;
     ASSERT_TRUE(JsonRecord::ParseOver(record, text.str(), "time_data.json"));
 
     // Entry k is the clock of the scene with build index k + 2; the first level scene is index 3.
