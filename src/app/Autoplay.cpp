@@ -24,8 +24,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/SceneManager.h"
+#include "progression/ChallengeButton.h"
+#include "progression/ChallengeManager.h"
+#include "scenes/ChallengePanelBuilder.h"
 #include "scenes/GameScenes.h"
 #include "scenes/PieceLook.h"
+#include "screens/ListEntry.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -63,10 +67,6 @@ glm::vec2 EmptyPoint(const Camera& camera) {
     return tries[0];
 }
 
-const char* ModeName(int mode) {
-    return mode == 2 ? "very hard" : mode == 1 ? "hard" : "normal";
-}
-
 }  // namespace
 
 Autoplay::Autoplay(Engine& engine, const AutoplaySettings& settings, std::ostream& out)
@@ -84,20 +84,37 @@ std::vector<int> Autoplay::LoadModes(const std::string& path) {
     return record.modes;
 }
 
+std::string LevelOutcome::Label() const {
+    return challenge ? fmt::format("c{}", level) : std::to_string(level);
+}
+
+std::string LevelOutcome::ModeName() const {
+    if (challenge) return mode == 1 ? "hard" : "normal";
+    return mode == 2 ? "very hard" : mode == 1 ? "hard" : "normal";
+}
+
 std::vector<LevelOutcome> Autoplay::PlayAll() {
     std::vector<LevelOutcome> outcomes;
+    if (settings_.challenges) {
+        const int last = std::min(settings_.lastLevel, ChallengePanelBuilder::kChallenges);
+        for (int n = settings_.firstLevel; n <= last; ++n)
+            for (bool hard : {false, true}) Report(outcomes.emplace_back(PlayChallenge(n, hard)));
+        return outcomes;
+    }
     for (int level = settings_.firstLevel; level <= settings_.lastLevel; ++level) {
         if (!engine_.scenes().Has(GameScenes::kFirstLevelIndex + level - 1)) break;  // past the last level
-        const LevelOutcome o = PlayLevel(level);
-        out_ << fmt::format(
-                    "level {:3} ({}): {} - {} pieces, moves {}/{}, time {:.1f}/{:.0f} s, {} taps "
-                    "({} blocked), {} turns\n",
-                    o.level, ModeName(o.mode), o.end, o.pieces, o.movesUsed, o.movesGiven, o.timeUsed,
-                    o.clock, o.taps, o.blockedTaps, o.turns)
-             << std::flush;
-        outcomes.push_back(o);
+        Report(outcomes.emplace_back(PlayLevel(level)));
     }
     return outcomes;
+}
+
+void Autoplay::Report(const LevelOutcome& o) {
+    out_ << fmt::format(
+                "{} {:>3} ({}): {} - {} pieces, moves {}/{}, time {:.1f}/{:.0f} s, {} taps ({} blocked), "
+                "{} turns\n",
+                o.challenge ? "challenge" : "level", o.Label(), o.ModeName(), o.end, o.pieces, o.movesUsed,
+                o.movesGiven, o.timeUsed, o.clock, o.taps, o.blockedTaps, o.turns)
+         << std::flush;
 }
 
 LevelOutcome Autoplay::PlayLevel(int level) {
@@ -115,13 +132,54 @@ LevelOutcome Autoplay::PlayLevel(int level) {
     SavedKeys::LevelMode.Set(o.mode);
     engine_.scenes().RequestLoad(buildIndex);
     Wait(kLoadSeconds);
-    if (!LevelManager::Instance || !MoveControl::Instance || !UIManager::instance) {
+    PlayLoaded(o);
+    return o;
+}
+
+LevelOutcome Autoplay::PlayChallenge(int n, bool hard) {
+    LevelOutcome o;
+    o.level = n;
+    o.challenge = true;
+    o.mode = hard ? 1 : 0;
+    const std::string scene = ChallengeButton::SceneName(n);
+    if (!engine_.scenes().Has(scene)) {
         o.end = "no scene";
         return o;
     }
+    // The player has just reached the unlocking level and starts the challenge from that level's scene.
+    const int level = ChallengePanelBuilder::ReachLevel(n, hard);
+    const size_t modeIndex = static_cast<size_t>(level - 1);
+    SavedKeys::LEVEL.Set(level);
+    SavedKeys::LevelIndex.Set(GameScenes::kFirstLevelIndex + level - 1);
+    SavedKeys::LevelMode.Set(modeIndex < settings_.modes.size() ? settings_.modes[modeIndex] : 0);
+    // The flags a challenge button saves before it loads the scene.
+    SavedKeys::ChallengeHard.Set(hard ? 1 : 0);
+    SavedKeys::Challenge.Set(1);
+    SavedKeys::ChallengeButton.Set(n);
+    engine_.scenes().RequestLoad(scene);
+    Wait(kLoadSeconds);
+    PlayLoaded(o);
+    return o;
+}
+
+void Autoplay::PlayLoaded(LevelOutcome& o) {
+    if (!LevelManager::Instance || !MoveControl::Instance || !UIManager::instance) {
+        o.end = "no scene";
+        return;
+    }
     o.pieces = LevelManager::Instance->objectCount;
-    o.movesGiven = MoveControl::Instance->moveCount;
+    o.movesGiven = movesAtStart_ = MoveControl::Instance->moveCount;
     o.clock = UIManager::instance->timer;
+    moveLimit_ = 0;
+    const ChallengeManager* challenges = o.challenge ? ChallengeManager::instance : nullptr;
+    const ChallengeData* definition =
+        challenges ? ListEntry(challenges->challengeLevels, o.level - 1, "the challenge list") : nullptr;
+    // A challenge allows the moves of its difficulty; the scene's own limit may be higher.
+    const int* moves = definition ? ListEntry(definition->moveCount, o.mode, "a challenge's moveCount") : nullptr;
+    if (moves && *moves < o.movesGiven) o.movesGiven = moveLimit_ = *moves;
+    const bool countdown = challenges && o.mode == 1;
+    const float countdownStart = countdown ? challenges->currentTimer : 0.0f;
+    if (countdown && countdownStart < o.clock) o.clock = countdownStart;
 
     int turnsInARow = 0;
     float played = 0.0f;
@@ -145,20 +203,29 @@ LevelOutcome Autoplay::PlayLevel(int level) {
         played += settings_.thinkSeconds;
     }
     o.won = state == State::Won;
-    o.end = state == State::Won           ? "won"
-            : state == State::FailedMoves ? "moves"
-            : state == State::FailedClock ? "clock"
-            : played > kMaxLevelSeconds   ? "overtime"
-                                          : "stuck";
-    if (MoveControl::Instance) o.movesUsed = o.movesGiven - MoveControl::Instance->moveCount;
-    if (UIManager::instance) o.timeUsed = UIManager::instance->tempTimer - UIManager::instance->timer;
-    return o;
+    o.end = state == State::Won               ? "won"
+            : state == State::FailedMoves     ? "moves"
+            : state == State::FailedClock     ? "clock"
+            : state == State::FailedCountdown ? "countdown"
+            : played > kMaxLevelSeconds       ? "overtime"
+                                              : "stuck";
+    if (MoveControl::Instance) o.movesUsed = movesAtStart_ - MoveControl::Instance->moveCount;
+    if (countdown && ChallengeManager::instance && countdownStart <= o.clock)
+        o.timeUsed = countdownStart - std::max(ChallengeManager::instance->currentTimer, 0.0f);
+    else if (UIManager::instance)
+        o.timeUsed = UIManager::instance->tempTimer - UIManager::instance->timer;
+    moveLimit_ = 0;
 }
 
 Autoplay::State Autoplay::CurrentState() const {
-    if (LevelManager::Instance && LevelManager::Instance->objectCount <= 0) return State::Won;
+    const LevelManager* level = LevelManager::Instance;
+    if (level && level->objectCount <= 0) return State::Won;
     const UIManager* ui = UIManager::instance;
     if (ui && Shown(ui->failPanel)) return Shown(ui->timerLast) ? State::FailedClock : State::FailedMoves;
+    // A hard challenge's countdown at zero marks the level (the scene plays on; the challenge is lost).
+    if (level && level->onAd) return State::FailedCountdown;
+    const MoveControl* moves = MoveControl::Instance;
+    if (moveLimit_ > 0 && moves && movesAtStart_ - moves->moveCount >= moveLimit_) return State::FailedMoves;
     return State::Playing;
 }
 

@@ -2,7 +2,8 @@
 // way a player's finger would. Per level it sets the level keys, loads the scene and taps, through the
 // camera ray, a piece that the piece's own path test finds free (or, with the careless chance, any piece
 // it can see), turning the cluster by a drag when no wanted piece is in view, until the level is won or
-// the fail panel opens. Each level's outcome is printed as it ends.
+// the fail panel opens. Each level's outcome is printed as it ends. Challenge levels are started the way
+// their buttons start them (the one-shot flags, then the scene by name) and played in both difficulties.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ class UProfil;
 
 struct AutoplaySettings {
     int firstLevel = 1;
-    int lastLevel = 100;     // clamped to the levels the build has
+    int lastLevel = 100;      // clamped to the levels the build has
+    bool challenges = false;  // first..last are challenge numbers, each played normal then hard
     double careless = 0.0;   // chance that a tap goes to a random visible piece instead of a free one
     std::uint64_t seed = 1;  // the careless draws
     // How long the bot looks before each tap and before each turn, in game seconds: the clock runs on.
@@ -29,18 +31,26 @@ struct AutoplaySettings {
 };
 
 struct LevelOutcome {
-    int level = 0;
+    int level = 0;           // the level number, or the challenge number
+    bool challenge = false;  // a challenge level: `mode` is 0 normal, 1 hard
     int mode = 0;
     int pieces = 0;
     bool won = false;
-    std::string end;  // "won", "moves", "clock", "stuck" (no tap found), "overtime", "no scene"
+    // "won", "moves", "clock", "countdown" (a hard challenge's), "stuck" (no tap found), "overtime",
+    // "no scene"
+    std::string end;
     int movesGiven = 0;
     int movesUsed = 0;
-    float clock = 0.0f;     // the level's clock at the start
-    float timeUsed = 0.0f;  // clock seconds spent
+    float clock = 0.0f;     // the level's clock at the start (a hard challenge: the shorter of it and the countdown)
+    float timeUsed = 0.0f;  // seconds spent of that clock
     int taps = 0;
     int blockedTaps = 0;
     int turns = 0;
+
+    // "12" for level 12, "c3" for challenge 3.
+    std::string Label() const;
+    // "normal", "hard", "very hard"; a challenge's difficulty.
+    std::string ModeName() const;
 };
 
 class Autoplay {
@@ -51,13 +61,19 @@ public:
     std::vector<LevelOutcome> PlayAll();
     // Plays one level from a fresh load of its scene.
     LevelOutcome PlayLevel(int level);
+    // Plays challenge `n` in one difficulty, started as its button starts it, by a player who has just
+    // reached the level that unlocks that difficulty.
+    LevelOutcome PlayChallenge(int n, bool hard);
 
     // Reads assets/level_modes.json ({"modes": [...]}); empty (with one warning) when it cannot be read.
     static std::vector<int> LoadModes(const std::string& path);
 
 private:
-    enum class State { Playing, Won, FailedMoves, FailedClock };
+    enum class State { Playing, Won, FailedMoves, FailedClock, FailedCountdown };
 
+    // Plays the loaded level scene to its end; `o` holds the level's identity and gets the rest.
+    void PlayLoaded(LevelOutcome& o);
+    void Report(const LevelOutcome& o);
     State CurrentState() const;
     std::vector<UProfil*> PiecesInPlay() const;
     bool AllAtRest() const;
@@ -77,4 +93,7 @@ private:
     AutoplaySettings settings_;
     std::ostream& out_;
     std::mt19937 random_;
+    // A challenge's own move limit, where it is lower than the scene's: reaching it with pieces left loses.
+    int moveLimit_ = 0;
+    int movesAtStart_ = 0;
 };

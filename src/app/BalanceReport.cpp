@@ -38,7 +38,7 @@ std::string BalanceReport::Csv(const std::vector<LevelOutcome>& outcomes) {
     std::string out =
         "level,mode,pieces,result,moves_given,moves_used,clock_s,time_used_s,taps,blocked_taps,turns\n";
     for (const LevelOutcome& o : outcomes)
-        out += fmt::format("{},{},{},{},{},{},{:.0f},{:.2f},{},{},{}\n", o.level, o.mode, o.pieces, o.end,
+        out += fmt::format("{},{},{},{},{},{},{:.0f},{:.2f},{},{},{}\n", o.Label(), o.mode, o.pieces, o.end,
                            o.movesGiven, o.movesUsed, o.clock, o.timeUsed, o.taps, o.blockedTaps, o.turns);
     return out;
 }
@@ -66,7 +66,7 @@ std::string BalanceReport::Svg(const std::vector<LevelOutcome>& outcomes) {
     }
     for (size_t i = 0; i < n; i += 10)
         out += fmt::format("<text x=\"{:.1f}\" y=\"{}\" font-size=\"11\" text-anchor=\"middle\">{}</text>\n",
-                           x(i), kHeight - kBottom + 16, outcomes[i].level);
+                           x(i), kHeight - kBottom + 16, outcomes[i].Label());
     for (size_t s = 0; s < std::size(kSeries); ++s) {
         std::string points;
         for (size_t i = 0; i < n; ++i)
@@ -79,9 +79,9 @@ std::string BalanceReport::Svg(const std::vector<LevelOutcome>& outcomes) {
     for (size_t i = 0; i < n; ++i)
         if (!outcomes[i].won)
             out += fmt::format(
-                "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4\" fill=\"#c01212\"><title>level {} lost "
+                "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4\" fill=\"#c01212\"><title>level {} {} lost "
                 "({})</title></circle>\n",
-                x(i), y(outcomes[i].pieces), outcomes[i].level, outcomes[i].end);
+                x(i), y(outcomes[i].pieces), outcomes[i].Label(), outcomes[i].ModeName(), outcomes[i].end);
     out += fmt::format("<text x=\"{}\" y=\"18\" font-size=\"12\" fill=\"#c01212\">lost level</text>\n",
                        kLeft + 140 * std::size(kSeries));
     return out + "</svg>\n";

@@ -43,20 +43,36 @@ bool CheckModes(const CommandLine& cl, std::string& error) {
     return true;
 }
 
-// --levels A-B (or a single level), --careless P in [0, 1], --seed S, --report FILE.
+// "A-B" or "A", or with a "c" before each number challenge numbers ("c1-c11", "c3"), 1 <= A <= B.
+bool ParseLevels(const std::string& value, CommandLine& cl) {
+    const bool challenges = value.starts_with('c');
+    const char* at = value.c_str() + (challenges ? 1 : 0);
+    if (*at < '0' || *at > '9') return false;  // strtol would take a sign or spaces
+    char* end = nullptr;
+    const long first = std::strtol(at, &end, 10);
+    long last = first;
+    if (*end == '-') {
+        const char* second = end + 1;
+        if (challenges && *second++ != 'c') return false;
+        if (*second < '0' || *second > '9') return false;
+        last = std::strtol(second, &end, 10);
+    }
+    if (*end != '\0' || first < 1 || last < first || last > 100000) return false;
+    cl.firstLevel = static_cast<int>(first);
+    cl.lastLevel = static_cast<int>(last);
+    cl.challenges = cl.challenges || challenges;
+    return true;
+}
+
+// --levels A-B | cA-cB, --careless P in [0, 1], --seed S, --report FILE.
 bool TakeAutoplayValue(const std::string& option, const std::string& value, CommandLine& cl,
                        std::string& error) {
     char* end = nullptr;
     if (option == "--levels") {
-        const long first = std::strtol(value.c_str(), &end, 10);
-        long last = first;
-        if (*end == '-') last = std::strtol(end + 1, &end, 10);
-        if (*end != '\0' || first < 1 || last < first || last > 100000) {
-            error = "--levels needs A-B with 1 <= A <= B, not '" + value + "'";
+        if (!ParseLevels(value, cl)) {
+            error = "--levels needs A-B or cA-cB with 1 <= A <= B, not '" + value + "'";
             return false;
         }
-        cl.firstLevel = static_cast<int>(first);
-        cl.lastLevel = static_cast<int>(last);
     } else if (option == "--careless") {
         cl.careless = std::strtod(value.c_str(), &end);
         if (value.empty() || *end != '\0' || !(cl.careless >= 0.0 && cl.careless <= 1.0)) {
@@ -71,6 +87,7 @@ bool TakeAutoplayValue(const std::string& option, const std::string& value, Comm
         }
     } else {
         cl.report = value;
+        cl.reportGiven = true;
     }
     return true;
 }
@@ -121,6 +138,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.framesGiven = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+        } else if (a == "--challenges") {
+            cl.challenges = true;
         } else if (a == "--levels" || a == "--careless" || a == "--seed" || a == "--report") {
             if (!TakeValue(args, i, value, error) || !TakeAutoplayValue(a, value, cl, error))
                 return std::nullopt;
@@ -134,6 +153,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--autoplay runs only with --headless";
         return std::nullopt;
     }
+    // The challenge report goes beside the regular one, not over it.
+    if (cl.challenges && !cl.reportGiven) cl.report = "docs/balance-challenges.csv";
     return cl;
 }
 
@@ -153,7 +174,9 @@ const char* CommandLine::Usage() {
            "  --events FILE   append every platform-service call to FILE as JSON lines\n"
            "  --developer     developer keys and tools on\n"
            "  --autoplay      the balancing bot plays levels and reports each; non-zero when one is lost\n"
-           "    --levels A-B    the levels played (default all)\n"
+           "    --levels A-B    the levels played (default all); cA-cB: the challenge levels A to B\n"
+           "    --challenges    play the challenge levels (all, or those --levels cA-cB names), each in\n"
+           "                    normal then hard; report default docs/balance-challenges.csv\n"
            "    --careless P    chance of tapping a random piece instead of a free one (default 0)\n"
            "    --seed S        the bot's random draws (default 1)\n"
            "    --report FILE   CSV per level, with an SVG chart beside it (default docs/balance.csv)\n";

@@ -59,6 +59,7 @@ int RunAutoplay(Engine& engine, const CommandLine& cl) {
     AutoplaySettings settings;
     settings.firstLevel = cl.firstLevel;
     settings.lastLevel = cl.lastLevel;
+    settings.challenges = cl.challenges;
     settings.careless = cl.careless;
     settings.seed = cl.seed;
     settings.modes = Autoplay::LoadModes(HOOKLE_ASSETS_DIR "/level_modes.json");
@@ -66,7 +67,7 @@ int RunAutoplay(Engine& engine, const CommandLine& cl) {
     const auto lost =
         std::count_if(outcomes.begin(), outcomes.end(), [](const LevelOutcome& o) { return !o.won; });
     std::cout << "hookle: autoplay won " << outcomes.size() - lost << " of " << outcomes.size()
-              << " levels; report " << cl.report << "\n";
+              << (cl.challenges ? " challenge plays" : " levels") << "; report " << cl.report << "\n";
     const bool written = BalanceReport::Write(outcomes, cl.report);
     return lost == 0 && !outcomes.empty() && written ? 0 : 1;
 }

@@ -54,4 +54,41 @@ TEST(CommandLineWindowTest, RefusesBadSizesAndMixedModes) {
     }
 }
 
+// The autoplay range: regular levels, or challenge numbers with a "c" before each ("c1-c11"), or all
+// challenges with --challenges; the challenge report never lands on the regular one by default.
+TEST(CommandLineAutoplayTest, LevelsNameRegularOrChallengeLevels) {
+    const struct {
+        Args args;
+        bool challenges;
+        int first, last;
+        const char* report;
+    } cases[] = {
+        {{"--levels", "51-100"}, false, 51, 100, "docs/balance.csv"},
+        {{"--levels", "7"}, false, 7, 7, "docs/balance.csv"},
+        {{"--levels", "c1-c11"}, true, 1, 11, "docs/balance-challenges.csv"},
+        {{"--levels", "c4"}, true, 4, 4, "docs/balance-challenges.csv"},
+        {{"--challenges"}, true, 1, 100, "docs/balance-challenges.csv"},
+        {{"--challenges", "--levels", "3-5", "--report", "c.csv"}, true, 3, 5, "c.csv"},
+    };
+    for (const auto& c : cases) {
+        Args args = {"--headless", "--autoplay"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string error;
+        const auto cl = CommandLine::Parse(args, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->challenges, c.challenges) << args.back();
+        EXPECT_EQ(cl->firstLevel, c.first) << args.back();
+        EXPECT_EQ(cl->lastLevel, c.last) << args.back();
+        EXPECT_EQ(cl->report, c.report) << args.back();
+    }
+}
+
+TEST(CommandLineAutoplayTest, RefusesMalformedRanges) {
+    for (const char* range : {"c1-11", "1-c11", "c", "c-3", "c0-c3", "c5-c2", "-5", " 5", "5-", "5-x", "cc1"}) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse({"--headless", "--autoplay", "--levels", range}, error)) << range;
+        EXPECT_FALSE(error.empty()) << range;
+    }
+}
+
 }  // namespace
