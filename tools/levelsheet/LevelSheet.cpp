@@ -37,6 +37,9 @@ namespace {
 constexpr int kSupersample = 2;
 // A narrow view keeps the cluster's far side from shrinking much; the view frames the bounding sphere.
 constexpr float kFieldOfView = 30.0f;
+// Thumbnail channels are kept to multiples of this: no visible banding at this size, and the PNG of 100
+// thumbnails stays well under its size budget (the encoder compresses flat runs far better).
+constexpr int kLevelStep = 8;
 constexpr float kFrameMargin = 1.04f;
 constexpr SheetColour kPaper{244, 246, 250};
 constexpr SheetColour kThumbBackground{226, 232, 241};
@@ -163,8 +166,9 @@ std::vector<uint8_t> LevelSheet::DrawThumb(Gl& gl) const {
                     for (int dx = 0; dx < kSupersample; ++dx)
                         sum += shot.rgba[((static_cast<size_t>(y) * kSupersample + dy) * gl.size + x * kSupersample +
                                           dx) * 4 + c];
+                const int mean = sum / (kSupersample * kSupersample);
                 out[(static_cast<size_t>(y) * thumb + x) * 4 + c] =
-                    static_cast<uint8_t>(sum / (kSupersample * kSupersample));
+                    static_cast<uint8_t>(std::min(255, (mean + kLevelStep / 2) / kLevelStep * kLevelStep));
             }
     return out;
 }

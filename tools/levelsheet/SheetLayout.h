@@ -11,7 +11,7 @@ struct SheetRect {
 
 struct SheetLayout {
     int columns = 10;
-    int thumb = 150;   // a thumbnail's side
+    int thumb = 140;   // a thumbnail's side
     int caption = 34;  // the caption strip under each thumbnail
     int gap = 6;       // between cells and around the sheet
     int title = 34;    // each section's title band

@@ -73,5 +73,5 @@ const char* SheetOptions::Usage() {
            "  draws each level's cluster with the game's renderer (needs a display: xvfb-run -a works)\n"
            "  --levels A-B   the regular levels on the sheet (default all)\n"
            "  --challenges   the challenge levels; alone, a sheet of them only; with --levels, both\n"
-           "  --thumb N      thumbnail side in pixels (default 150)\n";
+           "  --thumb N      thumbnail side in pixels (default 140)\n";
 }

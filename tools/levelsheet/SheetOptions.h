@@ -12,7 +12,7 @@ struct SheetOptions {
     int firstLevel = 1;
     int lastLevel = 100;      // clamped to the levels the build has
     bool challenges = false;  // the challenge levels' section
-    int thumb = 150;          // thumbnail side in pixels
+    int thumb = 140;          // thumbnail side in pixels
 
     // Parses `args` (without the program name). --challenges alone makes a sheet of the challenge levels
     // only; with --levels the sheet holds both sections. nullopt and `error` on a bad argument.
