@@ -175,7 +175,8 @@ void Autoplay::PlayLoaded(LevelOutcome& o) {
     const ChallengeData* definition =
         challenges ? ListEntry(challenges->challengeLevels, o.level - 1, "the challenge list") : nullptr;
     // A challenge allows the moves of its difficulty; the scene's own limit may be higher.
-    const int* moves = definition ? ListEntry(definition->moveCount, o.mode, "a challenge's moveCount") : nullptr;
+    const int* moves =
+        definition ? ListEntry(definition->moveCount, o.mode, "a challenge's moveCount") : nullptr;
     if (moves && *moves < o.movesGiven) o.movesGiven = moveLimit_ = *moves;
     const bool countdown = challenges && o.mode == 1;
     const float countdownStart = countdown ? challenges->currentTimer : 0.0f;

@@ -41,8 +41,10 @@ struct LevelOutcome {
     std::string end;
     int movesGiven = 0;
     int movesUsed = 0;
-    float clock = 0.0f;     // the level's clock at the start (a hard challenge: the shorter of it and the countdown)
-    float timeUsed = 0.0f;  // seconds spent of that clock
+    // The level's clock at the start (a hard challenge: the shorter of it and the countdown), and the seconds
+    // spent of it.
+    float clock = 0.0f;
+    float timeUsed = 0.0f;
     int taps = 0;
     int blockedTaps = 0;
     int turns = 0;

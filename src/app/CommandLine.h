@@ -24,7 +24,7 @@ struct CommandLine {
     bool autoplay = false;   // headless: the balancing bot plays `firstLevel`..`lastLevel`
     int firstLevel = 1;
     int lastLevel = 100;
-    bool challenges = false;                  // first..last are challenge numbers (--challenges, --levels cA-cB)
+    bool challenges = false;                  // first..last are challenge numbers (--levels cA-cB)
     double careless = 0.0;                    // chance of a random tap
     unsigned long long seed = 1;              // the bot's random draws
     std::string report = "docs/balance.csv";  // the bot's CSV; the SVG chart goes beside it

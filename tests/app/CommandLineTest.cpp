@@ -84,7 +84,8 @@ TEST(CommandLineAutoplayTest, LevelsNameRegularOrChallengeLevels) {
 }
 
 TEST(CommandLineAutoplayTest, RefusesMalformedRanges) {
-    for (const char* range : {"c1-11", "1-c11", "c", "c-3", "c0-c3", "c5-c2", "-5", " 5", "5-", "5-x", "cc1"}) {
+    for (const char* range :
+         {"c1-11", "1-c11", "c", "c-3", "c0-c3", "c5-c2", "-5", " 5", "5-", "5-x", "cc1"}) {
         std::string error;
         EXPECT_FALSE(CommandLine::Parse({"--headless", "--autoplay", "--levels", range}, error)) << range;
         EXPECT_FALSE(error.empty()) << range;

@@ -1,7 +1,7 @@
 // The grid solver and the piece's own path test agree: every shipped level and challenge level is built as
-// the game builds its scene, and at the start RayControl finds exactly the pieces free that the solver's blocking rule finds
-// free. The solver's verdicts on the shipped levels (solvable, ratings, the autoplay bot's choices) rest
-// on this.
+// the game builds its scene, and at the start RayControl finds exactly the pieces free that the solver's
+// blocking rule finds free. The solver's verdicts on the shipped levels (solvable, ratings, the autoplay
+// bot's choices) rest on this.
 #include <gtest/gtest.h>
 
 #include <filesystem>

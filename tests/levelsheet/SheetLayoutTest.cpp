@@ -18,9 +18,7 @@ bool Inside(const SheetRect& r, int width, int height) {
 
 TEST(SheetLayoutTest, RowsCountAPartlyFilledRow) {
     const SheetLayout layout;  // 10 columns
-    const struct {
-        int entries, rows;
-    } cases[] = {{0, 0}, {1, 1}, {10, 1}, {11, 2}, {100, 10}, {101, 11}};
+    const struct { int entries, rows; } cases[] = {{0, 0}, {1, 1}, {10, 1}, {11, 2}, {100, 10}, {101, 11}};
     for (const auto& c : cases) EXPECT_EQ(layout.Rows(c.entries), c.rows) << c.entries << " entries";
 }
 

@@ -74,7 +74,8 @@ void FrameCluster(Camera& camera) {
     camera.fieldOfView = kFieldOfView;
     camera.nearClipPlane = std::max(0.1f, distance - 2.0f * radius);
     camera.farClipPlane = distance + 2.0f * radius;
-    camera.backgroundColor = glm::vec4(kThumbBackground.r, kThumbBackground.g, kThumbBackground.b, 255) / 255.0f;
+    camera.backgroundColor =
+        glm::vec4(kThumbBackground.r, kThumbBackground.g, kThumbBackground.b, 255) / 255.0f;
     t.SetPosition(centre + toCamera * distance);
     t.SetRotation(glm::quatLookAtLH(-toCamera, up));
 }
@@ -164,8 +165,10 @@ std::vector<uint8_t> LevelSheet::DrawThumb(Gl& gl) const {
                 int sum = 0;
                 for (int dy = 0; dy < kSupersample; ++dy)
                     for (int dx = 0; dx < kSupersample; ++dx)
-                        sum += shot.rgba[((static_cast<size_t>(y) * kSupersample + dy) * gl.size + x * kSupersample +
-                                          dx) * 4 + c];
+                        sum += shot.rgba[((static_cast<size_t>(y) * kSupersample + dy) * gl.size +
+                                          x * kSupersample + dx) *
+                                             4 +
+                                         c];
                 const int mean = sum / (kSupersample * kSupersample);
                 out[(static_cast<size_t>(y) * thumb + x) * 4 + c] =
                     static_cast<uint8_t>(std::min(255, (mean + kLevelStep / 2) / kLevelStep * kLevelStep));
@@ -178,7 +181,8 @@ void LevelSheet::DrawCaption(SheetCanvas& canvas, const SheetRect& box, const En
     const int bar = 5;
     const int parts = std::max<int>(static_cast<int>(entry.modes.size()), 1);
     for (int i = 0; i < static_cast<int>(entry.modes.size()); ++i)
-        canvas.Fill({box.x, box.y + box.height * i / parts, bar, box.height * (i + 1) / parts - box.height * i / parts},
+        canvas.Fill({box.x, box.y + box.height * i / parts, bar,
+                     box.height * (i + 1) / parts - box.height * i / parts},
                     entry.modes[static_cast<size_t>(i)]);
     const int x = box.x + bar + 5;
     const SheetColour noteInk = entry.modes.empty() ? kInk : entry.modes.back();
@@ -218,15 +222,17 @@ int LevelSheet::Run() {
         std::vector<Entry> entries = RegularEntries(engine);
         const std::string range =
             entries.empty() ? "none" : fmt::format("{}-{}", entries.front().title, entries.back().title);
-        sections.push_back({fmt::format("Levels {}   (pieces; moves and clock; bar: blue normal, purple hard, "
-                                        "red very hard)",
-                                        range),
-                            std::move(entries), false});
+        sections.push_back(
+            {fmt::format("Levels {}   (pieces; moves and clock; bar: blue normal, purple hard, "
+                         "red very hard)",
+                         range),
+             std::move(entries), false});
     }
     if (options_.challenges)
-        sections.push_back({"Challenge levels   (one cluster for both difficulties; moves normal/hard, hard "
-                            "countdown; bar: normal, hard)",
-                            ChallengeEntries(engine), true});
+        sections.push_back(
+            {"Challenge levels   (one cluster for both difficulties; moves normal/hard, hard "
+             "countdown; bar: normal, hard)",
+             ChallengeEntries(engine), true});
     std::vector<int> counts;
     for (const Section& s : sections) counts.push_back(static_cast<int>(s.entries.size()));
     if (std::all_of(counts.begin(), counts.end(), [](int n) { return n == 0; })) {
@@ -253,7 +259,8 @@ int LevelSheet::Run() {
             entry.detail = fmt::format("{} pieces", pieces);
             if (!challenge) {
                 entry.modes = {ModeColour(mode)};
-                entry.note = fmt::format("{} moves, {:.0f} s", MoveControl::Instance ? MoveControl::Instance->moveCount : 0,
+                entry.note = fmt::format("{} moves, {:.0f} s",
+                                         MoveControl::Instance ? MoveControl::Instance->moveCount : 0,
                                          UIManager::instance ? UIManager::instance->timer : 0.0f);
             } else {
                 entry.modes = {ModeColour(0), ModeColour(1)};

@@ -20,9 +20,9 @@ public:
     struct Entry {
         int buildIndex = -1;  // a regular level's scene; -1 for a scene by name
         std::string scene;
-        std::string title;   // "12", "C3"
-        std::string detail;  // "23 pieces"
-        std::string note;    // "hard, 32 moves, 130 s"
+        std::string title;               // "12", "C3"
+        std::string detail;              // "23 pieces"
+        std::string note;                // "hard, 32 moves, 130 s"
         std::vector<SheetColour> modes;  // the colour bar at the caption's left, top to bottom
     };
 

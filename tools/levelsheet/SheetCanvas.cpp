@@ -13,13 +13,16 @@
 bool SheetFont::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    loaded_ = !bytes_.empty() && stbtt_InitFont(&info_, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0));
+    loaded_ = !bytes_.empty() &&
+              stbtt_InitFont(&info_, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0));
     if (!loaded_) Log::Error(fmt::format("levelsheet: font '{}' cannot be read; captions left blank", path));
     return loaded_;
 }
 
 SheetCanvas::SheetCanvas(int width, int height, SheetColour background)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), rgba_(static_cast<size_t>(width_) * height_ * 4) {
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      rgba_(static_cast<size_t>(width_) * height_ * 4) {
     Fill({0, 0, width_, height_}, background);
 }
 

@@ -41,7 +41,8 @@ public:
     void Blit(int x, int y, int w, int h, const std::vector<uint8_t>& rgba);
     // Sets ASCII `text` with its baseline at `baseline`, `pixels` high, from `x`; returns the advance width.
     // A font that did not load draws nothing.
-    int Text(const SheetFont& font, int x, int baseline, float pixels, const std::string& text, SheetColour ink);
+    int Text(const SheetFont& font, int x, int baseline, float pixels, const std::string& text,
+             SheetColour ink);
 
 private:
     void Blend(int x, int y, SheetColour ink, uint8_t coverage);

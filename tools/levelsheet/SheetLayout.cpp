@@ -31,7 +31,8 @@ SheetRect SheetLayout::Title(const std::vector<int>& counts, int section) const 
 SheetRect SheetLayout::Thumb(const std::vector<int>& counts, int section, int index) const {
     assert(index >= 0 && index < counts[static_cast<size_t>(section)] && "no such entry in the section");
     const int row = index / columns, column = index % columns;
-    return {gap + column * (thumb + gap), SectionTop(counts, section) + title + row * CellHeight(), thumb, thumb};
+    return {gap + column * (thumb + gap), SectionTop(counts, section) + title + row * CellHeight(), thumb,
+            thumb};
 }
 
 SheetRect SheetLayout::Caption(const std::vector<int>& counts, int section, int index) const {
