@@ -128,6 +128,7 @@ std::vector<LevelSheet::Entry> LevelSheet::RegularEntries(Engine& engine) const 
         const int index = GameScenes::kFirstLevelIndex + level - 1;
         if (!engine.scenes().Has(index)) break;  // past the last level
         Entry& entry = entries.emplace_back();
+        entry.number = level;
         entry.buildIndex = index;
         entry.title = std::to_string(level);
     }
@@ -143,6 +144,8 @@ std::vector<LevelSheet::Entry> LevelSheet::ChallengeEntries(Engine& engine) cons
             continue;
         }
         Entry& entry = entries.emplace_back();
+        entry.number = n;
+        entry.challenge = true;
         entry.scene = scene;
         entry.title = fmt::format("C{}", n);
     }
@@ -191,6 +194,53 @@ void LevelSheet::DrawCaption(SheetCanvas& canvas, const SheetRect& box, const En
     canvas.Text(regular_, x, box.y + 30, 12.0f, entry.note, noteInk);
 }
 
+std::vector<LevelSheet::Section> LevelSheet::Sections(Engine& engine) const {
+    std::vector<Section> sections;
+    if (options_.levels) {
+        std::vector<Entry> entries = RegularEntries(engine);
+        const std::string range =
+            entries.empty() ? "none" : fmt::format("{}-{}", entries.front().number, entries.back().number);
+        sections.push_back(
+            {fmt::format("Levels {}   (pieces; moves and clock; bar: blue normal, purple hard, "
+                         "red very hard)",
+                         range),
+             std::move(entries)});
+    }
+    if (options_.challenges)
+        sections.push_back(
+            {"Challenge levels   (one cluster for both difficulties; moves normal/hard, hard "
+             "countdown; bar: normal, hard)",
+             ChallengeEntries(engine)});
+    return sections;
+}
+
+void LevelSheet::LoadAndDescribe(Engine& engine, Entry& entry) const {
+    const size_t modeIndex = static_cast<size_t>(entry.number - 1);
+    const int mode = !entry.challenge && modeIndex < modes_.size() ? modes_[modeIndex] : 0;
+    // A challenge is opened from the level that unlocks it.
+    SetLevelKeys(entry.challenge ? ChallengePanelBuilder::ReachLevel(entry.number, false) : entry.number,
+                 mode);
+    if (entry.challenge)
+        engine.LoadSceneNow(entry.scene);
+    else
+        engine.LoadSceneNow(entry.buildIndex);
+    engine.Frame(1.0f / 60.0f);  // every start has run
+    entry.detail = fmt::format("{} pieces", LevelManager::Instance ? LevelManager::Instance->objectCount : 0);
+    if (!entry.challenge) {
+        entry.modes = {ModeColour(mode)};
+        entry.note =
+            fmt::format("{} moves, {:.0f} s", MoveControl::Instance ? MoveControl::Instance->moveCount : 0,
+                        UIManager::instance ? UIManager::instance->timer : 0.0f);
+        return;
+    }
+    entry.modes = {ModeColour(0), ModeColour(1)};
+    const ChallengeManager* manager = ChallengeManager::instance;
+    const ChallengeData* c =
+        manager ? ListEntry(manager->challengeLevels, entry.number - 1, "the challenge list") : nullptr;
+    if (c && c->moveCount.size() >= 2)
+        entry.note = fmt::format("{}/{} moves, {:.0f} s", c->moveCount[0], c->moveCount[1], c->challengeTime);
+}
+
 int LevelSheet::Run() {
     Engine::Options engineOptions;
     engineOptions.storePath = ":memory:";
@@ -210,71 +260,25 @@ int LevelSheet::Run() {
     }
     regular_.Load(HOOKLE_ASSETS_DIR "/fonts/DejaVuSans.ttf");
     bold_.Load(HOOKLE_ASSETS_DIR "/fonts/DejaVuSans-Bold.ttf");
-    const std::vector<int> modes = Autoplay::LoadModes(HOOKLE_ASSETS_DIR "/level_modes.json");
+    modes_ = Autoplay::LoadModes(HOOKLE_ASSETS_DIR "/level_modes.json");
 
-    struct Section {
-        std::string title;
-        std::vector<Entry> entries;
-        bool challenges;
-    };
-    std::vector<Section> sections;
-    if (options_.levels) {
-        std::vector<Entry> entries = RegularEntries(engine);
-        const std::string range =
-            entries.empty() ? "none" : fmt::format("{}-{}", entries.front().title, entries.back().title);
-        sections.push_back(
-            {fmt::format("Levels {}   (pieces; moves and clock; bar: blue normal, purple hard, "
-                         "red very hard)",
-                         range),
-             std::move(entries), false});
-    }
-    if (options_.challenges)
-        sections.push_back(
-            {"Challenge levels   (one cluster for both difficulties; moves normal/hard, hard "
-             "countdown; bar: normal, hard)",
-             ChallengeEntries(engine), true});
+    std::vector<Section> sections = Sections(engine);
     std::vector<int> counts;
     for (const Section& s : sections) counts.push_back(static_cast<int>(s.entries.size()));
     if (std::all_of(counts.begin(), counts.end(), [](int n) { return n == 0; })) {
         std::cerr << "levelsheet: no level to draw\n";
         return 1;
     }
-
     SheetCanvas canvas(layout_.Width(), layout_.Height(counts), kPaper);
-    for (size_t s = 0; s < sections.size(); ++s) {
-        const SheetRect title = layout_.Title(counts, static_cast<int>(s));
+    for (int s = 0; s < static_cast<int>(sections.size()); ++s) {
+        const SheetRect title = layout_.Title(counts, s);
         canvas.Text(bold_, title.x + 2, title.y + 23, 17.0f, sections[s].title, kInk);
-        for (size_t i = 0; i < sections[s].entries.size(); ++i) {
-            Entry& entry = sections[s].entries[i];
-            const int n = std::stoi(sections[s].challenges ? entry.title.substr(1) : entry.title);
-            const bool challenge = sections[s].challenges;
-            const int mode = challenge ? 0 : (static_cast<size_t>(n - 1) < modes.size() ? modes[n - 1] : 0);
-            SetLevelKeys(challenge ? ChallengePanelBuilder::ReachLevel(n, false) : n, mode);
-            if (challenge)
-                engine.LoadSceneNow(entry.scene);
-            else
-                engine.LoadSceneNow(entry.buildIndex);
-            engine.Frame(1.0f / 60.0f);
-            const int pieces = LevelManager::Instance ? LevelManager::Instance->objectCount : 0;
-            entry.detail = fmt::format("{} pieces", pieces);
-            if (!challenge) {
-                entry.modes = {ModeColour(mode)};
-                entry.note = fmt::format("{} moves, {:.0f} s",
-                                         MoveControl::Instance ? MoveControl::Instance->moveCount : 0,
-                                         UIManager::instance ? UIManager::instance->timer : 0.0f);
-            } else {
-                entry.modes = {ModeColour(0), ModeColour(1)};
-                const ChallengeData* c =
-                    ChallengeManager::instance
-                        ? ListEntry(ChallengeManager::instance->challengeLevels, n - 1, "the challenge list")
-                        : nullptr;
-                if (c && c->moveCount.size() >= 2)
-                    entry.note = fmt::format("{}/{} moves, {:.0f} s", c->moveCount[0], c->moveCount[1],
-                                             c->challengeTime);
-            }
-            const SheetRect box = layout_.Thumb(counts, static_cast<int>(s), static_cast<int>(i));
+        for (int i = 0; i < counts[s]; ++i) {
+            Entry& entry = sections[s].entries[static_cast<size_t>(i)];
+            LoadAndDescribe(engine, entry);
+            const SheetRect box = layout_.Thumb(counts, s, i);
             canvas.Blit(box.x, box.y, box.width, box.height, DrawThumb(gl));
-            DrawCaption(canvas, layout_.Caption(counts, static_cast<int>(s), static_cast<int>(i)), entry);
+            DrawCaption(canvas, layout_.Caption(counts, s, i), entry);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -18,7 +18,9 @@ class LevelSheet {
 public:
     // One thumbnail: the scene it comes from and its caption.
     struct Entry {
-        int buildIndex = -1;  // a regular level's scene; -1 for a scene by name
+        int number = 0;          // the level or challenge number
+        bool challenge = false;  // a challenge scene, loaded by name
+        int buildIndex = -1;     // a regular level's scene
         std::string scene;
         std::string title;               // "12", "C3"
         std::string detail;              // "23 pieces"
@@ -34,8 +36,15 @@ public:
 
 private:
     struct Gl;
+    struct Section {
+        std::string title;
+        std::vector<Entry> entries;
+    };
+    std::vector<Section> Sections(Engine& engine) const;
     std::vector<Entry> RegularEntries(Engine& engine) const;
     std::vector<Entry> ChallengeEntries(Engine& engine) const;
+    // Loads the entry's scene as the game would and fills its caption from the running scene.
+    void LoadAndDescribe(Engine& engine, Entry& entry) const;
     // The cluster of the loaded scene, `thumb` pixels square, RGBA top row first.
     std::vector<uint8_t> DrawThumb(Gl& gl) const;
     void DrawCaption(SheetCanvas& canvas, const SheetRect& box, const Entry& entry) const;
@@ -43,4 +52,5 @@ private:
     SheetOptions options_;
     SheetLayout layout_;
     SheetFont regular_, bold_;
+    std::vector<int> modes_;  // level modes by level number - 1
 };
