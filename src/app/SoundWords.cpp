@@ -1,4 +1,4 @@
-// SoundWords.cpp -- expect sound and expect no sound over the stretch of the cue history since the last one.
+// SoundWords.cpp -- expect sound and expect no sound over the cue history since the last expect sound.
 #include "app/SoundWords.h"
 
 #include <fmt/format.h>
@@ -54,7 +54,7 @@ void SoundWords::Register(ScenarioRunner& runner) {
         const std::vector<SoundCue> played = PlayedSince(*mark, truncated);
         *mark = Sound::playedCount();
         if (std::find(played.begin(), played.end(), cue) != played.end()) return true;
-        return failure = fmt::format("expected sound {}, played since the last check: {}", a[0],
+        return failure = fmt::format("expected sound {}, played since the last expect sound: {}", a[0],
                                      Names(played, truncated)),
                false;
     });
@@ -65,12 +65,11 @@ void SoundWords::Register(ScenarioRunner& runner) {
         if (a.size() == 1 && !ParseCue(a[0], cue, failure)) return false;
         bool truncated = false;
         const std::vector<SoundCue> played = PlayedSince(*mark, truncated);
-        *mark = Sound::playedCount();
         // A stretch longer than the history is a failure: the cue may be among the ones no longer kept.
         const bool heard = truncated || (a.empty() ? !played.empty()
                                                    : std::find(played.begin(), played.end(), cue) != played.end());
         if (!heard) return true;
-        return failure = fmt::format("expected no sound{}, played since the last check: {}",
+        return failure = fmt::format("expected no sound{}, played since the last expect sound: {}",
                                      a.empty() ? "" : " " + a[0], Names(played, truncated)),
                false;
     });

@@ -6,8 +6,8 @@ class ScenarioRunner;
 
 class SoundWords {
 public:
-    // Adds to `runner`; each word looks at the cues played since the previous sound expectation (or since
-    // the words were added) and then starts a new stretch:
+    // Adds to `runner`; both words look at the cues played since the last `expect sound` (or since the
+    // words were added), and only `expect sound` starts a new stretch:
     //   expect sound CUE        CUE was played (tap, slide-out, bounce, win, fail, button)
     //   expect no sound [CUE]   no cue was played, or not CUE
     static void Register(ScenarioRunner& runner);
