@@ -185,7 +185,8 @@ void Button(std::vector<float>& out, int rate) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = Seconds(static_cast<int>(i), rate);
         const float p = phase.Step(1500.0f, rate);
-        out[i] = (std::sin(p) + 0.3f * std::sin(2.0f * p) * std::exp(-t / 0.004f)) * Strike(t, 0.0015f, 0.008f);
+        out[i] =
+            (std::sin(p) + 0.3f * std::sin(2.0f * p) * std::exp(-t / 0.004f)) * Strike(t, 0.0015f, 0.008f);
     }
 }
 

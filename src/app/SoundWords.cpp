@@ -66,8 +66,9 @@ void SoundWords::Register(ScenarioRunner& runner) {
         bool truncated = false;
         const std::vector<SoundCue> played = PlayedSince(*mark, truncated);
         // A stretch longer than the history is a failure: the cue may be among the ones no longer kept.
-        const bool heard = truncated || (a.empty() ? !played.empty()
-                                                   : std::find(played.begin(), played.end(), cue) != played.end());
+        const bool heard =
+            truncated ||
+            (a.empty() ? !played.empty() : std::find(played.begin(), played.end(), cue) != played.end());
         if (!heard) return true;
         return failure = fmt::format("expected no sound{}, played since the last expect sound: {}",
                                      a.empty() ? "" : " " + a[0], Names(played, truncated)),

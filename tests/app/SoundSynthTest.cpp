@@ -16,14 +16,16 @@ constexpr float kFull = 32767.0f;
 
 float Peak(const SoundClip& clip, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     int peak = 0;
-    for (std::size_t i = from; i < std::min(to, clip.size()); ++i) peak = std::max(peak, std::abs(int{clip[i]}));
+    for (std::size_t i = from; i < std::min(to, clip.size()); ++i)
+        peak = std::max(peak, std::abs(int{clip[i]}));
     return static_cast<float>(peak) / kFull;
 }
 
 float Rms(const SoundClip& clip) {
     double sum = 0;
     for (std::int16_t s : clip) sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(std::max<std::size_t>(clip.size(), 1))) / kFull);
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(std::max<std::size_t>(clip.size(), 1))) /
+                              kFull);
 }
 
 // Sign changes per second over [from, to): a rough pitch for tones, the brightness for noise.
@@ -41,9 +43,9 @@ struct Case {
     float maxCrossings;  // a ceiling on the overall crossing rate (0: none): keeps the thud low
 };
 constexpr Case kCases[] = {
-    {SoundCue::Tap, 0.04f, 0.15f, 0, 0.0f},      {SoundCue::SlideOut, 0.25f, 0.5f, +1, 0.0f},
-    {SoundCue::Bounce, 0.1f, 0.3f, 0, 400.0f},   {SoundCue::Win, 0.7f, 0.9f, +1, 0.0f},
-    {SoundCue::Fail, 0.5f, 0.7f, -1, 0.0f},      {SoundCue::Button, 0.02f, 0.08f, 0, 0.0f},
+    {SoundCue::Tap, 0.04f, 0.15f, 0, 0.0f},    {SoundCue::SlideOut, 0.25f, 0.5f, +1, 0.0f},
+    {SoundCue::Bounce, 0.1f, 0.3f, 0, 400.0f}, {SoundCue::Win, 0.7f, 0.9f, +1, 0.0f},
+    {SoundCue::Fail, 0.5f, 0.7f, -1, 0.0f},    {SoundCue::Button, 0.02f, 0.08f, 0, 0.0f},
 };
 
 TEST(SoundSynthTest, EachEffectSoundsWithinItsLengthAndLimitAndStartsAndEndsInSilence) {
@@ -100,7 +102,8 @@ TEST(SoundSynthTest, EffectsAreTheSameOnEveryRunAndDistinctFromEachOther) {
 
 TEST(SoundSynthTest, ARateNoDeviceHasFallsBackToTheDefault) {
     for (int rate : {0, -48000, 1000, 1000000})
-        EXPECT_EQ(SoundSynth::Make(SoundCue::Tap, rate), SoundSynth::Make(SoundCue::Tap, SoundSynth::kDefaultRate))
+        EXPECT_EQ(SoundSynth::Make(SoundCue::Tap, rate),
+                  SoundSynth::Make(SoundCue::Tap, SoundSynth::kDefaultRate))
             << rate;
 }
 

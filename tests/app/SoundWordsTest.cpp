@@ -25,12 +25,14 @@ TEST(SoundWordsTest, ExpectationsCoverTheStretchSinceTheLastExpectSound) {
     Harness h;
     Sound::Play(SoundCue::Tap);
     Sound::Play(SoundCue::Bounce);
-    EXPECT_EQ(h.Run("expect no sound win\nexpect no sound slide-out\nexpect sound bounce\nexpect no sound"), 0)
+    EXPECT_EQ(h.Run("expect no sound win\nexpect no sound slide-out\nexpect sound bounce\nexpect no sound"),
+              0)
         << h.out.str();
     Sound::Play(SoundCue::Win);
     EXPECT_EQ(h.Run("expect sound win\nexpect no sound"), 0) << h.out.str();
     EXPECT_EQ(h.Run("expect sound win"), 1) << "the win was already checked";
-    EXPECT_NE(h.out.str().find("expected sound win, played since the last expect sound: none"), std::string::npos)
+    EXPECT_NE(h.out.str().find("expected sound win, played since the last expect sound: none"),
+              std::string::npos)
         << h.out.str();
 }
 
@@ -39,8 +41,9 @@ TEST(SoundWordsTest, FailuresSayWhatWasPlayed) {
     Sound::Play(SoundCue::Tap);
     Sound::Play(SoundCue::SlideOut);
     EXPECT_EQ(h.Run("expect no sound slide-out"), 1);
-    EXPECT_NE(h.out.str().find("expected no sound slide-out, played since the last expect sound: tap, slide-out"),
-              std::string::npos)
+    EXPECT_NE(
+        h.out.str().find("expected no sound slide-out, played since the last expect sound: tap, slide-out"),
+        std::string::npos)
         << h.out.str();
     EXPECT_EQ(h.Run("expect no sound"), 1);
     EXPECT_EQ(h.Run("expect sound fail"), 1);
