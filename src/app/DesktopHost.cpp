@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScreenshotWords.h"
+#include "app/SoundPlayer.h"
 #include "level/ObjectRotate.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
@@ -80,10 +81,12 @@ bool DesktopHost::Start(std::string& error) {
         return false;
     }
     UpdateScreenSize();
+    sound_ = SoundPlayer::Open();
     return true;
 }
 
 DesktopHost::~DesktopHost() {
+    sound_.reset();  // its device closes before SDL stops
     // The renderers' GL objects go while their context is still current.
     ui_.reset();
     cluster_.reset();

@@ -18,6 +18,7 @@ struct SDL_Window;
 struct SDL_TouchFingerEvent;
 class Engine;
 class ScenarioRunner;
+class SoundPlayer;
 struct CommandLine;
 
 class DesktopHost {
@@ -31,8 +32,8 @@ public:
     // Longest frame time handed to the engine: a stall (a dragged window, a breakpoint) is not replayed.
     static constexpr float kMaxFrameTime = 0.1f;
 
-    // Opens the window, its context and the renderers; null with `error` set when there is no display
-    // or no OpenGL ES 3 context.
+    // Opens the window, its context, the renderers and the sound output (which may be missing); null with
+    // `error` set when there is no display or no OpenGL ES 3 context.
     static std::unique_ptr<DesktopHost> Open(Engine& engine, const Options& options, std::string& error);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
@@ -69,6 +70,7 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     std::unique_ptr<ClusterRenderer> cluster_;
     std::unique_ptr<UIRenderer> ui_;
+    std::unique_ptr<SoundPlayer> sound_;  // null without an audio device: the game plays silent
     std::vector<int64_t> fingers_;  // held, first one down first: it is the pointer
     glm::ivec2 drawable_{0};
     bool sdlStarted_ = false;

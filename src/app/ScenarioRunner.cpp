@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/SoundWords.h"
 #include "app/UIWords.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/DeviceStore.h"
@@ -61,6 +62,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engi
     AddInputWords();
     AddExpectWords();
     UIWords::Register(*this);
+    SoundWords::Register(*this);
 }
 
 void ScenarioRunner::AddWord(const std::string& word, Handler handler) {

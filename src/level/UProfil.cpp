@@ -16,6 +16,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/Sound.h"
 #include "platform/engine/Tweens.h"
 #include "screens/UIManager.h"
 
@@ -83,6 +84,7 @@ bool UProfil::TapAllowed() const {
 
 void UProfil::OnMouseUp() {
     if (!TapAllowed()) return;
+    Sound::Play(SoundCue::Tap);
     // boosters: while the ghost booster runs (isWorking[2]) the piece slides out here with no path test and
     // no move charged, once the booster manager exists; without it the ghost never runs.
     if (oluroyle && UIManager::instance) UIManager::instance->isPlay = true;
@@ -135,6 +137,7 @@ void UProfil::MoveUProfil() {
     isActive = true;
     isFinished = true;
     PlayHaptic(HapticPreset::HeavyImpact);
+    Sound::Play(SoundCue::SlideOut);
     // From here on turning the cluster no longer carries the piece.
     t.SetParent(nullptr, /*worldPositionStays=*/true);
     for (Collider* collider : colliders)
@@ -157,6 +160,7 @@ void UProfil::FailMove() {
     Tweens::MoveLocalY(t, t.localPosition().y + distanceOther, distanceOther / kBounceSpeed)
         .SetEase(Ease::Linear)
         .OnComplete(BindWeak(this, [this] {
+            Sound::Play(SoundCue::Bounce);  // the blocked piece turns back here or at a contact, never both
             speed = 0.0f;
             isActive = true;
             ReturnToStart(distanceOther / kBounceSpeed);
@@ -181,6 +185,7 @@ void UProfil::OnTriggerEnter(Collider* other) {
     }
     if (speed == 1.0f) {
         // This piece was travelling toward its blocker and reached something: straight back, fast.
+        Sound::Play(SoundCue::Bounce);
         isActiveFalse = false;
         isActive = true;
         speed = 0.0f;

@@ -25,6 +25,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Slider.h"
+#include "platform/engine/Sound.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tweens.h"
@@ -323,6 +324,7 @@ void UIManager::TimeOut() {
     timerTweenActive = false;
     timer = 0.0f;
     Show(failPanel, true);
+    Sound::Play(SoundCue::Fail);
     Show(timerLast, true);
     Write(continueText, std::to_string(counter * 1000 + 900));
     StartCoroutine(SetSpecialPack());
@@ -403,6 +405,7 @@ void UIManager::ShowWinPanel() {
             .SetEase(Ease::Linear)
             .SetLoops(-1, LoopType::Restart);
     PlayHaptic(HapticPreset::Success);
+    Sound::Play(SoundCue::Win);
 }
 
 void UIManager::ShowLossPanel(int failID) {
@@ -419,6 +422,7 @@ void UIManager::ShowLossPanel(int failID) {
     Show(failPanel, true);
     StartCoroutine(SetSpecialPack());
     PlayHaptic(HapticPreset::Failure);
+    Sound::Play(SoundCue::Fail);
     LevelFailedReport("Level");
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Sound.h"
 
 namespace {
 // True when some canvas holds the object and none of the canvases above it is disabled.
@@ -15,6 +16,13 @@ bool UnderEnabledCanvases(const GameObject& object) {
         }
     return found;
 }
+
+// The one click path of pointer and script: the listeners, then the click sound (after them, so that
+// switching the sound on is heard and switching it off is not).
+void Click(UIEvent<>& onClick) {
+    onClick.Invoke();
+    Sound::Play(SoundCue::Button);
+}
 }  // namespace
 
 std::string Button::ClickBlocker() const {
@@ -26,11 +34,11 @@ std::string Button::ClickBlocker() const {
 bool Button::TryClick(std::string& why) {
     why = ClickBlocker();
     if (!why.empty()) return false;
-    onClick.Invoke();
+    Click(onClick);
     return true;
 }
 
 void Button::OnPointerRelease(glm::vec2 screenPoint, bool overSelf) {
     Selectable::OnPointerRelease(screenPoint, overSelf);
-    if (overSelf && IsInteractable()) onClick.Invoke();
+    if (overSelf && IsInteractable()) Click(onClick);
 }
