@@ -13,6 +13,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Sound.h"
 #include "platform/engine/Text.h"
 #include "screens/UIManager.h"
 
@@ -82,6 +83,7 @@ Routine MoveControl::MoveOut() {
         PlatformServices::current->Analytics().LevelFailed(screen->currentLevel, "MoveCountFail_Level",
                                                            {{"original_level_id", screen->currentLevelID}});
     if (screen->failPanel) screen->failPanel->SetActive(true);
+    Sound::Play(SoundCue::Fail);
     if (screen->moveLast) screen->moveLast->SetActive(true);
     StartCoroutine(screen->SetSpecialPack2());
     screen->isPlay = false;
