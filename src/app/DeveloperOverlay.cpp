@@ -18,6 +18,10 @@ namespace {
 constexpr size_t kLogLineChars = 160;
 // Room a text setting's edit buffer keeps beyond its current text.
 constexpr size_t kTextRoom = 2048;
+// What the window's own show buttons pass: a placement and source no game screen uses, so their records
+// are told apart from the game's.
+constexpr const char* kTryPlacement = "DeveloperWindow";
+constexpr int kTrySource = -1;
 
 DeveloperOverlay::RemoteEntry Entry(const RemoteBool& s) {
     return {s.name(), DeveloperOverlay::RemoteKind::Bool, Json(s.fallback())};
@@ -192,6 +196,9 @@ void DeveloperOverlay::DrawAds() {
         ImGui::EndCombo();
     }
     if (ads.HasPresenter()) ImGui::TextDisabled("The video panel decides the result while overlays are on.");
+    if (ImGui::Button("Show rewarded")) ads.ShowRewarded(0, kTrySource, kTryPlacement);
+    ImGui::SameLine();
+    if (ImGui::Button("Show interstitial")) ads.ShowInterstitial(kTrySource);
 }
 
 void DeveloperOverlay::DrawPurchases() {
@@ -212,6 +219,20 @@ void DeveloperOverlay::DrawPurchases() {
         ImGui::EndCombo();
     }
     ImGui::TextDisabled("Initialisation outcomes apply to the next scene's store.");
+    // Buying goes to the listener of the scene that initialised the store; without one there is nothing
+    // to buy.
+    if (!store.IsInitialised() || store.Products().empty()) {
+        ImGui::TextDisabled("No initialised store in this scene.");
+    } else {
+        tryProduct_ = std::min(tryProduct_, store.Products().size() - 1);
+        if (ImGui::BeginCombo("Product", store.Products()[tryProduct_].id.c_str())) {
+            for (size_t i = 0; i < store.Products().size(); ++i)
+                if (ImGui::Selectable(store.Products()[i].id.c_str(), i == tryProduct_)) tryProduct_ = i;
+            ImGui::EndCombo();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Start purchase")) store.StartPurchase(store.Products()[tryProduct_].id);
+    }
     if (store.HasPresenter()) ImGui::TextDisabled("The store sheet answers purchases while overlays are on.");
 }
 

@@ -81,6 +81,7 @@ private:
     // starting from the service's defaults.
     bool verified_ = true;
     bool barred_ = false;
+    size_t tryProduct_ = 0;  // the product the window's purchase button starts
     // Text settings being edited, by name.
     std::map<std::string, std::vector<char>> textEdits_;
 };
