@@ -164,7 +164,8 @@ bool DesktopHost::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && !PointerBlocked(false)) OnMouse({e.motion.x, e.motion.y}, -1);
+                if (e.motion.which != SDL_TOUCH_MOUSEID && !PointerBlocked(false))
+                    OnMouse({e.motion.x, e.motion.y}, -1);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

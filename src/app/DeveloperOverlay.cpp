@@ -53,20 +53,34 @@ double AsNumber(const Json& v, const Json& def) {
     }
     return def.get<double>();
 }
-std::string AsText(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string AsText(const Json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
 }  // namespace
 
 const std::vector<DeveloperOverlay::RemoteEntry>& DeveloperOverlay::RemoteRegister() {
     using R = RemoteSettings;
-    static const std::vector<RemoteEntry> entries = {
-        Entry(R::OffsetMoveCount),  Entry(R::TimeDataSettings),    Entry(R::RotateSpeed),
-        Entry(R::Booster_Settings_New), Entry(R::Live_Settings),   Entry(R::LevelDataSettings),
-        Entry(R::Challenge_Level_Settings), Entry(R::SpecialEditor), Entry(R::X2ValueLevel),
-        Entry(R::CloseNoAdsShopItems), Entry(R::AdsFirstInterEnable), Entry(R::LevelUp),
-        Entry(R::NoAdsPopupLevel),  Entry(R::noAdsEnabled),        Entry(R::Inter_First_Level),
-        Entry(R::Inter_Frequency),  Entry(R::NoAdsLevelSettings),  Entry(R::orvel_banner_active),
-        Entry(R::RateUs_Active),    Entry(R::RateUs_Level)};
+    static const std::vector<RemoteEntry> entries = {Entry(R::OffsetMoveCount),
+                                                     Entry(R::TimeDataSettings),
+                                                     Entry(R::RotateSpeed),
+                                                     Entry(R::Booster_Settings_New),
+                                                     Entry(R::Live_Settings),
+                                                     Entry(R::LevelDataSettings),
+                                                     Entry(R::Challenge_Level_Settings),
+                                                     Entry(R::SpecialEditor),
+                                                     Entry(R::X2ValueLevel),
+                                                     Entry(R::CloseNoAdsShopItems),
+                                                     Entry(R::AdsFirstInterEnable),
+                                                     Entry(R::LevelUp),
+                                                     Entry(R::NoAdsPopupLevel),
+                                                     Entry(R::noAdsEnabled),
+                                                     Entry(R::Inter_First_Level),
+                                                     Entry(R::Inter_Frequency),
+                                                     Entry(R::NoAdsLevelSettings),
+                                                     Entry(R::orvel_banner_active),
+                                                     Entry(R::RateUs_Active),
+                                                     Entry(R::RateUs_Level)};
     return entries;
 }
 
@@ -161,15 +175,17 @@ void DeveloperOverlay::Draw(ImFont* font) {
     if (font) ImGui::PushFont(font);
     const float em = ImGui::GetFontSize();
     ImGui::SetNextWindowPos(ImVec2(em, em), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(em * 30, em * 40), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(em * 34, em * 40), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.92f);
     if (ImGui::Begin("Developer (F1)", &visible_)) {
+        ImGui::PushItemWidth(em * 11);
         DrawFrameTimes();
         DrawAds();
         DrawPurchases();
         DrawVerification();
         DrawRemoteSettings();
         DrawLog();
+        ImGui::PopItemWidth();
     }
     ImGui::End();
     if (font) ImGui::PopFont();
@@ -177,19 +193,22 @@ void DeveloperOverlay::Draw(ImFont* font) {
 
 void DeveloperOverlay::DrawFrameTimes() {
     const FrameStats s = frameStats();
-    ImGui::Text("Frame  last %.2f ms   mean %.2f ms   worst %.2f ms   (%zu frames)", s.lastMs, s.meanMs, s.worstMs,
+    ImGui::Text("Frame ms: last %.2f  mean %.2f  worst %.2f  (%zu frames)", s.lastMs, s.meanMs, s.worstMs,
                 s.frames);
     if (!serviceOverlay_) return;
     bool on = serviceOverlay_->IsInstalled();
-    if (ImGui::Checkbox("Service overlays (ads and store answered by hand)", &on)) serviceOverlay_->SetInstalled(on);
+    if (ImGui::Checkbox("Service overlays (ads and store answered by hand)", &on))
+        serviceOverlay_->SetInstalled(on);
 }
 
 void DeveloperOverlay::DrawAds() {
     if (!ImGui::CollapsingHeader("Ads", ImGuiTreeNodeFlags_DefaultOpen)) return;
     AdsService& ads = services_.Ads();
     AdsControls c = ads.Controls();
-    if (ImGui::Checkbox("Rewarded available", &c.rewardedAvailable)) ads.SetRewardedAvailable(c.rewardedAvailable);
-    if (ImGui::Checkbox("Interstitial ready", &c.interstitialReady)) ads.SetInterstitialReady(c.interstitialReady);
+    if (ImGui::Checkbox("Rewarded available", &c.rewardedAvailable))
+        ads.SetRewardedAvailable(c.rewardedAvailable);
+    if (ImGui::Checkbox("Interstitial ready", &c.interstitialReady))
+        ads.SetInterstitialReady(c.interstitialReady);
     if (ImGui::BeginCombo("Next rewarded result", ::ToString(c.rewardedResult))) {
         for (auto r : {RewardedResult::Finished, RewardedResult::Skipped, RewardedResult::Failed})
             if (ImGui::Selectable(::ToString(r), r == c.rewardedResult)) ads.SetRewardedResult(r);
@@ -288,7 +307,8 @@ void DeveloperOverlay::DrawRemoteEntry(const RemoteEntry& entry) {
                 it->second.assign(text.begin(), text.end());
                 it->second.resize(text.size() + kTextRoom, '\0');
             }
-            if (ImGui::InputText("##v", it->second.data(), it->second.size(), ImGuiInputTextFlags_EnterReturnsTrue))
+            if (ImGui::InputText("##v", it->second.data(), it->second.size(),
+                                 ImGuiInputTextFlags_EnterReturnsTrue))
                 SetRemote(entry, Json(std::string(it->second.data())));
             if (ImGui::IsItemHovered()) ImGui::SetTooltip("Enter applies the text");
             break;

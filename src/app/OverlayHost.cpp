@@ -15,18 +15,28 @@ namespace {
 constexpr float kToolFontPoints = 16.0f;
 
 void MapKeys(ImGuiIO& io) {
-    const std::pair<ImGuiKey, SDL_Scancode> keys[] = {
-        {ImGuiKey_Tab, SDL_SCANCODE_TAB},         {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
-        {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
-        {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},   {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
-        {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}, {ImGuiKey_Home, SDL_SCANCODE_HOME},
-        {ImGuiKey_End, SDL_SCANCODE_END},         {ImGuiKey_Insert, SDL_SCANCODE_INSERT},
-        {ImGuiKey_Delete, SDL_SCANCODE_DELETE},   {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
-        {ImGuiKey_Space, SDL_SCANCODE_SPACE},     {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
-        {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},   {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER},
-        {ImGuiKey_A, SDL_SCANCODE_A},             {ImGuiKey_C, SDL_SCANCODE_C},
-        {ImGuiKey_V, SDL_SCANCODE_V},             {ImGuiKey_X, SDL_SCANCODE_X},
-        {ImGuiKey_Y, SDL_SCANCODE_Y},             {ImGuiKey_Z, SDL_SCANCODE_Z}};
+    const std::pair<ImGuiKey, SDL_Scancode> keys[] = {{ImGuiKey_Tab, SDL_SCANCODE_TAB},
+                                                      {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
+                                                      {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT},
+                                                      {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
+                                                      {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},
+                                                      {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
+                                                      {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN},
+                                                      {ImGuiKey_Home, SDL_SCANCODE_HOME},
+                                                      {ImGuiKey_End, SDL_SCANCODE_END},
+                                                      {ImGuiKey_Insert, SDL_SCANCODE_INSERT},
+                                                      {ImGuiKey_Delete, SDL_SCANCODE_DELETE},
+                                                      {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
+                                                      {ImGuiKey_Space, SDL_SCANCODE_SPACE},
+                                                      {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
+                                                      {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},
+                                                      {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER},
+                                                      {ImGuiKey_A, SDL_SCANCODE_A},
+                                                      {ImGuiKey_C, SDL_SCANCODE_C},
+                                                      {ImGuiKey_V, SDL_SCANCODE_V},
+                                                      {ImGuiKey_X, SDL_SCANCODE_X},
+                                                      {ImGuiKey_Y, SDL_SCANCODE_Y},
+                                                      {ImGuiKey_Z, SDL_SCANCODE_Z}};
     for (const auto& [key, scancode] : keys) io.KeyMap[key] = scancode;
 }
 
@@ -58,7 +68,9 @@ OverlayHost::OverlayHost(SDL_Window* window, PlatformServices& services, ImFont*
     serviceOverlay_.SetInstalled(true);
 }
 
-OverlayHost::~OverlayHost() { serviceOverlay_.SetInstalled(false); }
+OverlayHost::~OverlayHost() {
+    serviceOverlay_.SetInstalled(false);
+}
 
 // ---- Input ----
 
@@ -66,7 +78,8 @@ void OverlayHost::OnEvent(const SDL_Event& e) {
     ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) OnPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                OnPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -142,7 +155,9 @@ bool OverlayHost::TakesPointer() const {
     return serviceOverlay_.IsOpen() || ImGui::GetIO().WantCaptureMouse;
 }
 
-bool OverlayHost::TakesKeyboard() const { return ImGui::GetIO().WantTextInput; }
+bool OverlayHost::TakesKeyboard() const {
+    return ImGui::GetIO().WantTextInput;
+}
 
 // ---- Frame ----
 

@@ -22,8 +22,12 @@ const ImVec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kPi = 3.14159265f;
 
-ImVec4 Shade(ImVec4 c, float f) { return {c.x * f, c.y * f, c.z * f, c.w}; }
-ImU32 U32(ImVec4 c, float alpha = 1.0f) { return ImGui::GetColorU32(ImVec4(c.x, c.y, c.z, c.w * alpha)); }
+ImVec4 Shade(ImVec4 c, float f) {
+    return {c.x * f, c.y * f, c.z * f, c.w};
+}
+ImU32 U32(ImVec4 c, float alpha = 1.0f) {
+    return ImGui::GetColorU32(ImVec4(c.x, c.y, c.z, c.w * alpha));
+}
 
 float EaseOutCubic(float t) {
     const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
@@ -31,13 +35,16 @@ float EaseOutCubic(float t) {
 }
 
 // Text of `font` at `pixels`, centred on x at the top y.
-void CentredText(ImDrawList& list, ImFont* font, float pixels, ImVec2 topCentre, ImU32 colour, const char* text) {
+void CentredText(ImDrawList& list, ImFont* font, float pixels, ImVec2 topCentre, ImU32 colour,
+                 const char* text) {
     const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text);
     list.AddText(font, pixels, ImVec2(topCentre.x - size.x * 0.5f, topCentre.y), colour, text);
 }
 
 // Makes `pixels` the current window's text size in `font`, which is rasterised at its own size.
-void UseFont(ImFont* font, float pixels) { ImGui::SetWindowFontScale(pixels / font->FontSize); }
+void UseFont(ImFont* font, float pixels) {
+    ImGui::SetWindowFontScale(pixels / font->FontSize);
+}
 
 // A large pill-shaped button at `pos` of `size`, in `fill` with `ink` text; true when clicked.
 bool PillButton(const char* label, ImVec2 pos, ImVec2 size, ImVec4 fill, ImVec4 ink, ImFont* font,
@@ -61,9 +68,12 @@ bool PillButton(const char* label, ImVec2 pos, ImVec2 size, ImVec4 fill, ImVec4 
 
 }  // namespace
 
-ServiceOverlay::ServiceOverlay(AdsService& ads, PurchaseService& purchases) : ads_(ads), purchases_(purchases) {}
+ServiceOverlay::ServiceOverlay(AdsService& ads, PurchaseService& purchases)
+    : ads_(ads), purchases_(purchases) {}
 
-ServiceOverlay::~ServiceOverlay() { SetInstalled(false); }
+ServiceOverlay::~ServiceOverlay() {
+    SetInstalled(false);
+}
 
 void ServiceOverlay::SetInstalled(bool installed) {
     if (installed == installed_) return;
@@ -194,9 +204,9 @@ void ServiceOverlay::DrawVideo(float w, float h, ImFont* regular, ImFont* bold) 
     const std::string seconds = fmt::format("{}", static_cast<int>(std::ceil(remaining_)));
     CentredText(list, bold, radius * 0.9f, ImVec2(centre.x, centre.y - radius * 0.52f), U32(kWhite),
                 seconds.c_str());
-    const std::string caption = rewarded          ? fmt::format("Your reward in {} s", seconds)
-                                : CanClose()      ? std::string("You can close the ad now")
-                                                  : fmt::format("You can close the ad in {} s", seconds);
+    const std::string caption = rewarded     ? fmt::format("Your reward in {} s", seconds)
+                                : CanClose() ? std::string("You can close the ad now")
+                                             : fmt::format("You can close the ad in {} s", seconds);
     CentredText(list, regular, unit * 0.045f, ImVec2(w * 0.5f, centre.y + radius * 1.35f), U32(kMist, 0.8f),
                 caption.c_str());
 
@@ -221,10 +231,12 @@ void ServiceOverlay::DrawSheet(float w, float h, ImFont* regular, ImFont* bold) 
     const float sheetHeight = std::min(h * 0.9f, unit * 1.05f);
     const float top = h - sheetHeight * shown;
     const float pad = unit * 0.08f;
-    list.AddRectFilled(ImVec2(0, top), ImVec2(w, h + 1), U32(kWhite), unit * 0.06f, ImDrawFlags_RoundCornersTop);
+    list.AddRectFilled(ImVec2(0, top), ImVec2(w, h + 1), U32(kWhite), unit * 0.06f,
+                       ImDrawFlags_RoundCornersTop);
     list.AddRectFilled(ImVec2(w * 0.5f - unit * 0.06f, top + unit * 0.025f),
                        ImVec2(w * 0.5f + unit * 0.06f, top + unit * 0.037f), U32(kSlate, 0.2f), unit * 0.01f);
-    CentredText(list, regular, unit * 0.042f, ImVec2(w * 0.5f, top + pad), U32(kSlate, 0.6f), "Confirm purchase");
+    CentredText(list, regular, unit * 0.042f, ImVec2(w * 0.5f, top + pad), U32(kSlate, 0.6f),
+                "Confirm purchase");
     CentredText(list, bold, unit * 0.058f, ImVec2(w * 0.5f, top + pad + unit * 0.07f), U32(kSlate),
                 product_.id.c_str());
     CentredText(list, bold, unit * 0.1f, ImVec2(w * 0.5f, top + pad + unit * 0.15f), U32(kGreen),
@@ -256,6 +268,8 @@ void ServiceOverlay::DrawSheet(float w, float h, ImFont* regular, ImFont* bold) 
     ImGui::PushStyleColor(ImGuiCol_PopupBg, kWhite);
     ImGui::PushStyleColor(ImGuiCol_Header, Shade(kMist, 0.95f));
     ImGui::PushStyleColor(ImGuiCol_HeaderHovered, Shade(kMist, 0.9f));
+    ImGui::PushStyleColor(ImGuiCol_Button, Shade(kMist, 0.92f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Shade(kMist, 0.88f));
     ImGui::TextUnformatted("Fail reason");
     ImGui::SetCursorScreenPos(ImVec2(x, ImGui::GetCursorScreenPos().y));
     ImGui::SetNextItemWidth(full);
@@ -265,7 +279,7 @@ void ServiceOverlay::DrawSheet(float w, float h, ImFont* regular, ImFont* bold) 
             if (ImGui::Selectable(ToString(reason), reason == failReason_)) failReason_ = reason;
         ImGui::EndCombo();
     }
-    ImGui::PopStyleColor(5);
+    ImGui::PopStyleColor(7);
     ImGui::PopStyleVar(2);
     ImGui::PopFont();
 }

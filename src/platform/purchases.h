@@ -99,8 +99,8 @@ public:
     // Later: onInitialized, or an initialisation failure (NoProductsAvailable when no product was added).
     void Initialise(PurchaseListener listener);
     // Later: processPurchase with the delivered purchase, or onPurchaseFailed. PurchasingUnavailable when the
-    // store is not initialised, ProductUnavailable for an id that was not added, ExistingPurchasePending while
-    // a presenter has another purchase open.
+    // store is not initialised, ProductUnavailable for an id that was not added, ExistingPurchasePending
+    // while a presenter has another purchase open.
     void StartPurchase(std::string_view productId);
     // Finishes a purchase the listener left pending.
     void ConfirmPendingPurchase(std::string_view transactionId);

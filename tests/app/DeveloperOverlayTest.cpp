@@ -77,7 +77,8 @@ TEST(DeveloperOverlay, FrameTimesCoverTheLastWindowOfFrames) {
     EXPECT_EQ(s.frames, DeveloperOverlay::kFrameWindow);
     EXPECT_NEAR(s.lastMs, 20.0f, 1e-3f);
     EXPECT_NEAR(s.worstMs, 20.0f, 1e-3f);
-    const float expectedMean = (10.0f * (DeveloperOverlay::kFrameWindow - 1) + 20.0f) / DeveloperOverlay::kFrameWindow;
+    const float expectedMean =
+        (10.0f * (DeveloperOverlay::kFrameWindow - 1) + 20.0f) / DeveloperOverlay::kFrameWindow;
     EXPECT_NEAR(s.meanMs, expectedMean, 1e-3f);
 }
 

@@ -216,8 +216,9 @@ TEST_F(AdsServiceTest, PresenterShowsOnlyWhatTheControlSurfaceOffersAndOneAdAtAT
     ads.ShowRewarded(1, 0, "Revive");  // refused while the interstitial is up
     ads.ShowInterstitial(4);
     EXPECT_EQ(presented, 1);
-    EXPECT_EQ(Last("show_rewarded"), (Json{{"category", 1}, {"source", 0}, {"placement", "Revive"},
-                                           {"shown", false}, {"busy", true}}));
+    EXPECT_EQ(
+        Last("show_rewarded"),
+        (Json{{"category", 1}, {"source", 0}, {"placement", "Revive"}, {"shown", false}, {"busy", true}}));
     EXPECT_EQ(Last("show_interstitial")["busy"], true);
     queue.Drain();
     EXPECT_EQ(got, (std::vector<RewardedResult>{RewardedResult::Failed, RewardedResult::Failed}));
