@@ -264,7 +264,7 @@ void DeveloperOverlay::DrawVerification() {
 
 void DeveloperOverlay::DrawRemoteSettings() {
     if (!ImGui::CollapsingHeader("Remote settings")) return;
-    ImGui::TextDisabled("Applied at once; components read them when they next ask.");
+    ImGui::TextDisabled("Enter applies a typed value; components read it when they next ask.");
     if (!ImGui::BeginTable("remote", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) return;
     ImGui::TableSetupColumn("name");
     ImGui::TableSetupColumn("kind");
@@ -292,12 +292,14 @@ void DeveloperOverlay::DrawRemoteEntry(const RemoteEntry& entry) {
         }
         case RemoteKind::Int: {
             int i = static_cast<int>(AsNumber(value, entry.fallback));
-            if (ImGui::InputInt("##v", &i)) SetRemote(entry, i);
+            // Typed numbers apply on Enter, so the game never reads the digits of a half-typed value.
+            if (ImGui::InputInt("##v", &i, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue)) SetRemote(entry, i);
             break;
         }
         case RemoteKind::Float: {
             float f = static_cast<float>(AsNumber(value, entry.fallback));
-            if (ImGui::InputFloat("##v", &f, 0.0f, 0.0f, "%g")) SetRemote(entry, f);
+            if (ImGui::InputFloat("##v", &f, 0.0f, 0.0f, "%g", ImGuiInputTextFlags_EnterReturnsTrue))
+                SetRemote(entry, f);
             break;
         }
         case RemoteKind::Text: {
