@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/OverlayHost.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScreenshotWords.h"
 #include "app/SoundPlayer.h"
@@ -88,6 +89,7 @@ bool DesktopHost::Start(std::string& error) {
 DesktopHost::~DesktopHost() {
     sound_.reset();  // its device closes before SDL stops
     // The renderers' GL objects go while their context is still current.
+    overlays_.reset();
     ui_.reset();
     cluster_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -116,6 +118,18 @@ glm::vec2 DesktopHost::ToScreen(glm::vec2 windowPoint) const {
     return {windowPoint.x * scale.x, static_cast<float>(drawable_.y) - windowPoint.y * scale.y};
 }
 
+void DesktopHost::EnableOverlays() {
+    if (PlatformServices* services = PlatformServices::current)
+        overlays_ = std::make_unique<OverlayHost>(window_, *services, ui_->regularFont(), ui_->boldFont(),
+                                                  options_.assetsDir + "/fonts");
+}
+
+// An overlay over the game keeps the pointer from it; only the end of a press the game already holds
+// gets through, so no press is left hanging.
+bool DesktopHost::PointerBlocked(bool release) const {
+    return overlays_ && overlays_->TakesPointer() && !(release && engine_.input().held());
+}
+
 void DesktopHost::OnMouse(glm::vec2 windowPoint, int held) {
     if (!fingers_.empty()) return;  // a touch owns the pointer while it lasts
     InputState& input = engine_.input();
@@ -141,6 +155,7 @@ bool DesktopHost::PumpEvents() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
+        if (overlays_) overlays_->OnEvent(e);
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
@@ -152,20 +167,25 @@ bool DesktopHost::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) OnMouse({e.motion.x, e.motion.y}, -1);
+                if (e.motion.which != SDL_TOUCH_MOUSEID && !PointerBlocked(false))
+                    OnMouse({e.motion.x, e.motion.y}, -1);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                    !PointerBlocked(e.type == SDL_MOUSEBUTTONUP))
                     OnMouse({e.button.x, e.button.y}, e.type == SDL_MOUSEBUTTONDOWN ? 1 : 0);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION:
-                OnFinger(e.tfinger, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
+                if (!PointerBlocked(e.type == SDL_FINGERUP))
+                    OnFinger(e.tfinger, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                // Keys typed into an overlay's field are not the game's (M and K are developer keys).
+                if (e.type == SDL_KEYDOWN && overlays_ && overlays_->TakesKeyboard()) break;
                 if (!e.key.repeat) engine_.input().SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             default:
@@ -187,6 +207,7 @@ void DesktopHost::Draw(bool present) {
     ui_->Draw(UIRenderer::Layer::Behind);
     cluster_->Draw(camera, w, h, false);
     ui_->Draw(UIRenderer::Layer::InFront);
+    if (overlays_) overlays_->Draw(w, h);
     ui_->EndFrame();
     if (present) SDL_GL_SwapWindow(window_);
 }
@@ -200,6 +221,7 @@ void DesktopHost::RunLoop() {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
+        if (overlays_) overlays_->Update(dt);
         engine_.Frame(std::clamp(dt, 0.0f, kMaxFrameTime));
         Draw();
     }
@@ -220,6 +242,7 @@ int DesktopHost::RunWindow(Engine& engine, const CommandLine& cl) {
         if (!known || SDL_OpenURL(url.c_str()) != 0)
             Log::Warning("DesktopHost: could not open the link " + url);
     });
+    host->EnableOverlays();
     host->RunLoop();
     Application::SetUrlOpener(nullptr);
     return 0;

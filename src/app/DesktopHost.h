@@ -17,6 +17,7 @@
 struct SDL_Window;
 struct SDL_TouchFingerEvent;
 class Engine;
+class OverlayHost;
 class ScenarioRunner;
 class SoundPlayer;
 struct CommandLine;
@@ -48,6 +49,10 @@ public:
     glm::ivec2 drawableSize() const;
     const ClusterRenderer& cluster() const { return *cluster_; }
 
+    // Puts the service overlay (ads and store answered by hand) and the F1 developer window over the game,
+    // when platform services are running. Play only: scripted runs keep the control surface's answers.
+    void EnableOverlays();
+
     // Plays until the window closes: real frame times (clamped), then focus loss so the store commits.
     void RunLoop();
 
@@ -63,6 +68,7 @@ private:
     void OnMouse(glm::vec2 windowPoint, int held);
     void OnFinger(const SDL_TouchFingerEvent& finger, bool down, bool up);
     glm::vec2 ToScreen(glm::vec2 windowPoint) const;
+    bool PointerBlocked(bool release) const;
 
     Engine& engine_;
     Options options_;
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<ClusterRenderer> cluster_;
     std::unique_ptr<UIRenderer> ui_;
     std::unique_ptr<SoundPlayer> sound_;  // null without an audio device: the game plays silent
+    std::unique_ptr<OverlayHost> overlays_;
     std::vector<int64_t> fingers_;  // held, first one down first: it is the pointer
     glm::ivec2 drawable_{0};
     bool sdlStarted_ = false;

@@ -37,6 +37,32 @@ struct RemoteSettings {
     static inline const RemoteBool RateUs_Active{"RateUs_Active", false};
     static inline const RemoteInt RateUs_Level{"RateUs_Level", 5};
 
-    // Every setting's name, in register order (tools, the developer panel, tests).
+    // Calls `visit` with every setting, in register order; the one list the tools, the developer overlay and
+    // the tests walk.
+    template <class Visit>
+    static void ForEach(Visit&& visit) {
+        visit(OffsetMoveCount);
+        visit(TimeDataSettings);
+        visit(RotateSpeed);
+        visit(Booster_Settings_New);
+        visit(Live_Settings);
+        visit(LevelDataSettings);
+        visit(Challenge_Level_Settings);
+        visit(SpecialEditor);
+        visit(X2ValueLevel);
+        visit(CloseNoAdsShopItems);
+        visit(AdsFirstInterEnable);
+        visit(LevelUp);
+        visit(NoAdsPopupLevel);
+        visit(noAdsEnabled);
+        visit(Inter_First_Level);
+        visit(Inter_Frequency);
+        visit(NoAdsLevelSettings);
+        visit(orvel_banner_active);
+        visit(RateUs_Active);
+        visit(RateUs_Level);
+    }
+
+    // Every setting's name, in register order.
     static std::vector<std::string> Names();
 };

@@ -2,6 +2,8 @@
 // raised through the main-thread queue.
 #include "platform/ads.h"
 
+#include <cassert>
+
 const char* ToString(RewardedResult result) {
     switch (result) {
         case RewardedResult::Failed:
@@ -42,11 +44,22 @@ bool AdsService::IsRewardedAvailable() {
 }
 
 void AdsService::ShowRewarded(int category, int source, std::string_view placement) {
-    bool shown = rewardedAvailable_;
-    Record("show_rewarded",
-           Json{{"category", category}, {"source", source}, {"placement", placement}, {"shown", shown}});
+    // One ad at a time, as the real service refuses a show while its player is up.
+    const bool busy = showing_.has_value();
+    const bool shown = rewardedAvailable_ && !busy;
+    Json params{{"category", category}, {"source", source}, {"placement", placement}, {"shown", shown}};
+    if (busy) params["busy"] = true;
+    Record("show_rewarded", std::move(params));
+    if (shown && presenter_) {
+        showing_ = AdShowing{AdKind::Rewarded, std::string(placement), category, source};
+        presenter_(*showing_);
+        return;
+    }
     // A request the service cannot serve still ends, as a failure, so the game's chain always hears back.
-    RewardedResult result = shown ? rewardedResultNext_ : RewardedResult::Failed;
+    AnswerRewarded(placement, shown ? rewardedResultNext_ : RewardedResult::Failed);
+}
+
+void AdsService::AnswerRewarded(std::string_view placement, RewardedResult result) {
     Answer("rewarded_result", Json{{"placement", placement}, {"result", ToString(result)}},
            [this, result] { rewardedResult_.Raise(result); });
 }
@@ -57,9 +70,54 @@ bool AdsService::IsInterstitialReady() {
 }
 
 void AdsService::ShowInterstitial(int source) {
-    bool shown = interstitialReady_;
-    Record("show_interstitial", Json{{"source", source}, {"shown", shown}});
-    if (shown) Raise("interstitial_shown", Json{{"source", source}}, interstitialShown_);
+    const bool busy = showing_.has_value();
+    const bool shown = interstitialReady_ && !busy;
+    Json params{{"source", source}, {"shown", shown}};
+    if (busy) params["busy"] = true;
+    Record("show_interstitial", std::move(params));
+    if (!shown) return;
+    if (presenter_) {
+        showing_ = AdShowing{AdKind::Interstitial, {}, 0, source};
+        presenter_(*showing_);
+        return;
+    }
+    Raise("interstitial_shown", Json{{"source", source}}, interstitialShown_);
+}
+
+void AdsService::EndRewarded(RewardedResult result) {
+    const bool open = showing_ && showing_->kind == AdKind::Rewarded;
+    assert(open && "EndRewarded needs an open rewarded video");
+    if (!open) return;
+    const std::string placement = std::move(showing_->placement);
+    showing_.reset();
+    AnswerRewarded(placement, result);
+}
+
+void AdsService::CloseInterstitial() {
+    const bool open = showing_ && showing_->kind == AdKind::Interstitial;
+    assert(open && "CloseInterstitial needs an open interstitial");
+    if (!open) return;
+    const int source = showing_->source;
+    showing_.reset();
+    Raise("interstitial_shown", Json{{"source", source}}, interstitialShown_);
+}
+
+void AdsService::SetPresenter(AdsPresenter presenter) {
+    presenter_ = std::move(presenter);
+    if (!showing_) return;
+    if (presenter_) {
+        presenter_(*showing_);  // the new presenter takes over the ad that is open
+        return;
+    }
+    // Nobody is left to close the open ad: it ends now, so the game's chain never waits forever.
+    if (showing_->kind == AdKind::Rewarded)
+        EndRewarded(RewardedResult::Failed);
+    else
+        CloseInterstitial();
+}
+
+AdsControls AdsService::Controls() const {
+    return {rewardedAvailable_, rewardedResultNext_, interstitialReady_, startInitialises_};
 }
 
 void AdsService::LoadBanner(bool showAutomatically) {

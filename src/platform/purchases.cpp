@@ -3,6 +3,7 @@
 #include "platform/purchases.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include <fmt/format.h>
 
@@ -169,6 +170,12 @@ void PurchaseService::StartPurchase(std::string_view productId) {
         Fail(product.value_or(Unlisted(productId)), PurchaseFailureReason::PurchasingUnavailable, {});
     } else if (!product) {
         Fail(Unlisted(productId), PurchaseFailureReason::ProductUnavailable, {});
+    } else if (open_) {
+        // The store's sheet is up for another purchase; a real store refuses a second one meanwhile.
+        Fail(*product, PurchaseFailureReason::ExistingPurchasePending, {});
+    } else if (presenter_) {
+        open_ = product;
+        presenter_(*open_);
     } else if (purchaseFailure_) {
         Fail(*product, purchaseFailure_->reason, purchaseFailure_->message);
     } else {
@@ -221,6 +228,33 @@ void PurchaseService::ConfirmPendingPurchase(std::string_view transactionId) {
     pending_.erase(it);
 }
 
+// ---- Presenter ----
+
+void PurchaseService::SetPresenter(PurchasePresenter presenter) {
+    presenter_ = std::move(presenter);
+    if (!open_) return;
+    if (presenter_)
+        presenter_(*open_);  // the new presenter takes over the sheet that is open
+    else
+        FailOpenPurchase(PurchaseFailureReason::UserCancelled);  // the sheet went away unanswered
+}
+
+void PurchaseService::BuyOpenPurchase() {
+    assert(open_ && "BuyOpenPurchase needs an open purchase");
+    if (!open_) return;
+    const StoreProduct product = std::move(*open_);
+    open_.reset();
+    Deliver(product);
+}
+
+void PurchaseService::FailOpenPurchase(PurchaseFailureReason reason, std::string message) {
+    assert(open_ && "FailOpenPurchase needs an open purchase");
+    if (!open_) return;
+    const StoreProduct product = std::move(*open_);
+    open_.reset();
+    Fail(product, reason, message);
+}
+
 // ---- Control surface ----
 
 void PurchaseService::SetInitialiseFails(InitFailureReason reason, std::string message) {
@@ -233,4 +267,14 @@ void PurchaseService::SetNextPurchaseFails(PurchaseFailureReason reason, std::st
 
 void PurchaseService::SetLocalizedPrice(std::string_view productId, float price, std::string currency) {
     localizedPrices_[std::string(productId)] = {price, std::move(currency)};
+}
+
+std::optional<InitFailureReason> PurchaseService::InitialiseFailure() const {
+    if (!initFailure_) return std::nullopt;
+    return initFailure_->reason;
+}
+
+std::optional<PurchaseFailureReason> PurchaseService::NextPurchaseFailure() const {
+    if (!purchaseFailure_) return std::nullopt;
+    return purchaseFailure_->reason;
 }

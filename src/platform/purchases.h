@@ -4,6 +4,9 @@
 // reach the listener on a later drain of the main-thread queue. Receipts are recorded redacted. The control
 // surface sets the outcomes, which stay until changed (defaults: initialisation succeeds, purchases are
 // delivered).
+// A presenter (the desktop window's store sheet) may take over what a person sees: with one set, a purchase
+// of a listed product in an initialised store is handed to it, and its answer (bought, cancelled, failed)
+// reaches the listener through the queue as the control surface's would. One purchase is open at a time.
 #pragma once
 
 #include <functional>
@@ -65,6 +68,10 @@ struct PurchaseFailureDescription {
 
 class PurchaseService;
 
+// Shows the store's purchase sheet for `product`; the presenter later answers it exactly once through
+// BuyOpenPurchase or FailOpenPurchase.
+using PurchasePresenter = std::function<void(const StoreProduct& product)>;
+
 // The game's side of the store. Each failure comes in the detailed form when the control surface gave a
 // message and that handler is set, otherwise in the short form.
 struct PurchaseListener {
@@ -92,7 +99,8 @@ public:
     // Later: onInitialized, or an initialisation failure (NoProductsAvailable when no product was added).
     void Initialise(PurchaseListener listener);
     // Later: processPurchase with the delivered purchase, or onPurchaseFailed. PurchasingUnavailable when the
-    // store is not initialised, ProductUnavailable for an id that was not added.
+    // store is not initialised, ProductUnavailable for an id that was not added, ExistingPurchasePending
+    // while a presenter has another purchase open.
     void StartPurchase(std::string_view productId);
     // Finishes a purchase the listener left pending.
     void ConfirmPendingPurchase(std::string_view transactionId);
@@ -104,6 +112,20 @@ public:
     std::optional<StoreProduct> FindProduct(std::string_view id) const;
     // Transaction ids of purchases the listener answered Pending and nobody confirmed yet.
     const std::vector<std::string>& PendingTransactions() const { return pending_; }
+    // The purchase a presenter has open, if any.
+    const std::optional<StoreProduct>& OpenPurchase() const { return open_; }
+
+    // ---- Presenter (the desktop window) ----
+
+    // Installs `presenter`; an empty one removes it. A purchase still open is handed to a new presenter, or,
+    // when the presenter is removed, ends as cancelled by the person (UserCancelled).
+    void SetPresenter(PurchasePresenter presenter);
+    bool HasPresenter() const { return static_cast<bool>(presenter_); }
+    // The person bought the open purchase: it is delivered on a later drain.
+    void BuyOpenPurchase();
+    // The open purchase failed with `reason` (UserCancelled for a cancel); with a message, in the detailed
+    // form.
+    void FailOpenPurchase(PurchaseFailureReason reason, std::string message = {});
 
     // ---- Control surface (tests, scenario runner, developer overlay) ----
 
@@ -115,6 +137,10 @@ public:
     void SetNextPurchaseFails(PurchaseFailureReason reason, std::string message = {});
     // The price the store shows for `productId` in the player's currency (default 0 in "USD").
     void SetLocalizedPrice(std::string_view productId, float price, std::string currency);
+    // The control surface's settings, for a developer overlay to show: the failure the next initialisation
+    // and the next purchases answer with, or nullopt when they succeed.
+    std::optional<InitFailureReason> InitialiseFailure() const;
+    std::optional<PurchaseFailureReason> NextPurchaseFailure() const;
 
 private:
     struct InitFailure {
@@ -143,4 +169,7 @@ private:
     std::optional<InitFailure> initFailure_;
     std::optional<PurchaseFailure> purchaseFailure_;
     std::map<std::string, std::pair<float, std::string>, std::less<>> localizedPrices_;
+
+    PurchasePresenter presenter_;
+    std::optional<StoreProduct> open_;
 };

@@ -90,7 +90,11 @@ void UIRenderer::BeginFrame(int width, int height) {
     items_ = Canvas::DrawList();
 }
 
-void UIRenderer::EndFrame() { ImGui::EndFrame(); }
+void UIRenderer::EndFrame() {
+    ImGui::Render();
+    ImDrawData* windows = ImGui::GetDrawData();
+    if (ready_ && windows && windows->CmdListsCount > 0) ImGui_ImplOpenGL3_RenderDrawData(windows);
+}
 
 void UIRenderer::Draw(Layer layer) {
     ImDrawList& list = *list_;

@@ -33,10 +33,14 @@ public:
     void BeginFrame(int width, int height);
     // Paints one layer of the frame's items over what is in the framebuffer.
     void Draw(Layer layer);
+    // Ends the ImGui frame and paints the windows ImGui drew itself in it (the desktop overlays) on top.
     void EndFrame();
 
     // Items the last Draw of each layer painted (for tests and benchmarks).
     size_t lastItemCount() const { return lastItems_; }
+    // The game's fonts in the ImGui atlas, for overlays drawn in the same frame.
+    ImFont* regularFont() const { return regular_; }
+    ImFont* boldFont() const { return bold_; }
 
 private:
     void DrawItem(ImDrawList& list, const Canvas::DrawItem& item);

@@ -160,3 +160,98 @@ TEST_F(AdsServiceTest, BannerLoadsShowsHidesAndIsDestroyed) {
               (std::vector<std::string>{"load_banner", "load_banner", "hide_banner", "destroy_banner"}));
     EXPECT_EQ(queue.Pending(), 0u);
 }
+
+// ---- Presenter: the window's overlay shows the ad and reports its end ----
+
+TEST(AdsPresenter, RewardedResultIsThePresentersAndArrivesOnTheDrainAfterItsAnswer) {
+    for (RewardedResult answer : {RewardedResult::Finished, RewardedResult::Skipped}) {
+        SCOPED_TRACE(ToString(answer));
+        MainThreadQueue queue;
+        CallRecorder recorder;
+        AdsService ads(queue, recorder);
+        ads.SetRewardedResult(RewardedResult::Failed);  // the control surface no longer decides
+        std::vector<AdShowing> presented;
+        ads.SetPresenter([&](const AdShowing& s) { presented.push_back(s); });
+        std::vector<RewardedResult> got;
+        ads.RewardedResultHandlers().Add([&](RewardedResult r) { got.push_back(r); });
+
+        ads.ShowRewarded(5, 1, "X2Value");
+        ASSERT_EQ(presented.size(), 1u);
+        EXPECT_EQ(presented[0].kind, AdKind::Rewarded);
+        EXPECT_EQ(presented[0].placement, "X2Value");
+        EXPECT_EQ(presented[0].source, 1);
+        queue.Drain();
+        EXPECT_TRUE(got.empty()) << "nothing is answered while the video plays";
+        ASSERT_TRUE(ads.Showing());
+
+        ads.EndRewarded(answer);
+        EXPECT_FALSE(ads.Showing());
+        EXPECT_TRUE(got.empty()) << "the end is answered through the queue, not inside the call";
+        queue.Drain();
+        EXPECT_EQ(got, std::vector<RewardedResult>{answer});
+        EXPECT_EQ(recorder.Find("ads", "show_rewarded")[0].params["shown"], true);
+        EXPECT_EQ(recorder.Find("ads", "rewarded_result")[0].params,
+                  (Json{{"placement", "X2Value"}, {"result", ToString(answer)}}));
+    }
+}
+
+TEST_F(AdsServiceTest, PresenterShowsOnlyWhatTheControlSurfaceOffersAndOneAdAtATime) {
+    int presented = 0, interstitials = 0;
+    std::vector<RewardedResult> got;
+    ads.SetPresenter([&](const AdShowing&) { ++presented; });
+    ads.InterstitialShown().Add([&] { ++interstitials; });
+    ads.RewardedResultHandlers().Add([&](RewardedResult r) { got.push_back(r); });
+
+    ads.SetRewardedAvailable(false);
+    ads.ShowRewarded(1, 0, "Revive");  // no video: failed at once, the presenter never sees it
+    ads.SetInterstitialReady(false);
+    ads.ShowInterstitial(2);
+    queue.Drain();
+    EXPECT_EQ(presented, 0);
+    EXPECT_EQ(got, std::vector<RewardedResult>{RewardedResult::Failed});
+
+    ads.SetInterstitialReady(true);
+    ads.SetRewardedAvailable(true);
+    ads.ShowInterstitial(3);
+    ads.ShowRewarded(1, 0, "Revive");  // refused while the interstitial is up
+    ads.ShowInterstitial(4);
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(
+        Last("show_rewarded"),
+        (Json{{"category", 1}, {"source", 0}, {"placement", "Revive"}, {"shown", false}, {"busy", true}}));
+    EXPECT_EQ(Last("show_interstitial")["busy"], true);
+    queue.Drain();
+    EXPECT_EQ(got, (std::vector<RewardedResult>{RewardedResult::Failed, RewardedResult::Failed}));
+    EXPECT_EQ(interstitials, 0) << "an interstitial's notice waits for its close";
+
+    ads.CloseInterstitial();
+    queue.Drain();
+    EXPECT_EQ(interstitials, 1);
+    EXPECT_EQ(Last("interstitial_shown"), (Json{{"source", 3}}));
+}
+
+TEST_F(AdsServiceTest, RemovingThePresenterEndsTheOpenAdAndRestoresTheControlSurfaceAnswers) {
+    std::vector<RewardedResult> got;
+    ads.RewardedResultHandlers().Add([&](RewardedResult r) { got.push_back(r); });
+    int interstitials = 0;
+    ads.InterstitialShown().Add([&] { ++interstitials; });
+    std::vector<AdShowing> first, second;
+    ads.SetPresenter([&](const AdShowing& s) { first.push_back(s); });
+    ads.ShowInterstitial(7);
+    ads.SetPresenter([&](const AdShowing& s) { second.push_back(s); });
+    ASSERT_EQ(second.size(), 1u) << "a new presenter takes over the open ad";
+    EXPECT_EQ(second[0].source, 7);
+    ads.SetPresenter({});
+    queue.Drain();
+    EXPECT_EQ(interstitials, 1);
+
+    ads.SetPresenter([&](const AdShowing& s) { first.push_back(s); });
+    ads.ShowRewarded(2, 2, "ExtraTime");
+    ads.SetPresenter({});
+    ads.SetRewardedResult(RewardedResult::Skipped);
+    ads.ShowRewarded(2, 2, "ExtraTime");  // no presenter: answered from the control surface again
+    queue.Drain();
+    EXPECT_EQ(got, (std::vector<RewardedResult>{RewardedResult::Failed, RewardedResult::Skipped}));
+    EXPECT_FALSE(ads.Showing());
+    EXPECT_EQ(first.size(), 2u);
+}

@@ -241,3 +241,68 @@ TEST_F(PurchaseServiceTest, PendingPurchaseStaysUntilConfirmed) {
     store.ConfirmPendingPurchase(id);
     EXPECT_TRUE(store.PendingTransactions().empty());
 }
+
+// ---- Presenter: the window's store sheet answers purchases ----
+
+TEST(PurchasePresenter, SheetAnswersReachTheListenerOnTheDrainAfterThem) {
+    struct Case {
+        const char* label;
+        std::function<void(PurchaseService&)> answer;
+        std::string heard;
+    };
+    const Case cases[] = {
+        {"buy", [](PurchaseService& s) { s.BuyOpenPurchase(); }, "delivered hookle_1kgold"},
+        {"cancel", [](PurchaseService& s) { s.FailOpenPurchase(PurchaseFailureReason::UserCancelled); },
+         "failed hookle_1kgold UserCancelled"},
+        {"fail with a reason",
+         [](PurchaseService& s) { s.FailOpenPurchase(PurchaseFailureReason::SignatureInvalid); },
+         "failed hookle_1kgold SignatureInvalid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        StoreHarness f;
+        f.Initialised();
+        f.store.SetLocalizedPrice("hookle_1kgold", 0.99f, "GBP");
+        f.store.SetNextPurchaseFails(PurchaseFailureReason::Unknown);  // the sheet decides, not the control
+        std::vector<StoreProduct> shown;
+        f.store.SetPresenter([&](const StoreProduct& p) { shown.push_back(p); });
+
+        f.store.StartPurchase("hookle_1kgold");
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].localizedPrice, 0.99f);
+        EXPECT_EQ(shown[0].isoCurrencyCode, "GBP");
+        f.queue.Drain();
+        EXPECT_TRUE(f.heard.empty()) << "nothing is answered while the sheet is up";
+
+        c.answer(f.store);
+        EXPECT_FALSE(f.store.OpenPurchase());
+        EXPECT_TRUE(f.heard.empty());
+        f.queue.Drain();
+        EXPECT_EQ(f.heard, std::vector<std::string>{c.heard});
+    }
+}
+
+TEST_F(PurchaseServiceTest, SheetOpensOnlyForAListedProductAndRefusesASecondPurchase) {
+    std::vector<std::string> shown;
+    store.SetPresenter([&](const StoreProduct& p) { shown.push_back(p.id); });
+    ConfigureTwoProducts();
+    store.Initialise(Listener());
+    store.StartPurchase("hookle_1kgold");  // before the store is up: failed at once
+    queue.Drain();
+    heard.clear();
+    store.StartPurchase("hookle_unknown");
+    store.StartPurchase("hookle_noadsnew");
+    store.StartPurchase("hookle_1kgold");  // the sheet is up for the first
+    EXPECT_EQ(shown, std::vector<std::string>{"hookle_noadsnew"});
+    queue.Drain();
+    EXPECT_EQ(heard, (std::vector<std::string>{"failed hookle_unknown ProductUnavailable",
+                                               "failed hookle_1kgold ExistingPurchasePending"}));
+
+    store.SetPresenter({});  // the sheet goes away unanswered: cancelled
+    queue.Drain();
+    EXPECT_EQ(heard.back(), "failed hookle_noadsnew UserCancelled");
+    store.StartPurchase("hookle_1kgold");  // no presenter: the control surface delivers again
+    queue.Drain();
+    EXPECT_EQ(heard.back(), "delivered hookle_1kgold");
+    EXPECT_EQ(shown.size(), 1u);
+}
