@@ -4,7 +4,7 @@
 
 #include "platform/engine/LocalBrowserStorage.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // Reads the item once and keeps it on the module until it is copied out, so that another tab writing between
 // the length and the copy cannot cut the text. Returns its UTF-8 length, -1 when absent, -2 when unreadable.
