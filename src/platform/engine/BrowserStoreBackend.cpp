@@ -50,7 +50,7 @@ bool BrowserStoreBackend::Write(const StoreBatch& batch, std::string& error) {
         return false;
     }
     document_.SetRevision(revision);
-    setAside_.clear();
+    setAside_.reset();
     return true;
 }
 
@@ -58,7 +58,7 @@ bool BrowserStoreBackend::CatchUp(std::string& error) {
     const std::optional<std::string> stored = storage_->Get(item_);
     // Absent (cleared by the player, or never written): this store's whole table is written back.
     if (!stored || stored->starts_with(StoreDocument::Header(document_.Revision()))) return true;
-    if (!setAside_.empty() && *stored == setAside_) return true;  // the damaged item found at open
+    if (setAside_ && *stored == *setAside_) return true;  // the damaged item found at open
     std::string parseError;
     if (std::optional<StoreDocument> theirs = StoreDocument::Parse(*stored, parseError)) {
         if (!mergeReported_) {

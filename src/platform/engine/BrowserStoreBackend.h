@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,6 @@ private:
     std::string item_;
     std::string path_;
     StoreDocument document_;  // the table as this store last read or wrote it, with that revision
-    std::string setAside_;    // the damaged text already set aside at open, overwritten by the first write
+    std::optional<std::string> setAside_;  // the damaged text set aside at open, overwritten by the first write
     bool mergeReported_ = false;
 };

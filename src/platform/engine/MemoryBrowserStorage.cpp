@@ -19,6 +19,10 @@ void MemoryBrowserStorage::SetQuota(size_t bytes) {
     quota_ = bytes;
 }
 
+void MemoryBrowserStorage::Clear() {
+    items_.clear();
+}
+
 size_t MemoryBrowserStorage::Used() const {
     size_t used = 0;
     for (const auto& [name, text] : items_) used += name.size() + text.size();

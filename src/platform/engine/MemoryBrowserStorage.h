@@ -18,6 +18,8 @@ public:
     bool Set(const std::string& name, const std::string& text) override;
     // Bytes of names and texts the storage may hold (unlimited until set).
     void SetQuota(size_t bytes);
+    // Forgets every item, as when the player clears the site's data.
+    void Clear();
 
 private:
     size_t Used() const;
