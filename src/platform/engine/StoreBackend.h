@@ -12,6 +12,7 @@
 // A saved row whose value does not fit its type; reading the key logs `reason` and gives the default.
 struct UnreadableValue {
     std::string reason;
+    bool operator==(const UnreadableValue&) const = default;
 };
 // A row's value. Alternatives 1..3 are the store's types Int, Float, Text (their index minus one is the type
 // number saved with the row); 0 is a row that cannot be read as its type.
