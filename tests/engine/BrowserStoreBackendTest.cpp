@@ -1,5 +1,5 @@
-// BrowserStoreBackendTest.cpp -- the device store in the browser's storage: damaged items set aside, bad rows,
-// and two tabs sharing one storage (here one in-memory storage under two stores).
+// BrowserStoreBackendTest.cpp -- the device store in the browser's storage: damaged items set aside, bad
+// rows, and two tabs sharing one storage (here one in-memory storage under two stores).
 #include "platform/engine/BrowserStoreBackend.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,8 @@ const Damaged kDamaged[] = {
     {"NegativeRevision", R"({"format":1,"revision":-1,"keys":{}})", "without its revision number"},
 };
 
-class BrowserStoreDamagedTest : public BrowserStoreBackendTest, public ::testing::WithParamInterface<Damaged> {};
+class BrowserStoreDamagedTest : public BrowserStoreBackendTest,
+                                public ::testing::WithParamInterface<Damaged> {};
 
 TEST_P(BrowserStoreDamagedTest, ItemIsKeptAsideAndAFreshStoreStarts) {
     const std::string& original = GetParam().text;
@@ -197,8 +198,9 @@ protected:
 };
 
 TEST_P(BrowserStoreBadRowTest, ReadGivesTheDefaultWithOneLineAndTheRowIsKeptUntilWritten) {
-    storage_->Set(kItem, fmt::format(R"({{"format":1,"revision":3,"keys":{{"bad":{},"good":{{"t":0,"v":5}}}}}})",
-                                     GetParam().json));
+    storage_->Set(kItem,
+                  fmt::format(R"({{"format":1,"revision":3,"keys":{{"bad":{},"good":{{"t":0,"v":5}}}}}})",
+                              GetParam().json));
     {
         auto store = Open();
         EXPECT_EQ(StoreLines(), 0u) << "a bad row is not a bad item";
@@ -312,7 +314,8 @@ const WipeRace kWipeRaces[] = {
     {"WriteThenStaleWipe", false, {"fresh"}},
 };
 
-class BrowserStoreWipeRaceTest : public BrowserStoreBackendTest, public ::testing::WithParamInterface<WipeRace> {};
+class BrowserStoreWipeRaceTest : public BrowserStoreBackendTest,
+                                 public ::testing::WithParamInterface<WipeRace> {};
 
 TEST_P(BrowserStoreWipeRaceTest, DeleteAllCoversTheTableItFinds) {
     {

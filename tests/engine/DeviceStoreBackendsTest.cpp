@@ -177,7 +177,7 @@ TYPED_TEST(DeviceStoreBackendsTest, DeletionsSurviveReopen) {
         EXPECT_EQ(store->GetFloat("d"), 4.5f);
         store->DeleteKey("d");
         store->SetString("b", "two");  // another type under the same key
-    }  // the destructor commits
+    }                                  // the destructor commits
     auto store = this->medium_.Open();
     EXPECT_EQ(store->Keys(), (std::vector<std::string>{"b"}));
     EXPECT_EQ(store->GetString("b"), "two");

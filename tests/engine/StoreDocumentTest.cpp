@@ -30,7 +30,8 @@ uint32_t BitsOf(float f) {
 // Patterns spread over all 2^32 (a prime stride), plus every exponent's edges of the mantissa in both signs.
 std::vector<uint32_t> FloatPatterns() {
     std::vector<uint32_t> patterns;
-    for (uint64_t bits = 0; bits <= UINT32_MAX; bits += 262139) patterns.push_back(static_cast<uint32_t>(bits));
+    for (uint64_t bits = 0; bits <= UINT32_MAX; bits += 262139)
+        patterns.push_back(static_cast<uint32_t>(bits));
     for (uint32_t sign : {0u, 0x80000000u})
         for (uint32_t exponent = 0; exponent < 256; ++exponent)
             for (uint32_t mantissa : {0u, 1u, 0x400000u, 0x7ffffeu, 0x7fffffu})
@@ -78,8 +79,7 @@ TEST(StoreDocumentTest, ReadsForeignButValidForms) {
     ASSERT_TRUE(doc) << error;
     EXPECT_EQ(doc->Revision(), 12u);
     EXPECT_EQ(doc->SkippedRows(), 3u) << "hexKeys rows without a hex key have no name to read them by";
-    const std::vector<StoredRow> expected = {
-        {"half", 0.5f}, {"n", -3}, {"\xff", std::string("\0\xff", 2)}};
+    const std::vector<StoredRow> expected = {{"half", 0.5f}, {"n", -3}, {"\xff", std::string("\0\xff", 2)}};
     const std::vector<StoredRow> rows = doc->Rows();
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,6 +1,7 @@
 // BrowserStorage.h -- a key-value storage of texts as the browser offers it (window.localStorage): whole
 // values read and written by name, each write atomic. The web build's store persists through it;
-// LocalBrowserStorage is the browser's own, MemoryBrowserStorage the native stand-in for tests and benchmarks.
+// LocalBrowserStorage is the browser's own, MemoryBrowserStorage the native stand-in for tests and
+// benchmarks.
 #pragma once
 
 #include <optional>

@@ -23,14 +23,16 @@ BrowserStoreBackend::BrowserStoreBackend(std::shared_ptr<BrowserStorage> storage
     }
     const std::string aside = SetAside(*text);
     if (aside.empty()) {
-        Log::Error(fmt::format("DeviceStore: {} is not a readable store ({}) and could not be set aside; keeping "
-                               "keys in memory for this session",
-                               path_, error));
+        Log::Error(
+            fmt::format("DeviceStore: {} is not a readable store ({}) and could not be set aside; keeping "
+                        "keys in memory for this session",
+                        path_, error));
         storage_ = std::make_shared<MemoryBrowserStorage>();  // never writes over the damaged item
         return;
     }
-    Log::Error(fmt::format("DeviceStore: {} is not a readable store ({}); kept it as {} and started a fresh store",
-                           path_, error, aside));
+    Log::Error(
+        fmt::format("DeviceStore: {} is not a readable store ({}); kept it as {} and started a fresh store",
+                    path_, error, aside));
     setAside_ = *text;
 }
 
@@ -62,9 +64,10 @@ bool BrowserStoreBackend::CatchUp(std::string& error) {
     std::string parseError;
     if (std::optional<StoreDocument> theirs = StoreDocument::Parse(*stored, parseError)) {
         if (!mergeReported_) {
-            Log::Info(fmt::format("DeviceStore: {} was written by another tab (revision {}, this tab's {}); "
-                                  "keeping its keys and writing only this tab's changes over them",
-                                  path_, theirs->Revision(), document_.Revision()));
+            Log::Info(
+                fmt::format("DeviceStore: {} was written by another tab (revision {}, this tab's {}); "
+                            "keeping its keys and writing only this tab's changes over them",
+                            path_, theirs->Revision(), document_.Revision()));
             mergeReported_ = true;
         }
         document_ = std::move(*theirs);
@@ -72,13 +75,14 @@ bool BrowserStoreBackend::CatchUp(std::string& error) {
     }
     const std::string aside = SetAside(*stored);
     if (aside.empty()) {
-        error = fmt::format("another writer left an item that is not a store ({}) and it could not be set aside",
-                            parseError);
+        error = fmt::format(
+            "another writer left an item that is not a store ({}) and it could not be set aside", parseError);
         return false;
     }
-    Log::Error(fmt::format("DeviceStore: {} was overwritten with something that is not a store ({}); kept it as "
-                           "{} and wrote this session's keys",
-                           path_, parseError, aside));
+    Log::Error(
+        fmt::format("DeviceStore: {} was overwritten with something that is not a store ({}); kept it as "
+                    "{} and wrote this session's keys",
+                    path_, parseError, aside));
     return true;
 }
 

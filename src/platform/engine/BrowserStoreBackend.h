@@ -44,6 +44,7 @@ private:
     std::string item_;
     std::string path_;
     StoreDocument document_;  // the table as this store last read or wrote it, with that revision
-    std::optional<std::string> setAside_;  // the damaged text set aside at open, overwritten by the first write
+    std::optional<std::string>
+        setAside_;  // the damaged text set aside at open, overwritten by the first write
     bool mergeReported_ = false;
 };

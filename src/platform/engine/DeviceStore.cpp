@@ -1,5 +1,5 @@
-// DeviceStore.cpp -- the device store's in-memory table, its typed reads and writes, and the batch each commit
-// hands to its backend (SQLite natively, the browser's storage in the web build).
+// DeviceStore.cpp -- the device store's in-memory table, its typed reads and writes, and the batch each
+// commit hands to its backend (SQLite natively, the browser's storage in the web build).
 #include "platform/engine/DeviceStore.h"
 
 #include <algorithm>
@@ -34,7 +34,8 @@ std::unique_ptr<StoreBackend> OpenBackend(const std::string& path) {
     if (path == ":memory:")
         return std::make_unique<BrowserStoreBackend>(std::make_shared<MemoryBrowserStorage>(), "memory");
     std::string_view item = path;
-    if (item.starts_with(BrowserStoreBackend::kPathPrefix)) item.remove_prefix(BrowserStoreBackend::kPathPrefix.size());
+    if (item.starts_with(BrowserStoreBackend::kPathPrefix))
+        item.remove_prefix(BrowserStoreBackend::kPathPrefix.size());
     return std::make_unique<BrowserStoreBackend>(std::make_shared<LocalBrowserStorage>(), std::string(item));
 #else
     return std::make_unique<SqliteStoreBackend>(path);
@@ -75,7 +76,8 @@ DeviceStore::DeviceStore(std::string path) : DeviceStore(OpenBackend(path)) {}
 
 DeviceStore::DeviceStore(std::unique_ptr<StoreBackend> backend)
     : path_(backend->Path()), backend_(std::move(backend)) {
-    for (StoredRow& row : backend_->Load()) values_.insert_or_assign(std::move(row.first), std::move(row.second));
+    for (StoredRow& row : backend_->Load())
+        values_.insert_or_assign(std::move(row.first), std::move(row.second));
 }
 
 DeviceStore::~DeviceStore() {
@@ -194,7 +196,8 @@ bool DeviceStore::Commit() {
         if (found == values_.end()) {
             batch.deletes.push_back(key);
         } else {
-            assert(found->second.index() != 0 && "only Set() marks a key dirty, and it never stores an unreadable row");
+            assert(found->second.index() != 0 &&
+                   "only Set() marks a key dirty, and it never stores an unreadable row");
             batch.upserts.emplace_back(key, &found->second);
         }
     }

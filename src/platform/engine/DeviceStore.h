@@ -1,12 +1,12 @@
 // DeviceStore.h -- the device key-value store: typed keys (int, float, text) saved on the device.
 // Reads come from an in-memory map; writes change the map at once and reach the backend in one batch per
-// Commit(), so a frame's writes land together or not at all. Natively the backend is an SQLite file (one table
-// `kv (key TEXT PRIMARY KEY, type INTEGER, value)`, WAL, synchronous=NORMAL: a commit survives the process being
-// killed, and a commit after RequestFullSync() survives a power cut too); in the web build it is the browser's
-// local storage (BrowserStoreBackend).
-// Failures never throw: a store that is not readable is reported and set aside, a saved key that cannot be
-// read as asked logs one line and gives the default, a failed commit keeps its changes for the next. Main
-// thread only. Choices and their reasons: docs/device-store.md.
+// Commit(), so a frame's writes land together or not at all. Natively the backend is an SQLite file (one
+// table `kv (key TEXT PRIMARY KEY, type INTEGER, value)`, WAL, synchronous=NORMAL: a commit survives the
+// process being killed, and a commit after RequestFullSync() survives a power cut too); in the web build it
+// is the browser's local storage (BrowserStoreBackend). Failures never throw: a store that is not readable is
+// reported and set aside, a saved key that cannot be read as asked logs one line and gives the default, a
+// failed commit keeps its changes for the next. Main thread only. Choices and their reasons:
+// docs/device-store.md.
 #pragma once
 
 #include <memory>

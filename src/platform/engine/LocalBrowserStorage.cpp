@@ -6,6 +6,8 @@
 
 #include <emscripten/emscripten.h>
 
+// The JavaScript bodies are not C++: the formatter would break their operators.
+// clang-format off
 // Reads the item once and keeps it on the module until it is copied out, so that another tab writing between
 // the length and the copy cannot cut the text. Returns its UTF-8 length, -1 when absent, -2 when unreadable.
 EM_JS(int, hookle_storage_fetch, (const char* name), {
@@ -33,6 +35,8 @@ EM_JS(int, hookle_storage_set, (const char* name, const char* text), {
         return 0;  // QuotaExceededError, SecurityError (storage disabled)
     }
 });
+
+// clang-format on
 
 std::optional<std::string> LocalBrowserStorage::Get(const std::string& name) {
     const int length = hookle_storage_fetch(name.c_str());

@@ -189,14 +189,16 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::Open(const std::string& file,
     return result;
 }
 
-SqliteStoreBackend::OpenResult SqliteStoreBackend::Configure(const std::string& file, bool existed, std::string& error) {
+SqliteStoreBackend::OpenResult SqliteStoreBackend::Configure(const std::string& file, bool existed,
+                                                             std::string& error) {
     sqlite3* db = db_.get();
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Only an existing file whose bytes SQLite rejects, or that holds something else, is set aside.
     auto fail = [&](const std::string& what) {
         const int code = sqlite3_errcode(db);
         error = code != SQLITE_OK ? fmt::format("{}: {}", what, sqlite3_errmsg(db)) : what;
-        // Closing the last connection would delete a WAL it could not use; it belongs with the file set aside.
+        // Closing the last connection would delete a WAL it could not use; it belongs with the file set
+        // aside.
         int keepWal = 1;
         sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepWal);
         return SaysNothingAboutFile(code) || !existed ? OpenResult::Unavailable : OpenResult::NotAStore;
@@ -254,8 +256,8 @@ StoredValue SqliteStoreBackend::DecodeRow(sqlite3_stmt* row) {
     const int storage = sqlite3_column_type(row, 2);
     if (typeColumn != SQLITE_INTEGER || type < 0 || type > 2)
         return UnreadableValue{typeColumn == SQLITE_INTEGER
-                              ? fmt::format("row of unknown type {}", type)
-                              : fmt::format("row whose type is {}", StorageClassName(typeColumn))};
+                                   ? fmt::format("row of unknown type {}", type)
+                                   : fmt::format("row whose type is {}", StorageClassName(typeColumn))};
     const auto mismatch = [&](const char* typeName) {
         return UnreadableValue{fmt::format("{} row holding {} value", typeName, StorageClassName(storage))};
     };
@@ -315,7 +317,6 @@ void SqliteStoreBackend::Close() {
     for (StmtPtr* stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &deleteAll_}) stmt->reset();
     db_.reset();
 }
-
 
 std::vector<StoredRow> SqliteStoreBackend::Load() {
     return std::move(rows_);

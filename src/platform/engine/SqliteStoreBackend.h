@@ -1,8 +1,8 @@
-// SqliteStoreBackend.h -- the device store's table in an SQLite file: `kv (key TEXT PRIMARY KEY, type INTEGER,
-// value)` in WAL mode with synchronous=NORMAL, one transaction per commit through statements prepared once.
-// A file that is not a readable store is reported with its path and moved aside (never deleted); a file that
-// cannot be opened at all leaves the session in an in-memory database. The only file that includes sqlite3.h:
-// the web build leaves this pair out.
+// SqliteStoreBackend.h -- the device store's table in an SQLite file: `kv (key TEXT PRIMARY KEY, type
+// INTEGER, value)` in WAL mode with synchronous=NORMAL, one transaction per commit through statements
+// prepared once. A file that is not a readable store is reported with its path and moved aside (never
+// deleted); a file that cannot be opened at all leaves the session in an in-memory database. The only file
+// that includes sqlite3.h: the web build leaves this pair out.
 #pragma once
 
 #include <memory>

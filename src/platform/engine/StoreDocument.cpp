@@ -45,7 +45,8 @@ bool IsUtf8(std::string_view text) {
             point = (point << 6) | (p[i] & 0x3F);
         }
         constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
         p += length;
     }
     return true;
@@ -145,7 +146,8 @@ StoredValue DecodeFloat(const Json& v) {
 }
 
 StoredValue DecodeValue(const Json& row) {
-    if (!row.is_object()) return UnreadableValue{fmt::format("row that is a {}, not an object", row.type_name())};
+    if (!row.is_object())
+        return UnreadableValue{fmt::format("row that is a {}, not an object", row.type_name())};
     const auto t = row.find("t");
     if (t == row.end() || !t->is_number_integer())
         return UnreadableValue{t == row.end() ? std::string("row without a type")
@@ -168,7 +170,8 @@ StoredValue DecodeValue(const Json& row) {
             if (value.is_string()) return value.get<std::string>();
             const auto x = row.find("x");
             if (v == row.end() && x != row.end() && x->is_string()) {
-                if (std::optional<std::string> bytes = FromHex(x->get_ref<const std::string&>())) return *bytes;
+                if (std::optional<std::string> bytes = FromHex(x->get_ref<const std::string&>()))
+                    return *bytes;
                 return UnreadableValue{"Text row whose hex bytes are not hex"};
             }
             return UnreadableValue{fmt::format("Text row holding a {} value", value.type_name())};
@@ -214,7 +217,8 @@ std::optional<StoreDocument> StoreDocument::Parse(const std::string& text, std::
         for (const Json& row : *hexKeys) {
             const auto k = row.is_object() ? row.find("k") : row.end();
             std::optional<std::string> key;
-            if (row.is_object() && k != row.end() && k->is_string()) key = FromHex(k->get_ref<const std::string&>());
+            if (row.is_object() && k != row.end() && k->is_string())
+                key = FromHex(k->get_ref<const std::string&>());
             if (!key) {
                 ++result.skippedRows_;  // no name to read it by
                 continue;

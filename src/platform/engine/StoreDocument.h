@@ -1,5 +1,5 @@
-// StoreDocument.h -- the device store's whole table as one versioned JSON text, the form the browser's storage
-// keeps it in:
+// StoreDocument.h -- the device store's whole table as one versioned JSON text, the form the browser's
+// storage keeps it in:
 //   {"format":1,"revision":N,"keys":{"name":{"t":0|1|2,"v":...}},"hexKeys":[{"k":"<hex>","t":..,"v":..}]}
 // t is the type (0 int, 1 float, 2 text). An int is a JSON integer; a float a string in its shortest form
 // that reads back bit-exact ("0.1", "-0", "1e-45", "inf"); a text a JSON string, or {"x":"<hex>"} in place of
