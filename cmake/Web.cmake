@@ -53,5 +53,8 @@ set_target_properties(hookle_imgui_gles PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_ES3
   INTERFACE_LINK_LIBRARIES "${HOOKLE_WEB_PREFIX}/lib/libimgui.a")
 
+# The browser's C++ library has only <experimental/coroutine> (see CoroutineSupport.h); clang 14 warns on it.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

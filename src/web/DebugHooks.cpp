@@ -12,6 +12,7 @@
 #include "level/LevelManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
