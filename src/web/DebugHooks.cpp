@@ -3,7 +3,6 @@
 // it), where a named UI element is, a label's text, a saved key and the scene's name. Read-only: nothing
 // here changes the game. Points are screen pixels of the canvas's drawing buffer, origin bottom-left.
 #include <emscripten/emscripten.h>
-#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
+#include "scenes/PieceLook.h"
 
 Engine* WebGameEngine();
 
@@ -35,8 +35,8 @@ const char* Answer(const nlohmann::json& value) {
 
 extern "C" {
 
-// {"width", "height", "pieces": [{"slot", "x", "y"}]}: each remaining piece the camera sees, at a point where
-// a tap reaches it first.
+// {"width", "height", "pieces": [{"slot", "x", "y", "colour"}]}: each remaining piece the camera sees, at a
+// point where a tap reaches it first, with its own colour (0..1, unlit).
 EMSCRIPTEN_KEEPALIVE const char* hookle_debug_pieces() {
     nlohmann::json pieces = nlohmann::json::array();
     const Camera* camera = Camera::main();
@@ -47,20 +47,31 @@ EMSCRIPTEN_KEEPALIVE const char* hookle_debug_pieces() {
             std::string failure;
             GameObject* piece = LevelWords::PieceInSlot(slot, failure);
             if (!piece || !piece->activeInHierarchy()) continue;
-            if (const auto point = LevelWords::VisiblePoint(*camera, *piece))
-                pieces.push_back({{"slot", slot}, {"x", point->x}, {"y", point->y}});
+            const auto point = LevelWords::VisiblePoint(*camera, *piece);
+            const PieceLook* look = piece->GetComponent<PieceLook>();
+            if (!point || !look) continue;
+            pieces.push_back({{"slot", slot},
+                              {"x", point->x},
+                              {"y", point->y},
+                              {"colour", {look->colour.r, look->colour.g, look->colour.b}}});
         }
     }
     return Answer({{"width", Screen::width()}, {"height", Screen::height()}, {"pieces", pieces}});
 }
 
-// {"found", "visible", "x", "y"}: the centre of the named UI element's screen rect.
+// {"found", "visible", "x", "y", "width", "height"}: the centre and size of the named UI element's screen rect.
 EMSCRIPTEN_KEEPALIVE const char* hookle_debug_element(const char* name) {
     GameObject* object = GameObject::FindIncludingInactive(name);
     const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
     if (!rect) return Answer({{"found", false}});
-    const glm::vec2 centre = rect->screenRect().center();
-    return Answer({{"found", true}, {"visible", object->activeInHierarchy()}, {"x", centre.x}, {"y", centre.y}});
+    const Rect screen = rect->screenRect();
+    const glm::vec2 centre = screen.center();
+    return Answer({{"found", true},
+                   {"visible", object->activeInHierarchy()},
+                   {"x", centre.x},
+                   {"y", centre.y},
+                   {"width", screen.width},
+                   {"height", screen.height}});
 }
 
 // The named object's label text; "" when it has none.
