@@ -146,6 +146,7 @@ void WebHost::SetPageVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
     engine_.SetFocus(visible);
+    if (!visible && afterHidden) afterHidden();
     // A page shown again does not replay the time it was hidden.
     if (visible) lastFrameMs_ = emscripten_get_now();
 }
@@ -170,6 +171,7 @@ void WebHost::Frame() {
     FollowCanvasSize();
     engine_.Frame(std::clamp(dt, 0.0f, DesktopHost::kMaxFrameTime));
     Draw();
+    if (afterFrame) afterFrame();
 }
 
 void WebHost::Draw() {

@@ -21,6 +21,9 @@
 #include "platform/haptics.h"
 #include "scenes/GameScenes.h"
 #include "web/WebHost.h"
+#if HOOKLE_WEB_IDBFS
+#include "web/StoreFolder.h"
+#endif
 
 namespace {
 
@@ -81,7 +84,11 @@ void Boot(const std::string& remoteFile) {
     Log::SetEcho(true);
     game = new Game;
     Engine::Options options;
+#if HOOKLE_WEB_IDBFS
+    options.storePath = StoreFolder::kFile;
+#else
     options.storePath = DeviceStore::DefaultPath();
+#endif
     game->engine = std::make_unique<Engine>(options);
     Engine& engine = *game->engine;
     GameScenes::Register(engine.scenes(), kAssets);
@@ -113,14 +120,27 @@ void Boot(const std::string& remoteFile) {
     }
     engine.LoadSceneNow(start);
     hookle_set_status("");
+#if HOOKLE_WEB_IDBFS
+    game->host->afterFrame = StoreFolder::Tick;
+    game->host->afterHidden = StoreFolder::Save;
+#endif
     game->host->Start();
 }
 
-void OnRemoteFetched(const char*) { Boot(kRemoteCopy); }
+// The store's folder is loaded from the browser's storage before the game reads it.
+void BootWithStore(const std::string& remoteFile) {
+#if HOOKLE_WEB_IDBFS
+    StoreFolder::Load([remoteFile] { Boot(remoteFile); });
+#else
+    Boot(remoteFile);
+#endif
+}
+
+void OnRemoteFetched(const char*) { BootWithStore(kRemoteCopy); }
 
 void OnRemoteFailed(const char*) {
     Log::Error("web: the remote settings file '" + requestedRemote + "' could not be fetched; none are used");
-    Boot("");
+    BootWithStore("");
 }
 
 }  // namespace
@@ -133,7 +153,7 @@ int main() {
     requestedRemote = WebPage::RemoteSettingsFile(query);
     free(query);
     if (requestedRemote.empty())
-        Boot("");
+        BootWithStore("");
     else
         emscripten_async_wget(requestedRemote.c_str(), kRemoteCopy, OnRemoteFetched, OnRemoteFailed);
     return 0;
