@@ -1,14 +1,16 @@
 // DebugHooks.cpp -- what the browser test reads from the running game, exported to the page's script: where
 // the remaining pieces are on screen (the point a finger would tap, as the scenario runner's `tap` finds
-// it), where a named UI element is, a label's text, a saved key and the scene's name. Read-only: nothing
+// it), where a named UI element is, a label's text, a saved key, a remote setting and the scene's name. Read-only: nothing
 // here changes the game. Points are screen pixels of the canvas's drawing buffer, origin bottom-left.
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "app/LevelWords.h"
 #include "level/LevelManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/DeviceStore.h"
@@ -25,11 +27,12 @@ Engine* WebGameEngine();
 namespace {
 
 // The last answer, kept until the next call so the page can read it as a C string.
-const char* Answer(const nlohmann::json& value) {
+const char* AnswerText(std::string json) {
     static std::string text;
-    text = value.dump();
+    text = std::move(json);
     return text.c_str();
 }
+const char* Answer(const nlohmann::json& value) { return AnswerText(value.dump()); }
 
 }  // namespace
 
@@ -85,6 +88,14 @@ EMSCRIPTEN_KEEPALIVE const char* hookle_debug_text(const char* name) {
 EMSCRIPTEN_KEEPALIVE int hookle_debug_store_int(const char* key, int fallback) {
     Engine* engine = WebGameEngine();
     return engine ? engine->store().GetInt(key, fallback) : fallback;
+}
+
+// The remote setting `key` as its JSON value; null when the game holds no such setting.
+EMSCRIPTEN_KEEPALIVE const char* hookle_debug_remote(const char* key) {
+    if (!PlatformServices::current) return Answer(nullptr);
+    const auto& remote = PlatformServices::current->Analytics().Remote();
+    const auto it = remote.find(std::string_view(key));
+    return it == remote.end() ? Answer(nullptr) : AnswerText(it->second.dump());
 }
 
 // The active scene's name; "" before the boot.

@@ -16,15 +16,16 @@ const types = {
   '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
 };
 
-// Serves `dir` on 127.0.0.1 at a free port; `sent` lists every answered request with its size.
-export async function serve(dir = root) {
+// Serves `dir` on 127.0.0.1 at a free port, and `extra` files by name ({'/x.json': text}) beside it; `sent`
+// lists every answered request with its size.
+export async function serve(dir = root, extra = {}) {
   const sent = [];
   const server = createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
     try {
-      const body = await readFile(file);
+      const body = name in extra ? Buffer.from(extra[name]) : await readFile(file);
       res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
                            'Cache-Control': 'no-store' });
       res.end(body);
@@ -74,6 +75,8 @@ export const hooks = {
     Module.ccall('hookle_debug_text', 'number', ['string'], [n]))), name),
   storeInt: (page, key, fallback) => page.evaluate(([k, f]) =>
     Module.ccall('hookle_debug_store_int', 'number', ['string', 'number'], [k, f]), [key, fallback]),
+  remote: (page, key) => page.evaluate((k) => JSON.parse(Module.UTF8ToString(
+    Module.ccall('hookle_debug_remote', 'number', ['string'], [k]))), key),
   scene: (page) => page.evaluate(() =>
     typeof Module !== 'undefined' && Module.calledRun
       ? JSON.parse(Module.UTF8ToString(Module._hookle_debug_scene())) : ''),

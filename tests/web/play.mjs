@@ -2,7 +2,7 @@
 // level 1; the test taps the pieces where the game projects them (the debug hook gives the points a finger
 // would use, as the scenario runner's `tap` does) in the order of tests/scenarios/game/first_launch.scn, checks
 // the win panel and the map in screenshots (drawn, and known colours where the game puts them), then reloads
-// the page and checks that the saved LEVEL survived. Exits 0 when every check passed, 1 on the first failure,
+// the page and checks that the saved LEVEL survived; then the page's ?remote= settings, fetched or refused. Exits 0 when every check passed, 1 on the first failure,
 // and 0 with a "skipped" line when no browser can start here.
 //   node tests/web/play.mjs [--shots DIR]
 import { writeFile, mkdir, rm } from 'node:fs/promises';
@@ -111,6 +111,32 @@ async function run(server, context) {
   await pause(0.5);
   const kept = await hooks.storeInt(page, 'LEVEL', -1);
   check(kept === 2, 'LEVEL survives a reload', `read ${kept}`);
+  await page.close();
+}
+
+// ?remote=NAME: a plain file name beside the page is fetched before the boot and its settings reach the game;
+// anything else is refused with one console line and never fetched.
+async function remoteSettings(server, context) {
+  const refusedName = 'https://127.0.0.1/elsewhere.json';
+  for (const [query, fetched] of [['remote_test.json', true], [encodeURIComponent(refusedName), false]]) {
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    const before = server.sent.length;
+    await page.goto(`${server.url}?remote=${query}`);
+    await waitFor(async () => (await hooks.scene(page)) !== '', 'the page to boot', 30000);
+    const requested = server.sent.slice(before).some((s) => s.name === '/remote_test.json');
+    if (fetched) {
+      check(requested && (await hooks.remote(page, 'web_test_setting')) === 41,
+            'a remote settings file beside the page reaches the game before the boot');
+    } else {
+      const refusals = lines.filter((l) => l.includes('refused'));
+      check(!server.sent.slice(before).some((s) => s.name.includes('elsewhere')) && refusals.length === 1 &&
+            (await hooks.remote(page, 'web_test_setting')) === null,
+            'a remote name that is not a plain file name is refused in one console line', lines.join(' | '));
+    }
+    await page.close();
+  }
 }
 
 async function main() {
@@ -119,7 +145,7 @@ async function main() {
     return 0;
   }
   if (shotsDir) await mkdir(shotsDir, { recursive: true });
-  const server = await serve();
+  const server = await serve(undefined, { '/remote_test.json': '{"web_test_setting": 41}' });
   let browser;
   try {
     browser = await launch();
@@ -131,6 +157,7 @@ async function main() {
   let failed = false;
   try {
     await run(server, browser.context);
+    await remoteSettings(server, browser.context);
   } catch (error) {
     failed = true;
     if (!checks.length || checks[checks.length - 1].ok) console.log(`FAIL ${error.message}`);
