@@ -21,6 +21,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 #include "scenes/PieceLook.h"
+#include "web/WebHost.h"
 
 Engine* WebGameEngine();
 
@@ -102,6 +103,14 @@ EMSCRIPTEN_KEEPALIVE const char* hookle_debug_remote(const char* key) {
 EMSCRIPTEN_KEEPALIVE const char* hookle_debug_scene() {
     Engine* engine = WebGameEngine();
     return Answer(engine ? engine->scenes().active().name : std::string());
+}
+
+// Opens the scene `name` at the end of this frame, as the game's own scene changes do.
+EMSCRIPTEN_KEEPALIVE void hookle_debug_open_scene(const char* name) { SceneManager::LoadScene(std::string(name)); }
+
+// Milliseconds the last animation frame spent in the engine's frame and the drawing calls.
+EMSCRIPTEN_KEEPALIVE double hookle_debug_frame_work_ms() {
+    return WebHost::current ? WebHost::current->lastFrameWorkMs() : 0.0;
 }
 
 }  // extern "C"

@@ -75,6 +75,9 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 void OnAnimationFrame(void* host) { static_cast<WebHost*>(host)->Frame(); }
 
+// The first drawn frame as a performance mark (the measurements read the time from navigation to it).
+EM_JS(void, hookle_mark_first_frame, (), { performance.mark('hookle-first-frame'); });
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void hookle_page_hidden() {
@@ -171,6 +174,9 @@ void WebHost::Frame() {
     FollowCanvasSize();
     engine_.Frame(std::clamp(dt, 0.0f, DesktopHost::kMaxFrameTime));
     Draw();
+    lastFrameWorkMs_ = emscripten_get_now() - now;
+    if (!firstFrameMarked_) hookle_mark_first_frame();
+    firstFrameMarked_ = true;
     if (afterFrame) afterFrame();
 }
 

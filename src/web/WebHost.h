@@ -40,6 +40,8 @@ public:
     std::function<void()> afterHidden;
 
     PointerFeed& pointer() { return pointer_; }
+    // What the last frame cost on the main thread (engine frame and drawing calls), in milliseconds.
+    double lastFrameWorkMs() const { return lastFrameWorkMs_; }
     Engine& engine() { return engine_; }
 
     // The live host (the page has one), for the browser's callbacks.
@@ -57,5 +59,7 @@ private:
     std::unique_ptr<ClusterRenderer> cluster_;
     std::unique_ptr<UIRenderer> ui_;
     double lastFrameMs_ = 0.0;
+    double lastFrameWorkMs_ = 0.0;
+    bool firstFrameMarked_ = false;
     bool visible_ = true;
 };
