@@ -95,13 +95,16 @@ void DesktopHost::UpdateScreenSize() {
     pointer_.Resize({w, h}, {static_cast<float>(windowW), static_cast<float>(windowH)});
 }
 
-glm::ivec2 DesktopHost::drawableSize() const { return pointer_.drawable(); }
+glm::ivec2 DesktopHost::drawableSize() const {
+    return pointer_.drawable();
+}
 
 void DesktopHost::OnFinger(const SDL_TouchFingerEvent& finger, PointerFeed::Phase phase) {
     // SDL gives fingers in 0..1 of the window; the feed takes window units.
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    pointer_.Finger(finger.fingerId, {finger.x * static_cast<float>(w), finger.y * static_cast<float>(h)}, phase);
+    pointer_.Finger(finger.fingerId, {finger.x * static_cast<float>(w), finger.y * static_cast<float>(h)},
+                    phase);
 }
 
 bool DesktopHost::PumpEvents() {
@@ -125,8 +128,9 @@ bool DesktopHost::PumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    pointer_.Mouse(glm::vec2(e.button.x, e.button.y),
-                                   e.type == SDL_MOUSEBUTTONDOWN ? PointerFeed::Phase::Down : PointerFeed::Phase::Up);
+                    pointer_.Mouse(glm::vec2(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN
+                                                                          ? PointerFeed::Phase::Down
+                                                                          : PointerFeed::Phase::Up);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -137,7 +141,8 @@ bool DesktopHost::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!e.key.repeat) engine_.input().SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                if (!e.key.repeat)
+                    engine_.input().SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             default:
                 break;
@@ -162,7 +167,9 @@ void DesktopHost::Draw(bool present) {
     if (present) SDL_GL_SwapWindow(window_);
 }
 
-Screenshot DesktopHost::Capture() const { return Screenshot::Capture(pointer_.drawable().x, pointer_.drawable().y); }
+Screenshot DesktopHost::Capture() const {
+    return Screenshot::Capture(pointer_.drawable().x, pointer_.drawable().y);
+}
 
 void DesktopHost::RunLoop() {
     Uint64 last = SDL_GetPerformanceCounter();
@@ -187,7 +194,8 @@ int DesktopHost::RunWindow(Engine& engine, const CommandLine& cl) {
     }
     // Links the game opens (contact mail, store page) go to the system's opener, for the schemes it uses.
     Application::SetUrlOpener([](const std::string& url) {
-        const bool known = url.starts_with("mailto:") || url.starts_with("market://") || url.starts_with("https://");
+        const bool known =
+            url.starts_with("mailto:") || url.starts_with("market://") || url.starts_with("https://");
         if (!known || SDL_OpenURL(url.c_str()) != 0)
             Log::Warning("DesktopHost: could not open the link " + url);
     });

@@ -37,7 +37,8 @@ std::optional<std::string> PercentDecode(std::string_view text) {
 std::string Refusal(const std::string& name) {
     if (name.empty()) return "it is empty";
     if (name.find(':') != std::string::npos) return "it names a scheme";
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return "it holds a slash";
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+        return "it holds a slash";
     if (name.find("..") != std::string::npos) return "it holds \"..\"";
     for (char c : name)
         if (std::iscntrl(static_cast<unsigned char>(c))) return "it holds a control character";
@@ -84,11 +85,12 @@ std::string WebPage::RemoteSettingsFile(std::string_view query) {
 
 std::string WebPage::KeyName(std::string_view domKey) {
     static const std::pair<std::string_view, std::string_view> kRenamed[] = {
-        {" ", "Space"},        {"Enter", "Return"},     {"ArrowLeft", "Left"}, {"ArrowRight", "Right"},
-        {"ArrowUp", "Up"},     {"ArrowDown", "Down"},   {"Esc", "Escape"},
+        {" ", "Space"},    {"Enter", "Return"},   {"ArrowLeft", "Left"}, {"ArrowRight", "Right"},
+        {"ArrowUp", "Up"}, {"ArrowDown", "Down"}, {"Esc", "Escape"},
     };
     for (const auto& [dom, engine] : kRenamed)
         if (domKey == dom) return std::string(engine);
-    if (domKey.size() == 1) return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(domKey[0]))));
+    if (domKey.size() == 1)
+        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(domKey[0]))));
     return std::string(domKey);
 }

@@ -1,7 +1,8 @@
 // DebugHooks.cpp -- what the browser test reads from the running game, exported to the page's script: where
 // the remaining pieces are on screen (the point a finger would tap, as the scenario runner's `tap` finds
-// it), where a named UI element is, a label's text, a saved key, a remote setting and the scene's name. Read-only: nothing
-// here changes the game. Points are screen pixels of the canvas's drawing buffer, origin bottom-left.
+// it), where a named UI element is, a label's text, a saved key, a remote setting and the scene's name.
+// Read-only: nothing here changes the game. Points are screen pixels of the canvas's drawing buffer, origin
+// bottom-left.
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,9 @@ const char* AnswerText(std::string json) {
     text = std::move(json);
     return text.c_str();
 }
-const char* Answer(const nlohmann::json& value) { return AnswerText(value.dump()); }
+const char* Answer(const nlohmann::json& value) {
+    return AnswerText(value.dump());
+}
 
 }  // namespace
 
@@ -63,7 +66,8 @@ EMSCRIPTEN_KEEPALIVE const char* hookle_debug_pieces() {
     return Answer({{"width", Screen::width()}, {"height", Screen::height()}, {"pieces", pieces}});
 }
 
-// {"found", "visible", "x", "y", "width", "height"}: the centre and size of the named UI element's screen rect.
+// {"found", "visible", "x", "y", "width", "height"}: the centre and size of the named UI element's screen
+// rect.
 EMSCRIPTEN_KEEPALIVE const char* hookle_debug_element(const char* name) {
     GameObject* object = GameObject::FindIncludingInactive(name);
     const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
@@ -106,7 +110,9 @@ EMSCRIPTEN_KEEPALIVE const char* hookle_debug_scene() {
 }
 
 // Opens the scene `name` at the end of this frame, as the game's own scene changes do.
-EMSCRIPTEN_KEEPALIVE void hookle_debug_open_scene(const char* name) { SceneManager::LoadScene(std::string(name)); }
+EMSCRIPTEN_KEEPALIVE void hookle_debug_open_scene(const char* name) {
+    SceneManager::LoadScene(std::string(name));
+}
 
 // Milliseconds the last animation frame spent in the engine's frame and the drawing calls.
 EMSCRIPTEN_KEEPALIVE double hookle_debug_frame_work_ms() {

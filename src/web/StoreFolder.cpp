@@ -14,6 +14,7 @@ double lastSaveMs = 0.0;
 constexpr double kSaveEveryMs = 1000.0;
 
 // Mounts and populates; answers through hookle_store_loaded(ok).
+// clang-format off
 EM_JS(void, hookle_store_mount, (const char* folder), {
     const path = UTF8ToString(folder);
     try {
@@ -26,8 +27,10 @@ EM_JS(void, hookle_store_mount, (const char* folder), {
     }
     FS.syncfs(true, (error) => Module._hookle_store_loaded(error ? 0 : 1));
 });
+// clang-format on
 
 // Saves when the files changed since the last save (their newest time stamp), one save at a time.
+// clang-format off
 EM_JS(void, hookle_store_save, (const char* folder, int force), {
     const path = UTF8ToString(folder);
     const state = Module.hookleStore || (Module.hookleStore = {running: false, again: false, saved: 0});
@@ -48,15 +51,19 @@ EM_JS(void, hookle_store_save, (const char* folder, int force), {
         if (state.again) { state.again = false; Module._hookle_store_save_now(); }
     });
 });
+// clang-format on
 
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void hookle_store_loaded(int ok) {
-    if (!ok) Log::Warning("web: the saved store could not be read from IndexedDB; this page starts a fresh one");
+    if (!ok)
+        Log::Warning("web: the saved store could not be read from IndexedDB; this page starts a fresh one");
     if (auto ready = std::exchange(onLoaded, nullptr)) ready();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void hookle_store_save_now() { hookle_store_save(StoreFolder::kFolder, 1); }
+extern "C" EMSCRIPTEN_KEEPALIVE void hookle_store_save_now() {
+    hookle_store_save(StoreFolder::kFolder, 1);
+}
 
 void StoreFolder::Load(std::function<void()> ready) {
     onLoaded = std::move(ready);

@@ -1,7 +1,7 @@
 // StoreFolder.h -- where the device store lives in the page while it is SQLite over emscripten's in-memory
-// files: a folder mounted on the browser's IndexedDB (IDBFS), loaded before the boot and written back a moment
-// after the store's files change, and when the page is hidden or left (after the focus-loss commit). Off
-// (HOOKLE_WEB_SQLITE off, so HOOKLE_WEB_IDBFS 0) once the store has its own browser-storage backend.
+// files: a folder mounted on the browser's IndexedDB (IDBFS), loaded before the boot and written back a
+// moment after the store's files change, and when the page is hidden or left (after the focus-loss commit).
+// Off (HOOKLE_WEB_SQLITE off, so HOOKLE_WEB_IDBFS 0) once the store has its own browser-storage backend.
 #pragma once
 
 #include <functional>

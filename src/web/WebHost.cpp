@@ -20,16 +20,20 @@ namespace {
 using Phase = PointerFeed::Phase;
 
 // The canvas's top-left corner in client (viewport) coordinates, for events registered on the window.
+// clang-format off
 EM_JS(void, hookle_canvas_origin, (double* left, double* top), {
     const rect = document.querySelector('#canvas').getBoundingClientRect();
     HEAPF64[left >> 3] = rect.left;
     HEAPF64[top >> 3] = rect.top;
 });
+// clang-format on
 
 // pagehide reaches the game through an exported function; html5.h has no handler for it.
+// clang-format off
 EM_JS(void, hookle_listen_pagehide, (), {
     window.addEventListener('pagehide', () => Module._hookle_page_hidden());
 });
+// clang-format on
 
 glm::vec2 CanvasPoint(long clientX, long clientY) {
     double left = 0, top = 0;
@@ -51,7 +55,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
 // mouse events it would make up from the touch (they would press twice).
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     if (!WebHost::current) return EM_FALSE;
-    const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Phase::Down
+    const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::Down
                         : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Move
                                                              : Phase::Up;  // touchend, touchcancel
     for (int i = 0; i < e->numTouches; ++i) {
@@ -73,10 +77,14 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
-void OnAnimationFrame(void* host) { static_cast<WebHost*>(host)->Frame(); }
+void OnAnimationFrame(void* host) {
+    static_cast<WebHost*>(host)->Frame();
+}
 
 // The first drawn frame as a performance mark (the measurements read the time from navigation to it).
+// clang-format off
 EM_JS(void, hookle_mark_first_frame, (), { performance.mark('hookle-first-frame'); });
+// clang-format on
 
 }  // namespace
 
@@ -163,7 +171,8 @@ void WebHost::FollowCanvasSize() {
     if (drawable.x <= 0 || drawable.y <= 0) return;  // not laid out yet
     int width = 0, height = 0;
     emscripten_get_canvas_element_size(kCanvas, &width, &height);
-    if (width != drawable.x || height != drawable.y) emscripten_set_canvas_element_size(kCanvas, drawable.x, drawable.y);
+    if (width != drawable.x || height != drawable.y)
+        emscripten_set_canvas_element_size(kCanvas, drawable.x, drawable.y);
     pointer_.Resize(drawable, {static_cast<float>(cssWidth), static_cast<float>(cssHeight)});
 }
 

@@ -40,13 +40,17 @@ struct Game {
 Game* game = nullptr;
 std::string requestedRemote;  // the remote file the page's query names, for the fetch's error line
 
+// clang-format off
 EM_JS(char*, hookle_page_query, (), { return stringToNewUTF8(window.location.search); });
+// clang-format on
 
 // Vibration where the browser has it; each preset a short pattern in milliseconds.
+// clang-format off
 EM_JS(void, hookle_vibrate, (const int* pattern, int count), {
     if (!navigator.vibrate) return;
     navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
 });
+// clang-format on
 
 void Vibrate(HapticPreset preset) {
     static const int kSoft[] = {10}, kMedium[] = {20}, kHeavy[] = {35};
@@ -65,12 +69,16 @@ void Vibrate(HapticPreset preset) {
     }
 }
 
+// clang-format off
 EM_JS(void, hookle_open_link, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+// clang-format on
 
 // The page's status line under the canvas: "" hides it.
+// clang-format off
 EM_JS(void, hookle_set_status, (const char* text), {
     if (Module.setStatus) Module.setStatus(UTF8ToString(text));
 });
+// clang-format on
 
 // The start scene: the boot scene, or the first one registered.
 int StartScene(const SceneManager& scenes) {
@@ -136,7 +144,9 @@ void BootWithStore(const std::string& remoteFile) {
 #endif
 }
 
-void OnRemoteFetched(const char*) { BootWithStore(kRemoteCopy); }
+void OnRemoteFetched(const char*) {
+    BootWithStore(kRemoteCopy);
+}
 
 void OnRemoteFailed(const char*) {
     Log::Error("web: the remote settings file '" + requestedRemote + "' could not be fetched; none are used");
@@ -146,7 +156,9 @@ void OnRemoteFailed(const char*) {
 }  // namespace
 
 // The debug hooks read the booted game (src/web/DebugHooks.cpp).
-Engine* WebGameEngine() { return game ? game->engine.get() : nullptr; }
+Engine* WebGameEngine() {
+    return game ? game->engine.get() : nullptr;
+}
 
 int main() {
     char* query = hookle_page_query();

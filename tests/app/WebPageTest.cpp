@@ -12,14 +12,10 @@ TEST(WebPageTest, QueryValuesAreFoundAndDecoded) {
         std::optional<std::string> value;
     };
     const Case cases[] = {
-        {"?remote=a.json", "a.json"},
-        {"?x=1&remote=live%20settings.json&y", "live settings.json"},
-        {"remote=a+b.json", "a b.json"},
-        {"?remote", ""},
-        {"?xremote=a.json", std::nullopt},
-        {"?remote=%2", std::nullopt},
-        {"?remote=%zz.json", std::nullopt},
-        {"", std::nullopt},
+        {"?remote=a.json", "a.json"},       {"?x=1&remote=live%20settings.json&y", "live settings.json"},
+        {"remote=a+b.json", "a b.json"},    {"?remote", ""},
+        {"?xremote=a.json", std::nullopt},  {"?remote=%2", std::nullopt},
+        {"?remote=%zz.json", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(WebPage::QueryValue(c.query, "remote"), c.value) << c.query;
 }
@@ -47,8 +43,9 @@ TEST(WebPageTest, OnlyAPlainFileNameBesideThePageIsFetched) {
 
 TEST(WebPageTest, KeysAreNamedAsTheDesktopNamesThem) {
     const std::pair<const char*, const char*> cases[] = {
-        {"k", "K"}, {"M", "M"}, {"1", "1"}, {" ", "Space"}, {"Escape", "Escape"},
-        {"F1", "F1"}, {"Enter", "Return"}, {"ArrowLeft", "Left"}, {"Tab", "Tab"},
+        {"k", "K"},           {"M", "M"},   {"1", "1"},          {" ", "Space"},
+        {"Escape", "Escape"}, {"F1", "F1"}, {"Enter", "Return"}, {"ArrowLeft", "Left"},
+        {"Tab", "Tab"},
     };
     for (const auto& [dom, engine] : cases) EXPECT_EQ(WebPage::KeyName(dom), engine) << dom;
 }

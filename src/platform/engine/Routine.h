@@ -15,13 +15,19 @@
 
 class Component;
 
-// Awaiting hands control straight to the next coroutine (a tail call) where the target has tail calls; the
-// browser build's WebAssembly has none, so there a nested routine and its caller resume each other as calls
-// (the stack grows with the nesting depth only).
+// Awaiting hands control to the next coroutine as a tail call (symmetric transfer) where the target has tail
+// calls. The browser build's WebAssembly has none, so there the next coroutine is resumed as a call (the
+// stack grows with the nesting depth of routines only).
 #if defined(__EMSCRIPTEN__)
-#define HOOKLE_SYMMETRIC_TRANSFER 0
+using RoutineTransfer = void;
+inline void TransferTo(coro::coroutine_handle<> next) {
+    next.resume();
+}
 #else
-#define HOOKLE_SYMMETRIC_TRANSFER 1
+using RoutineTransfer = coro::coroutine_handle<>;
+inline coro::coroutine_handle<> TransferTo(coro::coroutine_handle<> next) {
+    return next;
+}
 #endif
 
 class Routine {
@@ -34,17 +40,10 @@ public:
         coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-#if HOOKLE_SYMMETRIC_TRANSFER
-            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+            RoutineTransfer await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                 auto next = h.promise().continuation;
-                return next ? next : coro::noop_coroutine();
+                return TransferTo(next ? next : coro::noop_coroutine());
             }
-#else
-            // The caller may destroy this frame while it runs on; nothing here touches the frame after it.
-            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
-                if (auto next = h.promise().continuation) next.resume();
-            }
-#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -68,18 +67,11 @@ public:
 
     // Awaiting a routine runs it as a nested step of the caller.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-#if HOOKLE_SYMMETRIC_TRANSFER
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> caller) noexcept {
+    // Where the transfer is a call, the nested routine may end the caller, and this object with it.
+    RoutineTransfer await_suspend(coro::coroutine_handle<> caller) noexcept {
         handle_.promise().continuation = caller;
-        return handle_;
+        return TransferTo(handle_);
     }
-#else
-    void await_suspend(coro::coroutine_handle<> caller) noexcept {
-        Handle nested = handle_;
-        nested.promise().continuation = caller;
-        nested.resume();  // may resume and end the caller, and with it this object
-    }
-#endif
     void await_resume() const noexcept {}
 
 private:
@@ -89,7 +81,8 @@ private:
 
 // Resumes in the frame phase for timed sequences once `seconds` of game time have passed.
 struct WaitForSeconds {
-    constexpr explicit WaitForSeconds(float s) : seconds(s) {}  // clang 14 has no aggregate ( ) initialisation
+    // A constructor, as the browser build's clang 14 has no parenthesised aggregate initialisation.
+    constexpr explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(coro::coroutine_handle<> h) const;
