@@ -106,7 +106,7 @@ bool WebHost::Init(const std::string& assetsDir, std::string& error) {
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.depth = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    attributes.antialias = EM_FALSE;
     attributes.alpha = EM_FALSE;
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
