@@ -13,7 +13,6 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScreenshotWords.h"
 #include "app/SoundPlayer.h"
-#include "level/ObjectRotate.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -22,16 +21,13 @@
 
 namespace {
 
-// The cluster's default turning rate (RotateSpeed's default): a drag across the whole screen width turns
-// the cluster by about half a turn at this speed.
-constexpr float kDefaultTurnSpeed = 75.0f;
-constexpr float kDegreesPerScreenWidth = 180.0f;
 // A screenshot of the start scene alone runs this many frames unless --frames says otherwise.
 constexpr int kScreenshotFrames = 3;
 
 }  // namespace
 
-DesktopHost::DesktopHost(Engine& engine, const Options& options) : engine_(engine), options_(options) {}
+DesktopHost::DesktopHost(Engine& engine, const Options& options)
+    : engine_(engine), options_(options), pointer_(engine.input()) {}
 
 std::unique_ptr<DesktopHost> DesktopHost::Open(Engine& engine, const Options& options, std::string& error) {
     std::unique_ptr<DesktopHost> host(new DesktopHost(engine, options));
@@ -98,24 +94,22 @@ DesktopHost::~DesktopHost() {
 }
 
 void DesktopHost::UpdateScreenSize() {
-    int w = 0, h = 0;
+    int w = 0, h = 0, windowW = 1, windowH = 1;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) return;  // minimised: keep the last size
-    drawable_ = {w, h};
-    Screen::SetSize(w, h);
-    const float pixelsPerUnit = static_cast<float>(w) * kDefaultTurnSpeed * ObjectRotate::kDegreesPerAxisUnit /
-                                kDegreesPerScreenWidth;
-    engine_.input().SetAxisPixelsPerUnit(pixelsPerUnit);
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    pointer_.Resize({w, h}, {static_cast<float>(windowW), static_cast<float>(windowH)});
 }
 
-glm::ivec2 DesktopHost::drawableSize() const { return drawable_; }
+glm::ivec2 DesktopHost::drawableSize() const {
+    return pointer_.drawable();
+}
 
-glm::vec2 DesktopHost::ToScreen(glm::vec2 windowPoint) const {
+void DesktopHost::OnFinger(const SDL_TouchFingerEvent& finger, PointerFeed::Phase phase) {
+    // SDL gives fingers in 0..1 of the window; the feed takes window units.
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    const glm::vec2 scale = glm::vec2(drawable_) / glm::vec2(std::max(w, 1), std::max(h, 1));
-    // Window coordinates run from the top; the engine's screen from the bottom.
-    return {windowPoint.x * scale.x, static_cast<float>(drawable_.y) - windowPoint.y * scale.y};
+    pointer_.Finger(finger.fingerId, {finger.x * static_cast<float>(w), finger.y * static_cast<float>(h)},
+                    phase);
 }
 
 void DesktopHost::EnableOverlays() {
@@ -128,27 +122,6 @@ void DesktopHost::EnableOverlays() {
 // gets through, so no press is left hanging.
 bool DesktopHost::PointerBlocked(bool release) const {
     return overlays_ && overlays_->TakesPointer() && !(release && engine_.input().held());
-}
-
-void DesktopHost::OnMouse(glm::vec2 windowPoint, int held) {
-    if (!fingers_.empty()) return;  // a touch owns the pointer while it lasts
-    InputState& input = engine_.input();
-    if (held < 0)
-        input.SetPointerPosition(ToScreen(windowPoint));
-    else
-        input.SetPointer(ToScreen(windowPoint), held == 1);
-}
-
-void DesktopHost::OnFinger(const SDL_TouchFingerEvent& finger, bool down, bool up) {
-    InputState& input = engine_.input();
-    if (down && std::find(fingers_.begin(), fingers_.end(), finger.fingerId) == fingers_.end())
-        fingers_.push_back(finger.fingerId);
-    const bool primary = !fingers_.empty() && fingers_.front() == finger.fingerId;
-    const glm::vec2 point{finger.x * static_cast<float>(drawable_.x), (1.0f - finger.y) * static_cast<float>(drawable_.y)};
-    if (primary) input.SetPointer(point, !up);
-    if (up) std::erase(fingers_, finger.fingerId);
-    // The next finger still down becomes the pointer where it is now, without a new press.
-    input.SetTouchCount(static_cast<int>(fingers_.size()));
 }
 
 bool DesktopHost::PumpEvents() {
@@ -168,25 +141,30 @@ bool DesktopHost::PumpEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && !PointerBlocked(false))
-                    OnMouse({e.motion.x, e.motion.y}, -1);
+                    pointer_.Mouse(glm::vec2(e.motion.x, e.motion.y), PointerFeed::Phase::Move);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
                     !PointerBlocked(e.type == SDL_MOUSEBUTTONUP))
-                    OnMouse({e.button.x, e.button.y}, e.type == SDL_MOUSEBUTTONDOWN ? 1 : 0);
+                    pointer_.Mouse(glm::vec2(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN
+                                                                          ? PointerFeed::Phase::Down
+                                                                          : PointerFeed::Phase::Up);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION:
                 if (!PointerBlocked(e.type == SDL_FINGERUP))
-                    OnFinger(e.tfinger, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
+                    OnFinger(e.tfinger, e.type == SDL_FINGERDOWN ? PointerFeed::Phase::Down
+                                        : e.type == SDL_FINGERUP ? PointerFeed::Phase::Up
+                                                                 : PointerFeed::Phase::Move);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 // Keys typed into an overlay's field are not the game's (M and K are developer keys).
                 if (e.type == SDL_KEYDOWN && overlays_ && overlays_->TakesKeyboard()) break;
-                if (!e.key.repeat) engine_.input().SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                if (!e.key.repeat)
+                    engine_.input().SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             default:
                 break;
@@ -197,7 +175,7 @@ bool DesktopHost::PumpEvents() {
 
 void DesktopHost::Draw(bool present) {
     UpdateScreenSize();
-    const int w = drawable_.x, h = drawable_.y;
+    const int w = pointer_.drawable().x, h = pointer_.drawable().y;
     const Camera* camera = Camera::main();
     glViewport(0, 0, w, h);
     const glm::vec4 bg = camera ? camera->backgroundColor : glm::vec4(0.93f, 0.95f, 0.98f, 1.0f);
@@ -212,7 +190,9 @@ void DesktopHost::Draw(bool present) {
     if (present) SDL_GL_SwapWindow(window_);
 }
 
-Screenshot DesktopHost::Capture() const { return Screenshot::Capture(drawable_.x, drawable_.y); }
+Screenshot DesktopHost::Capture() const {
+    return Screenshot::Capture(pointer_.drawable().x, pointer_.drawable().y);
+}
 
 void DesktopHost::RunLoop() {
     Uint64 last = SDL_GetPerformanceCounter();
@@ -238,7 +218,8 @@ int DesktopHost::RunWindow(Engine& engine, const CommandLine& cl) {
     }
     // Links the game opens (contact mail, store page) go to the system's opener, for the schemes it uses.
     Application::SetUrlOpener([](const std::string& url) {
-        const bool known = url.starts_with("mailto:") || url.starts_with("market://") || url.starts_with("https://");
+        const bool known =
+            url.starts_with("mailto:") || url.starts_with("market://") || url.starts_with("https://");
         if (!known || SDL_OpenURL(url.c_str()) != 0)
             Log::Warning("DesktopHost: could not open the link " + url);
     });

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PointerFeed.h"
 #include "render/ClusterRenderer.h"
 #include "render/Screenshot.h"
 #include "render/UIRenderer.h"
@@ -65,9 +66,7 @@ private:
     DesktopHost(Engine& engine, const Options& options);
     bool Start(std::string& error);
     void UpdateScreenSize();
-    void OnMouse(glm::vec2 windowPoint, int held);
-    void OnFinger(const SDL_TouchFingerEvent& finger, bool down, bool up);
-    glm::vec2 ToScreen(glm::vec2 windowPoint) const;
+    void OnFinger(const SDL_TouchFingerEvent& finger, PointerFeed::Phase phase);
     bool PointerBlocked(bool release) const;
 
     Engine& engine_;
@@ -78,7 +77,6 @@ private:
     std::unique_ptr<UIRenderer> ui_;
     std::unique_ptr<SoundPlayer> sound_;  // null without an audio device: the game plays silent
     std::unique_ptr<OverlayHost> overlays_;
-    std::vector<int64_t> fingers_;  // held, first one down first: it is the pointer
-    glm::ivec2 drawable_{0};
+    PointerFeed pointer_;  // mouse and fingers to the engine's pointer, the same mapping as the browser's
     bool sdlStarted_ = false;
 };

@@ -33,6 +33,7 @@ HapticsService::HapticsService(MainThreadQueue& queue, CallRecorder& recorder)
 
 bool HapticsService::Play(HapticPreset preset) {
     Record("play", Json{{"preset", ToString(preset)}, {"played", enabled_}});
+    if (enabled_ && output_) output_(preset);
     return enabled_;
 }
 

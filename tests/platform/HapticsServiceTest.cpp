@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(HapticsService, PlaysPresetsOnlyWhileSwitchedOn) {
     MainThreadQueue queue;
     CallRecorder recorder;
@@ -26,4 +28,18 @@ TEST(HapticsService, PresetNamesRoundTrip) {
                    HapticPreset::MediumImpact, HapticPreset::HeavyImpact})
         EXPECT_EQ(ParseHapticPreset(ToString(p)), p);
     EXPECT_EQ(ParseHapticPreset("Buzz"), std::nullopt);
+}
+
+TEST(HapticsService, TheOutputGetsOnlyThePresetsThatPlayed) {
+    MainThreadQueue queue;
+    CallRecorder recorder;
+    HapticsService haptics(queue, recorder);
+    std::vector<HapticPreset> played;
+    haptics.SetOutput([&](HapticPreset preset) { played.push_back(preset); });
+    haptics.Play(HapticPreset::Success);
+    haptics.SetEnabled(false);
+    haptics.Play(HapticPreset::Failure);
+    haptics.SetEnabled(true);
+    haptics.Play(HapticPreset::MediumImpact);
+    EXPECT_EQ(played, (std::vector<HapticPreset>{HapticPreset::Success, HapticPreset::MediumImpact}));
 }

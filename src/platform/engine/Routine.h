@@ -15,6 +15,21 @@
 
 class Component;
 
+// Awaiting hands control to the next coroutine as a tail call (symmetric transfer) where the target has tail
+// calls. The browser build's WebAssembly has none, so there the next coroutine is resumed as a call (the
+// stack grows with the nesting depth of routines only).
+#if defined(__EMSCRIPTEN__)
+using RoutineTransfer = void;
+inline void TransferTo(coro::coroutine_handle<> next) {
+    next.resume();
+}
+#else
+using RoutineTransfer = coro::coroutine_handle<>;
+inline coro::coroutine_handle<> TransferTo(coro::coroutine_handle<> next) {
+    return next;
+}
+#endif
+
 class Routine {
 public:
     struct promise_type {
@@ -25,9 +40,9 @@ public:
         coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+            RoutineTransfer await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                 auto next = h.promise().continuation;
-                return next ? next : coro::noop_coroutine();
+                return TransferTo(next ? next : coro::noop_coroutine());
             }
             void await_resume() noexcept {}
         };
@@ -52,9 +67,10 @@ public:
 
     // Awaiting a routine runs it as a nested step of the caller.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> caller) noexcept {
+    // Where the transfer is a call, the nested routine may end the caller, and this object with it.
+    RoutineTransfer await_suspend(coro::coroutine_handle<> caller) noexcept {
         handle_.promise().continuation = caller;
-        return handle_;
+        return TransferTo(handle_);
     }
     void await_resume() const noexcept {}
 
@@ -65,6 +81,8 @@ private:
 
 // Resumes in the frame phase for timed sequences once `seconds` of game time have passed.
 struct WaitForSeconds {
+    // A constructor, as the browser build's clang 14 has no parenthesised aggregate initialisation.
+    constexpr explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(coro::coroutine_handle<> h) const;

@@ -1,0 +1,60 @@
+# The browser build's dependencies (emscripten): the same target names as cmake/Dependencies.cmake, so that the
+# game libraries link unchanged. Bullet, SQLite and Dear ImGui come from Debian's source packages, built by
+# scripts/web into HOOKLE_WEB_PREFIX; glm, fmt and nlohmann-json are header-only and read from Debian's
+# packaged headers through links in the build tree (the whole of /usr/include would shadow emscripten's libc).
+set(HOOKLE_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
+    "Where scripts/web installs the browser builds of Bullet, SQLite and Dear ImGui")
+# The device store's SQLite: on until the browser-storage backend replaces it; off leaves SQLite::SQLite3 empty.
+option(HOOKLE_WEB_SQLITE "Browser build: link SQLite's amalgamation for the device store" ON)
+
+foreach(stamp bullet imgui)
+  if(NOT EXISTS "${HOOKLE_WEB_PREFIX}/.${stamp}")
+    message(FATAL_ERROR "The browser build of '${stamp}' is missing in ${HOOKLE_WEB_PREFIX}: run scripts/web")
+  endif()
+endforeach()
+
+set(HOOKLE_HOST_HEADERS "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY ${HOOKLE_HOST_HEADERS})
+foreach(dir glm fmt nlohmann)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/deps")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${HOOKLE_HOST_HEADERS}/${dir} SYMBOLIC)
+endforeach()
+
+add_library(glm::glm INTERFACE IMPORTED)
+set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${HOOKLE_HOST_HEADERS})
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${HOOKLE_HOST_HEADERS})
+add_library(fmt::fmt INTERFACE IMPORTED)
+set_target_properties(fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${HOOKLE_HOST_HEADERS}
+                      INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
+
+add_library(PkgConfig::BULLET INTERFACE IMPORTED)
+set_target_properties(PkgConfig::BULLET PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${HOOKLE_WEB_PREFIX}/include/bullet"
+  INTERFACE_LINK_LIBRARIES
+    "${HOOKLE_WEB_PREFIX}/lib/libBulletDynamics.a;${HOOKLE_WEB_PREFIX}/lib/libBulletCollision.a;${HOOKLE_WEB_PREFIX}/lib/libLinearMath.a")
+
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+if(HOOKLE_WEB_SQLITE)
+  if(NOT EXISTS "${HOOKLE_WEB_PREFIX}/.sqlite")
+    message(FATAL_ERROR "The browser build of SQLite is missing in ${HOOKLE_WEB_PREFIX}: run scripts/web")
+  endif()
+  set_target_properties(SQLite::SQLite3 PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${HOOKLE_WEB_PREFIX}/include"
+    INTERFACE_LINK_LIBRARIES "${HOOKLE_WEB_PREFIX}/lib/libsqlite3.a")
+endif()
+
+# Dear ImGui's core and its OpenGL ES 3 backend (WebGL2 is GLES 3.0), compiled together by scripts/web.
+add_library(hookle_imgui_gles INTERFACE IMPORTED)
+set_target_properties(hookle_imgui_gles PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${HOOKLE_WEB_PREFIX}/include/imgui;${HOOKLE_WEB_PREFIX}/include/imgui/backends"
+  INTERFACE_COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_ES3
+  INTERFACE_LINK_LIBRARIES "${HOOKLE_WEB_PREFIX}/lib/libimgui.a")
+
+# The browser's C++ library has only <experimental/coroutine> (see CoroutineSupport.h); clang 14 warns on it.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -1,0 +1,65 @@
+// WebHost.h -- the game in a browser page: a WebGL2 context on the page's canvas, the frame as the browser's
+// animation callback with real frame times (clamped as the desktop host clamps them), the canvas's size and
+// device pixel ratio as the screen, mouse and touches through the same PointerFeed as the desktop, keys by
+// the engine's names, the page hidden or left as focus loss (the store commits), and the two renderers drawn
+// in the desktop's order (UI behind, cluster, UI in front).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/PointerFeed.h"
+#include "render/ClusterRenderer.h"
+#include "render/UIRenderer.h"
+
+class Engine;
+
+class WebHost {
+public:
+    // The canvas element the page holds (a CSS selector).
+    static constexpr const char* kCanvas = "#canvas";
+
+    // Creates the WebGL2 context and the renderers; null with `error` set when the browser offers no WebGL2.
+    static std::unique_ptr<WebHost> Open(Engine& engine, const std::string& assetsDir, std::string& error);
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    // Registers the page's input and visibility handlers and hands the frame to the browser's animation
+    // callback; returns at once (the browser owns the loop from here).
+    void Start();
+    // One animation frame: the canvas size, the engine's frame with the time since the last, the drawing.
+    void Frame();
+    // The page went hidden (or was left): focus loss, so the store commits; shown again: focus back.
+    void SetPageVisible(bool visible);
+
+    // Called after each drawn frame, and after the focus loss of a page going hidden (the store's folder
+    // is written back to the browser's storage there while the store has no backend of its own).
+    std::function<void()> afterFrame;
+    std::function<void()> afterHidden;
+
+    PointerFeed& pointer() { return pointer_; }
+    // What the last frame cost on the main thread (engine frame and drawing calls), in milliseconds.
+    double lastFrameWorkMs() const { return lastFrameWorkMs_; }
+    Engine& engine() { return engine_; }
+
+    // The live host (the page has one), for the browser's callbacks.
+    static inline WebHost* current = nullptr;
+
+private:
+    WebHost(Engine& engine);
+    bool Init(const std::string& assetsDir, std::string& error);
+    void FollowCanvasSize();
+    void Draw();
+
+    Engine& engine_;
+    PointerFeed pointer_;
+    int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+    std::unique_ptr<ClusterRenderer> cluster_;
+    std::unique_ptr<UIRenderer> ui_;
+    double lastFrameMs_ = 0.0;
+    double lastFrameWorkMs_ = 0.0;
+    bool firstFrameMarked_ = false;
+    bool visible_ = true;
+};

@@ -1,0 +1,176 @@
+// play.mjs -- the browser build played in Debian's chromium: a fresh profile opens the page, which boots into
+// level 1; the test taps the pieces where the game projects them (the debug hook gives the points a finger
+// would use, as the scenario runner's `tap` does) in the order of tests/scenarios/game/first_launch.scn, checks
+// the win panel and the map in screenshots (drawn, and known colours where the game puts them), then reloads
+// the page and checks that the saved LEVEL survived; then the page's ?remote= settings, fetched or refused. Exits 0 when every check passed, 1 on the first failure,
+// and 0 with a "skipped" line when no browser can start here.
+//   node tests/web/play.mjs [--shots DIR]
+import { writeFile, mkdir, rm } from 'node:fs/promises';
+import path from 'node:path';
+import { serve, launch, hooks, toPage, waitFor, findChromium } from './browser.mjs';
+import { decodePng, hexColour, colourDistance } from './png.mjs';
+
+const shotsDir = process.argv.includes('--shots') ? process.argv[process.argv.indexOf('--shots') + 1] : null;
+const checks = [];
+const logs = [];
+
+function check(ok, what, detail = '') {
+  checks.push({ ok, what });
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${ok || !detail ? '' : ` -- ${detail}`}`);
+  if (!ok) throw new Error(what);
+}
+
+// The page's screenshot as pixels, written to --shots DIR when given.
+async function shoot(page, name) {
+  const png = await page.screenshot();
+  if (shotsDir) await writeFile(path.join(shotsDir, name), png);
+  return decodePng(png);
+}
+
+// A piece's colour lit by some light in the renderer's range (as the desktop's screenshot check reads it).
+function litColourMatches(seen, colour) {
+  const s = seen.map((c) => c / 255);
+  const norm = colour.reduce((sum, c) => sum + c * c, 0);
+  const light = norm > 0 ? s.reduce((sum, c, i) => sum + c * colour[i], 0) / norm : 0;
+  if (light < 0.45 || light > 1.15) return false;
+  return s.every((c, i) => Math.abs(c - Math.min(colour[i] * light, 1)) <= 0.1);
+}
+
+async function tapSlot(page, slot) {
+  const state = await hooks.pieces(page);
+  const piece = state.pieces.find((p) => p.slot === slot);
+  if (!piece) throw new Error(`piece ${slot} is not on screen to tap (on screen: ${state.pieces.map((p) => p.slot)})`);
+  const point = await toPage(page, piece, state);
+  await page.mouse.click(point.x, point.y);
+}
+
+async function elementOnPage(page, name) {
+  const element = await hooks.element(page, name);
+  if (!element.found) throw new Error(`no element '${name}'`);
+  const screen = { width: (await hooks.pieces(page)).width, height: (await hooks.pieces(page)).height };
+  return { ...element, page: await toPage(page, element, screen), scale: (await pageScale(page, screen)) };
+}
+
+async function pageScale(page, screen) {
+  const width = await page.evaluate(() => document.querySelector('#canvas').getBoundingClientRect().width);
+  return width / screen.width;
+}
+
+async function run(server, context) {
+  const page = await context.newPage();
+  page.on('console', (m) => logs.push(`[console] ${m.text()}`));
+  page.on('pageerror', (e) => logs.push(`[page error] ${e.message}`));
+  await page.goto(server.url);
+
+  // A fresh profile boots into level 1 with its four pieces on screen.
+  await waitFor(async () => (await hooks.scene(page)) === 'Level1', 'level 1 to open', 30000);
+  await waitFor(async () => (await hooks.pieces(page)).pieces.length === 4, 'the four pieces of level 1');
+  const level = await shoot(page, 'web_level_1.png');
+  check(level.distinctColours() > 16, 'level 1 is drawn');
+  const start = await hooks.pieces(page);
+  for (const piece of start.pieces) {
+    const at = await toPage(page, piece, start);
+    const seen = level.at(at.x, at.y);
+    check(litColourMatches(seen, piece.colour), `piece ${piece.slot} shows its own colour where the game projects it`,
+          `saw ${seen} for ${piece.colour.map((c) => Math.round(c * 255))}`);
+  }
+
+  // The first launch's winning taps (tests/scenarios/game/first_launch.scn), with its waits in real time.
+  const pause = (s) => page.waitForTimeout(s * 1000);
+  await tapSlot(page, 2); await pause(1);
+  await tapSlot(page, 0); await pause(1.1);
+  await tapSlot(page, 3); await tapSlot(page, 1); await pause(1.1);
+  await tapSlot(page, 2);
+  await waitFor(async () => (await hooks.element(page, 'nextBtn2')).visible, 'the win panel', 10000);
+  await pause(1.5);  // the panel's entrance
+  const win = await shoot(page, 'web_level_1_win.png');
+  check(win.distinctColours() > 16, 'the win panel is drawn');
+  const next = await elementOnPage(page, 'nextBtn2');
+  // The button's green, off its caption: a quarter of its width in from its left edge.
+  const green = win.at(next.page.x - next.width * next.scale * 0.35, next.page.y);
+  check(colourDistance(green, hexColour('#2fbf4f')) <= 24, 'the win panel shows its green Next button',
+        `saw ${green}`);
+
+  // Next goes to the map, where the current level (slot 3) shows 2.
+  await page.mouse.click(next.page.x, next.page.y);
+  await waitFor(async () => (await hooks.scene(page)) === 'LevelMap', 'the map', 10000);
+  check((await hooks.storeInt(page, 'LEVEL', -1)) === 2, 'going on from the win saved LEVEL 2');
+  await pause(1);
+  const map = await shoot(page, 'web_map.png');
+  check(map.distinctColours() > 16, 'the map is drawn');
+  check((await hooks.text(page, 'slot3/number')) === '2', 'the map marks level 2 as the current one');
+  // The ring (250 units) shows around the icon (170 units): sample its band above the centre.
+  const ring = await elementOnPage(page, 'currentRing');
+  const ringColour = map.at(ring.page.x, ring.page.y - ring.height * ring.scale * 0.42);
+  check(colourDistance(ringColour, hexColour('#ffd23f')) <= 24, 'the current level wears its yellow ring',
+        `saw ${ringColour} at the top of the ring`);
+
+  // The page's storage keeps the progress across a reload.
+  await page.reload();
+  await waitFor(async () => (await hooks.scene(page)) !== '', 'the page to boot again', 30000);
+  await pause(0.5);
+  const kept = await hooks.storeInt(page, 'LEVEL', -1);
+  check(kept === 2, 'LEVEL survives a reload', `read ${kept}`);
+  await page.close();
+}
+
+// ?remote=NAME: a plain file name beside the page is fetched before the boot and its settings reach the game;
+// anything else is refused with one console line and never fetched.
+async function remoteSettings(server, context) {
+  const refusedName = 'https://127.0.0.1/elsewhere.json';
+  for (const [query, fetched] of [['remote_test.json', true], [encodeURIComponent(refusedName), false]]) {
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    const before = server.sent.length;
+    await page.goto(`${server.url}?remote=${query}`);
+    await waitFor(async () => (await hooks.scene(page)) !== '', 'the page to boot', 30000);
+    const requested = server.sent.slice(before).some((s) => s.name === '/remote_test.json');
+    if (fetched) {
+      check(requested && (await hooks.remote(page, 'web_test_setting')) === 41,
+            'a remote settings file beside the page reaches the game before the boot');
+    } else {
+      const refusals = lines.filter((l) => l.includes('refused'));
+      check(!server.sent.slice(before).some((s) => s.name.includes('elsewhere')) && refusals.length === 1 &&
+            (await hooks.remote(page, 'web_test_setting')) === null,
+            'a remote name that is not a plain file name is refused in one console line', lines.join(' | '));
+    }
+    await page.close();
+  }
+}
+
+async function main() {
+  if (!findChromium()) {
+    console.log('web: skipped -- no chromium on PATH (scripts/test installs Debian\'s chromium)');
+    return 0;
+  }
+  if (shotsDir) await mkdir(shotsDir, { recursive: true });
+  const server = await serve(undefined, { '/remote_test.json': '{"web_test_setting": 41}' });
+  let browser;
+  try {
+    browser = await launch();
+  } catch (error) {
+    await server.close();
+    console.log(`web: skipped -- the browser cannot start here (${error.message.split('\n')[0]})`);
+    return 0;
+  }
+  let failed = false;
+  try {
+    await run(server, browser.context);
+    await remoteSettings(server, browser.context);
+  } catch (error) {
+    failed = true;
+    if (!checks.length || checks[checks.length - 1].ok) console.log(`FAIL ${error.message}`);
+    console.log('-- the page said:');
+    for (const line of logs.slice(-40)) console.log(line);
+  } finally {
+    await browser.context.close();
+    await rm(browser.profile, { recursive: true, force: true });
+    await server.close();
+  }
+  const passed = checks.filter((c) => c.ok).length;
+  console.log(`web: ${passed} passed, ${failed ? 1 : 0} failed`);
+  return failed ? 1 : 0;
+}
+
+process.exit(await main());
