@@ -5,8 +5,14 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
@@ -27,6 +33,34 @@ constexpr float kDegreesPerScreenWidth = 180.0f;
 // A screenshot of the start scene alone runs this many frames unless --frames says otherwise.
 constexpr int kScreenshotFrames = 3;
 
+// Read while the program's statics start: the stand-in for the process start where the kernel's is not
+// readable.
+const auto kStaticStart = std::chrono::steady_clock::now();
+
+// Milliseconds since the kernel started this process (its start time in /proc, to the kernel's clock tick),
+// or since the program's statics started where /proc is not there.
+double MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t name = text.rfind(')');
+    timespec now{};
+    if (stat && name != std::string::npos && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        // Fields after the command name start with the third, the state; the start time is the 22nd.
+        std::istringstream fields(text.substr(name + 1));
+        std::string field;
+        for (int i = 3; i < 22 && fields >> field;) ++i;
+        unsigned long long ticks = 0;
+        if (fields >> ticks) {
+            const double startMs =
+                static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+            return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 -
+                   startMs;
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStaticStart).count();
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(Engine& engine, const Options& options) : engine_(engine), options_(options) {}
@@ -38,9 +72,14 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(Engine& engine, const Options& op
 }
 
 bool DesktopHost::Start(std::string& error) {
+    // The font atlas rasterises on a worker thread while the window and its context open.
+    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::Load(options_.assetsDir + "/sprites.json"));
+    ui_->PrepareFonts(options_.assetsDir + "/fonts");
     // Touches arrive as finger events only; SDL's synthetic mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // An ES context through EGL, as on phones: on X11 it opens far faster than through GLX.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("no window can open here ({})", SDL_GetError());
         return false;
@@ -74,7 +113,6 @@ bool DesktopHost::Start(std::string& error) {
         error = "the cluster renderer did not start";
         return false;
     }
-    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::Load(options_.assetsDir + "/sprites.json"));
     if (!ui_->Init(options_.assetsDir + "/fonts")) {
         error = "the UI renderer did not start";
         return false;
@@ -98,12 +136,14 @@ void DesktopHost::UpdateScreenSize() {
     if (w <= 0 || h <= 0) return;  // minimised: keep the last size
     drawable_ = {w, h};
     Screen::SetSize(w, h);
-    const float pixelsPerUnit = static_cast<float>(w) * kDefaultTurnSpeed * ObjectRotate::kDegreesPerAxisUnit /
-                                kDegreesPerScreenWidth;
+    const float pixelsPerUnit = static_cast<float>(w) * kDefaultTurnSpeed *
+                                ObjectRotate::kDegreesPerAxisUnit / kDegreesPerScreenWidth;
     engine_.input().SetAxisPixelsPerUnit(pixelsPerUnit);
 }
 
-glm::ivec2 DesktopHost::drawableSize() const { return drawable_; }
+glm::ivec2 DesktopHost::drawableSize() const {
+    return drawable_;
+}
 
 glm::vec2 DesktopHost::ToScreen(glm::vec2 windowPoint) const {
     int w = 1, h = 1;
@@ -127,7 +167,8 @@ void DesktopHost::OnFinger(const SDL_TouchFingerEvent& finger, bool down, bool u
     if (down && std::find(fingers_.begin(), fingers_.end(), finger.fingerId) == fingers_.end())
         fingers_.push_back(finger.fingerId);
     const bool primary = !fingers_.empty() && fingers_.front() == finger.fingerId;
-    const glm::vec2 point{finger.x * static_cast<float>(drawable_.x), (1.0f - finger.y) * static_cast<float>(drawable_.y)};
+    const glm::vec2 point{finger.x * static_cast<float>(drawable_.x),
+                          (1.0f - finger.y) * static_cast<float>(drawable_.y)};
     if (primary) input.SetPointer(point, !up);
     if (up) std::erase(fingers_, finger.fingerId);
     // The next finger still down becomes the pointer where it is now, without a new press.
@@ -163,7 +204,8 @@ bool DesktopHost::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!e.key.repeat) engine_.input().SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                if (!e.key.repeat)
+                    engine_.input().SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             default:
                 break;
@@ -188,17 +230,20 @@ void DesktopHost::Draw(bool present) {
     if (present) SDL_GL_SwapWindow(window_);
 }
 
-Screenshot DesktopHost::Capture() const { return Screenshot::Capture(drawable_.x, drawable_.y); }
+Screenshot DesktopHost::Capture() const {
+    return Screenshot::Capture(drawable_.x, drawable_.y);
+}
 
-void DesktopHost::RunLoop() {
+void DesktopHost::RunLoop(int maxFrames) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (PumpEvents()) {
+    for (int frame = 0; (maxFrames <= 0 || frame < maxFrames) && PumpEvents(); ++frame) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         engine_.Frame(std::clamp(dt, 0.0f, kMaxFrameTime));
         Draw();
+        if (frame == 0) firstPresentMs_ = MillisecondsSinceProcessStart();
     }
     // Closing is a focus loss first, so the game saves as it would when a phone leaves it.
     engine_.SetFocus(false);
@@ -213,11 +258,15 @@ int DesktopHost::RunWindow(Engine& engine, const CommandLine& cl) {
     }
     // Links the game opens (contact mail, store page) go to the system's opener, for the schemes it uses.
     Application::SetUrlOpener([](const std::string& url) {
-        const bool known = url.starts_with("mailto:") || url.starts_with("market://") || url.starts_with("https://");
+        const bool known =
+            url.starts_with("mailto:") || url.starts_with("market://") || url.starts_with("https://");
         if (!known || SDL_OpenURL(url.c_str()) != 0)
             Log::Warning("DesktopHost: could not open the link " + url);
     });
-    host->RunLoop();
+    host->RunLoop(cl.firstFrameReport ? 1 : 0);
+    if (cl.firstFrameReport)
+        std::cout << fmt::format("hookle: first frame presented {:.1f} ms after the process started\n",
+                                 host->firstPresentMs_);
     Application::SetUrlOpener(nullptr);
     return 0;
 }

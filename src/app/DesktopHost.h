@@ -46,12 +46,15 @@ public:
     Screenshot Capture() const;
     glm::ivec2 drawableSize() const;
     const ClusterRenderer& cluster() const { return *cluster_; }
+    const UIRenderer& ui() const { return *ui_; }
 
-    // Plays until the window closes: real frame times (clamped), then focus loss so the store commits.
-    void RunLoop();
+    // Plays until the window closes, or for `maxFrames` frames when it is above 0: real frame times
+    // (clamped), then focus loss so the store commits.
+    void RunLoop(int maxFrames = 0);
 
-    // The modes of the game program: play in a window, or draw a run and write a PNG after its last frame
-    // (the script's, or `frames` of the start scene's). The exit code.
+    // The modes of the game program: play in a window (or, with --first-frame-report, up to the first
+    // presented frame, printing the milliseconds since the process started), or draw a run and write a
+    // PNG after its last frame (the script's, or `frames` of the start scene's). The exit code.
     static int RunWindow(Engine& engine, const CommandLine& cl);
     static int RunScreenshot(Engine& engine, const CommandLine& cl, ScenarioRunner* runner);
 
@@ -71,5 +74,6 @@ private:
     std::unique_ptr<UIRenderer> ui_;
     std::vector<int64_t> fingers_;  // held, first one down first: it is the pointer
     glm::ivec2 drawable_{0};
+    double firstPresentMs_ = 0.0;  // milliseconds from process start to the loop's first presented frame
     bool sdlStarted_ = false;
 };

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <utility>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -71,7 +71,8 @@ struct Corner {
 
 // Two triangles of a quad, wound counter-clockwise seen from the side `normal` points to (back faces are
 // culled), with the face coordinates of the two axes along it.
-void Face(std::vector<Corner>& out, int axis, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
+void Face(std::vector<Corner>& out, int axis, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
+          glm::vec3 normal) {
     if (glm::dot(glm::cross(b - a, c - a), normal) < 0.0f) std::swap(b, d);
     for (const glm::vec3& p : {a, b, c, a, c, d})
         out.push_back({p, normal, glm::vec2(p[(axis + 1) % 3], p[(axis + 2) % 3]) * 2.0f});
@@ -117,11 +118,14 @@ const std::vector<Corner>& MeshCorners(bool arrows) {
     return arrows ? arrow : cube;
 }
 
-uint8_t Channel(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Channel(float value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 // Instances are plain floats: equal bytes are equal instances, and a frame that moved nothing re-uses the
 // vertices already uploaded.
-bool SameInstances(const std::vector<ClusterRenderer::Instance>& a, const std::vector<ClusterRenderer::Instance>& b) {
+bool SameInstances(const std::vector<ClusterRenderer::Instance>& a,
+                   const std::vector<ClusterRenderer::Instance>& b) {
     return a.size() == b.size() &&
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(ClusterRenderer::Instance)) == 0);
 }
@@ -166,8 +170,8 @@ void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows
     Vertex* v = out.data();
     for (const Instance& instance : instances) {
         const glm::mat3 turn(instance.model);
-        const uint8_t colour[4] = {Channel(instance.colour.r), Channel(instance.colour.g), Channel(instance.colour.b),
-                                   Channel(instance.colour.a)};
+        const uint8_t colour[4] = {Channel(instance.colour.r), Channel(instance.colour.g),
+                                   Channel(instance.colour.b), Channel(instance.colour.a)};
         for (const Corner& corner : corners) {
             v->position = glm::vec3(instance.model * glm::vec4(corner.position, 1.0f));
             v->normal = turn * corner.normal;
@@ -207,7 +211,8 @@ bool ClusterRenderer::MakeMesh(Mesh& mesh) {
     glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(kFaceAttribute);
-    glVertexAttribPointer(kFaceAttribute, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, face)));
+    glVertexAttribPointer(kFaceAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, face)));
     glEnableVertexAttribArray(kColourAttribute);
     glVertexAttribPointer(kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, colour)));
@@ -240,6 +245,7 @@ bool ClusterRenderer::Rebuild() {
 }
 
 void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool clearColour) {
+    const auto start = std::chrono::steady_clock::now();
     drawCalls_ = 0;
     uploaded_ = false;
     glViewport(0, 0, width, height);
@@ -274,6 +280,7 @@ void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool cle
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
+    drawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void ClusterRenderer::DrawMesh(const Mesh& mesh, float edge) {

@@ -62,8 +62,10 @@ public:
     const Batches& lastBatches() const { return batches_; }
     // Whether the last Draw rebuilt and uploaded the vertices (something moved since the frame before).
     bool lastUploaded() const { return uploaded_; }
-    // CPU seconds the last Draw spent in our own work (gathering, comparing, expanding), GL calls excluded.
+    // Seconds the last Draw spent in our own work (gathering, comparing, expanding), GL calls excluded.
     double lastBuildSeconds() const { return buildSeconds_; }
+    // Seconds the whole last Draw took on this thread, the driver's work inside the GL calls included.
+    double lastDrawSeconds() const { return drawSeconds_; }
 
 private:
     struct Mesh {
@@ -82,4 +84,5 @@ private:
     bool uploaded_ = false;
     bool ready_ = false;
     double buildSeconds_ = 0.0;
+    double drawSeconds_ = 0.0;
 };
