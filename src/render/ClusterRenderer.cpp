@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <optional>
 #include <utility>
 
 #include "platform/engine/Camera.h"
@@ -164,22 +165,31 @@ void ClusterRenderer::Gather(Batches& out) {
     }
 }
 
-void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows, std::vector<Vertex>& out) {
+void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows, std::vector<Vertex>& out,
+                             std::optional<glm::vec3> eye) {
     const std::vector<Corner>& corners = MeshCorners(arrows);
+    // A facet is one flat side: a cube face is two triangles, an arrow side one.
+    const size_t facet = arrows ? 3 : 6;
     out.resize(instances.size() * corners.size());
     Vertex* v = out.data();
     for (const Instance& instance : instances) {
         const glm::mat3 turn(instance.model);
         const uint8_t colour[4] = {Channel(instance.colour.r), Channel(instance.colour.g),
                                    Channel(instance.colour.b), Channel(instance.colour.a)};
-        for (const Corner& corner : corners) {
-            v->position = glm::vec3(instance.model * glm::vec4(corner.position, 1.0f));
-            v->normal = turn * corner.normal;
-            v->face = corner.face;
-            std::memcpy(v->colour, colour, sizeof colour);
-            ++v;
+        for (size_t first = 0; first < corners.size(); first += facet) {
+            const glm::vec3 normal = turn * corners[first].normal;
+            const glm::vec3 onFacet = glm::vec3(instance.model * glm::vec4(corners[first].position, 1.0f));
+            if (eye && glm::dot(normal, *eye - onFacet) <= 0.0f) continue;  // turned away from the camera
+            for (size_t i = first; i < first + facet; ++i) {
+                v->position = glm::vec3(instance.model * glm::vec4(corners[i].position, 1.0f));
+                v->normal = normal;
+                v->face = corners[i].face;
+                std::memcpy(v->colour, colour, sizeof colour);
+                ++v;
+            }
         }
     }
+    out.resize(static_cast<size_t>(v - out.data()));
 }
 
 ClusterRenderer::~ClusterRenderer() {
@@ -220,17 +230,20 @@ bool ClusterRenderer::MakeMesh(Mesh& mesh) {
     return glGetError() == GL_NO_ERROR;
 }
 
-bool ClusterRenderer::Rebuild() {
+bool ClusterRenderer::Rebuild(glm::vec3 eye) {
     const auto start = std::chrono::steady_clock::now();
     Gather(batches_);
-    const bool cubesMoved = !SameInstances(batches_.cubes, drawn_.cubes);
-    const bool arrowsMoved = !SameInstances(batches_.arrows, drawn_.arrows);
+    // Which faces show depends on the camera too: a camera that moved rebuilds everything.
+    const bool eyeMoved = !drawnEye_ || *drawnEye_ != eye;
+    const bool cubesMoved = eyeMoved || !SameInstances(batches_.cubes, drawn_.cubes);
+    const bool arrowsMoved = eyeMoved || !SameInstances(batches_.arrows, drawn_.arrows);
+    drawnEye_ = eye;
     if (cubesMoved) {
-        Expand(batches_.cubes, false, cube_.vertices);
+        Expand(batches_.cubes, false, cube_.vertices, eye);
         drawn_.cubes = batches_.cubes;
     }
     if (arrowsMoved) {
-        Expand(batches_.arrows, true, arrow_.vertices);
+        Expand(batches_.arrows, true, arrow_.vertices, eye);
         drawn_.arrows = batches_.arrows;
     }
     buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -255,7 +268,7 @@ void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool cle
     }
     glClear(GL_DEPTH_BUFFER_BIT | (clearColour ? GL_COLOR_BUFFER_BIT : 0));
     if (!camera || !ready_) return;
-    uploaded_ = Rebuild();
+    uploaded_ = Rebuild(camera->transform().position());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <vector>
 
 #include "render/GlProgram.h"
@@ -44,8 +45,10 @@ public:
     // origins (the centres of its leading faces), an arrow whose +Y is the piece's slide direction.
     static void Gather(Batches& out);
     // The triangles of `instances` drawn with the cube mesh (`arrows` false) or the arrow mesh, in world
-    // space, each wound counter-clockwise seen from outside.
-    static void Expand(const std::vector<Instance>& instances, bool arrows, std::vector<Vertex>& out);
+    // space, each wound counter-clockwise seen from outside. With `eye`, the sides turned away from a camera
+    // there are left out (the driver would only cull them after transforming them).
+    static void Expand(const std::vector<Instance>& instances, bool arrows, std::vector<Vertex>& out,
+                       std::optional<glm::vec3> eye = std::nullopt);
 
     ClusterRenderer() = default;
     ~ClusterRenderer();
@@ -73,13 +76,14 @@ private:
         std::vector<Vertex> vertices;
     };
     bool MakeMesh(Mesh& mesh);
-    bool Rebuild();
+    bool Rebuild(glm::vec3 eye);
     void DrawMesh(const Mesh& mesh, float edge);
 
     GlProgram program_;
     GLint viewProjection_ = -1, lightDirection_ = -1, edgeAmount_ = -1;
     Mesh cube_, arrow_;
-    Batches batches_, drawn_;  // this frame's instances and the ones the buffers hold
+    Batches batches_, drawn_;            // this frame's instances and the ones the buffers hold
+    std::optional<glm::vec3> drawnEye_;  // the camera position the buffers were culled for
     int drawCalls_ = 0;
     bool uploaded_ = false;
     bool ready_ = false;
