@@ -1,14 +1,21 @@
 // render_bench.cpp -- the desktop front-end's costs: CPU time to submit one frame of the largest level
-// (cluster and UI, without waiting for the GPU), with the cluster's draw calls counted, and the time from
-// starting the program to its first drawn frame written out. Needs a display (xvfb-run works).
+// (cluster and UI, without waiting for the GPU) standing still and while the cluster turns, with the
+// cluster's draw calls counted and our own share of the time (gathering, building vertices and UI lists)
+// apart from the whole (which includes the GL driver's work inside the calls; with a software GL that is
+// most of it). And the time from process start to the first presented frame, as the program reports it.
+// Needs a display (xvfb-run works).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "app/DesktopHost.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "scenes/GameScenes.h"
 
@@ -24,7 +31,7 @@ bool HasDisplay() {
 int LargestLevel(Engine& engine) {
     int best = -1;
     size_t bestCells = 0;
-    for (int index = 3; engine.scenes().Has(index); ++index) {
+    for (int index = GameScenes::kFirstLevelIndex; engine.scenes().Has(index); ++index) {
         engine.LoadSceneNow(index);
         ClusterRenderer::Batches batches;
         ClusterRenderer::Gather(batches);
@@ -33,7 +40,9 @@ int LargestLevel(Engine& engine) {
     return best;
 }
 
-void BM_SubmitLargestLevelFrame(benchmark::State& state) {
+// Frames of the largest level drawn without presenting; `turn` turns the cluster a little before each, so
+// that every frame rebuilds and uploads the cluster's vertices.
+void SubmitLargestLevel(benchmark::State& state, bool turn) {
     if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
     Engine engine;
     GameScenes::Register(engine.scenes(), HOOKLE_ASSETS_DIR);
@@ -44,25 +53,67 @@ void BM_SubmitLargestLevelFrame(benchmark::State& state) {
     if (!host) return state.SkipWithError(error.c_str());
     engine.LoadSceneNow(level);
     engine.Frame(1.0f / 60.0f);
-    for (auto _ : state) host->Draw(false);
+    GameObject* holder = GameObject::Find("levelHolder");
+    if (turn && !holder) return state.SkipWithError("the level has no levelHolder to turn");
+    for (int i = 0; i < 10; ++i) host->Draw(false);  // the driver compiles its shader variants once
+
+    double ours = 0, cluster = 0, clusterOurs = 0, ui = 0, uploads = 0;
+    float angle = 0;
+    for (auto _ : state) {
+        if (turn) holder->transform().SetRotation(glm::angleAxis(angle += 0.01f, glm::vec3(0, 1, 0)));
+        host->Draw(false);
+        const ClusterRenderer& c = host->cluster();
+        ours += c.lastBuildSeconds() + host->ui().lastBuildSeconds();
+        clusterOurs += c.lastBuildSeconds();
+        cluster += c.lastDrawSeconds();
+        ui += host->ui().lastDrawSeconds();
+        uploads += c.lastUploaded() ? 1 : 0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["cluster_ours_ms"] = clusterOurs / n * 1e3;
+    state.counters["cluster_ms"] = cluster / n * 1e3;
+    state.counters["ui_ms"] = ui / n * 1e3;
+    state.counters["uploads"] = uploads / n;
     state.counters["cluster_draw_calls"] = host->cluster().lastDrawCalls();
     state.counters["cubes"] = static_cast<double>(host->cluster().lastBatches().cubes.size());
     state.counters["level"] = level;
 }
+
+void BM_SubmitLargestLevelFrame(benchmark::State& state) {
+    SubmitLargestLevel(state, false);
+}
 BENCHMARK(BM_SubmitLargestLevelFrame)->Unit(benchmark::kMillisecond);
 
-// The whole program: start, boot scene, one frame drawn and read back, PNG written, exit.
+void BM_SubmitLargestLevelTurningFrame(benchmark::State& state) {
+    SubmitLargestLevel(state, true);
+}
+BENCHMARK(BM_SubmitLargestLevelTurningFrame)->Unit(benchmark::kMillisecond);
+
+// The whole program up to its first presented frame: start, boot scene, window, one frame drawn and
+// swapped. The time is the program's own report (milliseconds since the kernel started the process);
+// `with_exit_ms` adds closing down, as measured from outside.
 void BM_StartToFirstFrame(benchmark::State& state) {
     if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
-    const std::string command = std::string("'") + HOOKLE_PROGRAM +
-                                "' --screenshot /tmp/hookle_bench_first.png --frames 1 --store :memory: >/dev/null";
+    const std::string command =
+        std::string("'") + HOOKLE_PROGRAM + "' --first-frame-report --store :memory: 2>/dev/null";
+    double withExit = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) return state.SkipWithError("the program failed");
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) return state.SkipWithError("the program did not start");
+        double ms = -1;
+        std::array<char, 256> line{};
+        while (std::fgets(line.data(), line.size(), out))
+            if (std::sscanf(line.data(), "hookle: first frame presented %lf ms", &ms) == 1) break;
+        while (std::fgets(line.data(), line.size(), out)) {
+        }
+        if (pclose(out) != 0 || ms < 0) return state.SkipWithError("the program failed or did not report");
+        state.SetIterationTime(ms / 1e3);
+        withExit += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    state.counters["with_exit_ms"] = withExit / static_cast<double>(state.iterations()) * 1e3;
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

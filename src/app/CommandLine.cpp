@@ -118,6 +118,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!TakeValue(args, i, cl.eventsFile, error)) return std::nullopt;
         } else if (a == "--window") {
             cl.window = true;
+        } else if (a == "--first-frame-report") {
+            cl.window = true;
+            cl.firstFrameReport = true;
         } else if (a == "--screenshot") {
             if (!TakeValue(args, i, cl.screenshot, error)) return std::nullopt;
         } else if (a == "--size") {
@@ -160,12 +163,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 
 const char* CommandLine::Usage() {
     return "usage: hookle --headless (--script FILE | --boot [--frames N] | --autoplay) [options]\n"
-           "       hookle --window [--size WxH] [options]\n"
+           "       hookle --window [--size WxH] [--first-frame-report] [options]\n"
            "       hookle --screenshot PNG [--script FILE | --frames N] [--size WxH] [options]\n"
            "  --window        play in a desktop window (default 540x960)\n"
            "  --screenshot PNG  draw the run in a window and write PNG after the last frame; with no\n"
            "                  script the start scene runs --frames frames (default 3)\n"
            "  --size WxH      window size in screen coordinates\n"
+           "  --first-frame-report  open the window, print the milliseconds from process start to the\n"
+           "                  first presented frame and exit\n"
            "  --script FILE   run a scenario script; exits non-zero at the first failed expectation\n"
            "  --boot          run the boot scene headless for --frames frames (default 600)\n"
            "  --store PATH    device store file (':memory:' for none); default $HOOKLE_STORE or the\n"

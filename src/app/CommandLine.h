@@ -16,12 +16,13 @@ struct CommandLine {
     std::string remoteFile;  // remote settings as a JSON file (also $HOOKLE_REMOTE)
     std::string eventsFile;  // platform-service calls appended as JSON lines
     bool developer = false;  // developer keys and tools
-    bool window = false;       // play in a desktop window
-    std::string screenshot;    // draw the run in a window and write this PNG after the last frame
-    int width = 540;           // window size in screen coordinates (--size WxH)
+    bool window = false;     // play in a desktop window
+    std::string screenshot;  // draw the run in a window and write this PNG after the last frame
+    int width = 540;         // window size in screen coordinates (--size WxH)
     int height = 960;
     bool framesGiven = false;  // --frames was given (a screenshot of the start scene then runs that many)
-    bool autoplay = false;   // headless: the balancing bot plays `firstLevel`..`lastLevel`
+    bool firstFrameReport = false;  // window: print the time from process start to the first frame, exit
+    bool autoplay = false;          // headless: the balancing bot plays `firstLevel`..`lastLevel`
     int firstLevel = 1;
     int lastLevel = 100;
     bool challenges = false;                  // first..last are challenge numbers (--levels cA-cB)

@@ -5,8 +5,14 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/OverlayHost.h"
@@ -24,6 +30,34 @@ namespace {
 // A screenshot of the start scene alone runs this many frames unless --frames says otherwise.
 constexpr int kScreenshotFrames = 3;
 
+// Read while the program's statics start: the stand-in for the process start where the kernel's is not
+// readable.
+const auto kStaticStart = std::chrono::steady_clock::now();
+
+// Milliseconds since the kernel started this process (its start time in /proc, to the kernel's clock tick),
+// or since the program's statics started where /proc is not there.
+double MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t name = text.rfind(')');
+    timespec now{};
+    if (stat && name != std::string::npos && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        // Fields after the command name start with the third, the state; the start time is the 22nd.
+        std::istringstream fields(text.substr(name + 1));
+        std::string field;
+        for (int i = 3; i < 22 && fields >> field;) ++i;
+        unsigned long long ticks = 0;
+        if (fields >> ticks) {
+            const double startMs =
+                static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+            return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 -
+                   startMs;
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStaticStart).count();
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(Engine& engine, const Options& options)
@@ -36,9 +70,14 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(Engine& engine, const Options& op
 }
 
 bool DesktopHost::Start(std::string& error) {
+    // The font atlas rasterises on a worker thread while the window and its context open.
+    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::Load(options_.assetsDir + "/sprites.json"));
+    ui_->PrepareFonts(options_.assetsDir + "/fonts");
     // Touches arrive as finger events only; SDL's synthetic mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // An ES context through EGL, as on phones: on X11 it opens far faster than through GLX.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("no window can open here ({})", SDL_GetError());
         return false;
@@ -72,7 +111,6 @@ bool DesktopHost::Start(std::string& error) {
         error = "the cluster renderer did not start";
         return false;
     }
-    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::Load(options_.assetsDir + "/sprites.json"));
     if (!ui_->Init(options_.assetsDir + "/fonts")) {
         error = "the UI renderer did not start";
         return false;
@@ -114,8 +152,8 @@ void DesktopHost::OnFinger(const SDL_TouchFingerEvent& finger, PointerFeed::Phas
 
 void DesktopHost::EnableOverlays() {
     if (PlatformServices* services = PlatformServices::current)
-        overlays_ = std::make_unique<OverlayHost>(window_, *services, ui_->regularFont(), ui_->boldFont(),
-                                                  options_.assetsDir + "/fonts");
+        overlays_ = std::make_unique<OverlayHost>(
+            window_, *services, OverlayHost::Fonts{ui_->regularFont(), ui_->boldFont(), ui_->toolFont()});
 }
 
 // An overlay over the game keeps the pointer from it; only the end of a press the game already holds
@@ -194,16 +232,17 @@ Screenshot DesktopHost::Capture() const {
     return Screenshot::Capture(pointer_.drawable().x, pointer_.drawable().y);
 }
 
-void DesktopHost::RunLoop() {
+void DesktopHost::RunLoop(int maxFrames) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (PumpEvents()) {
+    for (int frame = 0; (maxFrames <= 0 || frame < maxFrames) && PumpEvents(); ++frame) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         if (overlays_) overlays_->Update(dt);
         engine_.Frame(std::clamp(dt, 0.0f, kMaxFrameTime));
         Draw();
+        if (frame == 0) firstPresentMs_ = MillisecondsSinceProcessStart();
     }
     // Closing is a focus loss first, so the game saves as it would when a phone leaves it.
     engine_.SetFocus(false);
@@ -224,7 +263,10 @@ int DesktopHost::RunWindow(Engine& engine, const CommandLine& cl) {
             Log::Warning("DesktopHost: could not open the link " + url);
     });
     host->EnableOverlays();
-    host->RunLoop();
+    host->RunLoop(cl.firstFrameReport ? 1 : 0);
+    if (cl.firstFrameReport)
+        std::cout << fmt::format("hookle: first frame presented {:.1f} ms after the process started\n",
+                                 host->firstPresentMs_);
     Application::SetUrlOpener(nullptr);
     return 0;
 }

@@ -49,16 +49,20 @@ public:
     Screenshot Capture() const;
     glm::ivec2 drawableSize() const;
     const ClusterRenderer& cluster() const { return *cluster_; }
+    const UIRenderer& ui() const { return *ui_; }
 
     // Puts the service overlay (ads and store answered by hand) and the F1 developer window over the game,
     // when platform services are running. Play only: scripted runs keep the control surface's answers.
     void EnableOverlays();
+    OverlayHost* overlays() const { return overlays_.get(); }
 
-    // Plays until the window closes: real frame times (clamped), then focus loss so the store commits.
-    void RunLoop();
+    // Plays until the window closes, or for `maxFrames` frames when it is above 0: real frame times
+    // (clamped), then focus loss so the store commits.
+    void RunLoop(int maxFrames = 0);
 
-    // The modes of the game program: play in a window, or draw a run and write a PNG after its last frame
-    // (the script's, or `frames` of the start scene's). The exit code.
+    // The modes of the game program: play in a window (or, with --first-frame-report, up to the first
+    // presented frame, printing the milliseconds since the process started), or draw a run and write a
+    // PNG after its last frame (the script's, or `frames` of the start scene's). The exit code.
     static int RunWindow(Engine& engine, const CommandLine& cl);
     static int RunScreenshot(Engine& engine, const CommandLine& cl, ScenarioRunner* runner);
 
@@ -78,5 +82,6 @@ private:
     std::unique_ptr<SoundPlayer> sound_;  // null without an audio device: the game plays silent
     std::unique_ptr<OverlayHost> overlays_;
     PointerFeed pointer_;  // mouse and fingers to the engine's pointer, the same mapping as the browser's
+    double firstPresentMs_ = 0.0;  // milliseconds from process start to the loop's first presented frame
     bool sdlStarted_ = false;
 };

@@ -48,23 +48,14 @@ float PixelRatio(SDL_Window* window) {
 }
 }  // namespace
 
-OverlayHost::OverlayHost(SDL_Window* window, PlatformServices& services, ImFont* regular, ImFont* bold,
-                         const std::string& fontDir)
+OverlayHost::OverlayHost(SDL_Window* window, PlatformServices& services, const Fonts& fonts)
     : window_(window),
       serviceOverlay_(services.Ads(), services.Purchases()),
       developer_(services, &serviceOverlay_),
-      regular_(regular),
-      bold_(bold) {
+      fonts_(fonts) {
     ImGuiIO& io = ImGui::GetIO();
     MapKeys(io);
     io.ConfigWindowsMoveFromTitleBarOnly = true;
-    const std::string path = fontDir + "/DejaVuSans.ttf";
-    if (std::ifstream(path).good()) {
-        tool_ = io.Fonts->AddFontFromFileTTF(path.c_str(), kToolFontPoints * PixelRatio(window));
-    } else {
-        Log::Error("overlays: font '" + path + "' is missing; the developer window uses the built-in font");
-        tool_ = io.Fonts->AddFontDefault();
-    }
     serviceOverlay_.SetInstalled(true);
 }
 
@@ -174,6 +165,8 @@ void OverlayHost::Draw(int width, int height) {
         if (pendingRelease_[b]) io.MouseDown[b] = false;
         pendingRelease_[b] = false;
     }
-    serviceOverlay_.Draw(static_cast<float>(width), static_cast<float>(height), regular_, bold_);
-    developer_.Draw(tool_);
+    serviceOverlay_.Draw(static_cast<float>(width), static_cast<float>(height), fonts_.regular, fonts_.bold);
+    // The tool font is rasterised large; its scale brings it to its point size on this display.
+    if (fonts_.tool) fonts_.tool->Scale = kToolFontPoints * PixelRatio(window_) / fonts_.tool->FontSize;
+    developer_.Draw(fonts_.tool);
 }

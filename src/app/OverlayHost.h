@@ -18,15 +18,22 @@ struct ImFont;
 
 class OverlayHost {
 public:
-    // Before the first ImGui frame (it adds the developer window's font). `regular` and `bold` are the
-    // game's fonts; `fontDir` holds the TTF for the developer window.
-    OverlayHost(SDL_Window* window, PlatformServices& services, ImFont* regular, ImFont* bold,
-                const std::string& fontDir);
+    // Fonts from the UI renderer's atlas: the game's two for the service panels, a small one for the
+    // developer window.
+    struct Fonts {
+        ImFont* regular = nullptr;
+        ImFont* bold = nullptr;
+        ImFont* tool = nullptr;
+    };
+
+    OverlayHost(SDL_Window* window, PlatformServices& services, const Fonts& fonts);
     // Removes the presenters, so the services end what is still open.
     ~OverlayHost();
     OverlayHost(const OverlayHost&) = delete;
     OverlayHost& operator=(const OverlayHost&) = delete;
 
+    // F1's action: shows or hides the developer window; false outside developer mode.
+    bool ToggleDeveloperWindow() { return developer_.Toggle(); }
     // Hands one window event to ImGui (and F1 to the developer window).
     void OnEvent(const SDL_Event& event);
     // The game gets no pointer input: a service panel is open, or the pointer is over or holding an overlay.
@@ -50,9 +57,7 @@ private:
     SDL_Window* window_;
     ServiceOverlay serviceOverlay_;
     DeveloperOverlay developer_;
-    ImFont* regular_;
-    ImFont* bold_;
-    ImFont* tool_ = nullptr;  // the developer window's font
+    Fonts fonts_;
     // A press and release between two ImGui frames: the release waits until a frame has seen the press.
     std::array<bool, 3> unseenPress_{};
     std::array<bool, 3> pendingRelease_{};

@@ -7,8 +7,10 @@
 
 #include "app/DesktopHost.h"
 #include "app/LevelWords.h"
+#include "app/OverlayHost.h"
 #include "app/ScenarioRunner.h"
 #include "level/LevelManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -53,7 +55,8 @@ bool LitColourMatches(glm::vec3 seen, glm::vec3 colour, float& light) {
 
 bool ExpectPiece(const Screenshot& shot, const std::string& slotWord, std::string& failure) {
     int slot = 0;
-    if (!ScenarioRunner::ParseWhole(slotWord, slot)) return failure = "the slot must be a whole number", false;
+    if (!ScenarioRunner::ParseWhole(slotWord, slot))
+        return failure = "the slot must be a whole number", false;
     if (shot.width != Screen::width() || shot.height != Screen::height())
         return failure = "the image is not of the current screen", false;
     GameObject* piece = LevelWords::PieceInSlot(slot, failure);
@@ -66,9 +69,10 @@ bool ExpectPiece(const Screenshot& shot, const std::string& slotWord, std::strin
     const glm::vec3 colour = glm::vec3(piece->GetComponent<PieceLook>()->colour);
     float light = 0.0f;
     if (LitColourMatches(seen, colour, light)) return true;
-    failure = fmt::format("at {:.0f},{:.0f} the image shows ({:.2f} {:.2f} {:.2f}), not piece {} in ({:.2f} {:.2f} "
-                          "{:.2f}) lit (light {:.2f})",
-                          point->x, point->y, seen.r, seen.g, seen.b, slot, colour.r, colour.g, colour.b, light);
+    failure = fmt::format(
+        "at {:.0f},{:.0f} the image shows ({:.2f} {:.2f} {:.2f}), not piece {} in ({:.2f} {:.2f} "
+        "{:.2f}) lit (light {:.2f})",
+        point->x, point->y, seen.r, seen.g, seen.b, slot, colour.r, colour.g, colour.b, light);
     return false;
 }
 
@@ -84,6 +88,30 @@ bool ExpectPng(const ScenarioRunner::Args& a, std::string& failure) {
     return failure = fmt::format("{} is blank ({} colours)", a[0], colours), false;
 }
 
+// The window's overlays, as a person at the window would bring them up.
+bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& failure) {
+    const char* usage = "usage: overlays on | overlays developer | overlays rewarded PLACEMENT";
+    if (a.size() == 1 && a[0] == "on") {
+        host.EnableOverlays();
+        if (!host.overlays()) return failure = "no platform services: no overlays", false;
+        return true;
+    }
+    OverlayHost* overlays = host.overlays();
+    if (!overlays) return failure = "overlays are not on (overlays on)", false;
+    if (a.size() == 1 && a[0] == "developer") {
+        if (!overlays->ToggleDeveloperWindow())
+            return failure = "the developer window needs developer mode", false;
+        return true;
+    }
+    if (a.size() == 2 && a[0] == "rewarded") {
+        // The developer window's own show button: a source no game screen uses.
+        if (!PlatformServices::current) return failure = "no platform services", false;
+        PlatformServices::current->Ads().ShowRewarded(0, -1, a[1]);
+        return true;
+    }
+    return failure = usage, false;
+}
+
 }  // namespace
 
 void ScreenshotWords::Register(ScenarioRunner& runner, DesktopHost& host) {
@@ -95,4 +123,7 @@ void ScreenshotWords::Register(ScenarioRunner& runner, DesktopHost& host) {
         return true;
     });
     runner.AddWord("expect png", ExpectPng);
+    runner.AddWord("overlays", [&host](const ScenarioRunner::Args& a, std::string& failure) {
+        return Overlays(host, a, failure);
+    });
 }

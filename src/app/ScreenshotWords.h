@@ -12,5 +12,8 @@ public:
     //   expect png FILE drawn       FILE is not blank: it holds many colours
     //   expect png FILE piece N     at the projected centre of a visible cell of the piece in slot N, FILE
     //                               shows that piece's colour (lit: any brightness from shade to highlight)
+    //   overlays on                 the service overlays and the developer window, as in play
+    //   overlays developer          shows or hides the developer window (developer mode only)
+    //   overlays rewarded PLACEMENT a rewarded video shown by hand (the video panel)
     static void Register(ScenarioRunner& runner, DesktopHost& host);
 };

@@ -1,9 +1,18 @@
-// ClusterRenderer.cpp -- gathers the cells and arrows of the pieces and submits them as two instanced draws.
+// ClusterRenderer.cpp -- gathers the cells and arrows of the pieces, expands them into world-space vertices
+// when something moved, and submits them as one draw per mesh.
 #include "render/ClusterRenderer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <optional>
+#include <utility>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -12,40 +21,34 @@
 
 namespace {
 
-// Instance attributes follow the per-vertex position and normal: four matrix columns, then the colour.
-constexpr GLuint kModelAttribute = 2;
-constexpr GLuint kColourAttribute = 6;
+constexpr GLuint kPositionAttribute = 0;
+constexpr GLuint kNormalAttribute = 1;
+constexpr GLuint kFaceAttribute = 2;
+constexpr GLuint kColourAttribute = 3;
 
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColour;
+layout(location = 2) in vec2 aFace;
+layout(location = 3) in vec4 aColour;
 uniform mat4 uViewProjection;
-out vec3 vLocal;
-out vec3 vLocalNormal;
 out vec3 vNormal;
+out vec2 vFace;
 out vec4 vColour;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vLocal = aPosition;
-    vLocalNormal = aNormal;
-    vNormal = mat3(model) * aNormal;
+    vNormal = aNormal;
+    vFace = aFace;
     vColour = aColour;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 // Soft light: a strong ambient term keeps the side away from the light in the piece's colour; the edge
-// band (from the cube's own coordinates across the face) darkens the rim so neighbours read apart.
+// band (from the coordinates across the cube's face) darkens the rim so neighbours read apart.
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
-in vec3 vLocal;
-in vec3 vLocalNormal;
 in vec3 vNormal;
+in vec2 vFace;
 in vec4 vColour;
 uniform vec3 uLightDirection;
 uniform float uEdge;
@@ -54,20 +57,31 @@ void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uLightDirection), 0.0);
     float light = 0.62 + 0.38 * diffuse;
-    vec3 across = abs(vLocal) * 2.0 * (vec3(1.0) - abs(vLocalNormal));
-    float nearEdge = max(across.x, max(across.y, across.z));
+    float nearEdge = max(abs(vFace.x), abs(vFace.y));
     float edge = smoothstep(0.80, 0.94, nearEdge) * uEdge;
     fragColour = vec4(vColour.rgb * light * (1.0 - 0.38 * edge), vColour.a);
 }
 )";
 
-void Face(std::vector<float>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
-    for (const glm::vec3& p : {a, b, c, a, c, d}) out.insert(out.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z});
+// A corner of a mesh in the mesh's own space.
+struct Corner {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 face;
+};
+
+// Two triangles of a quad, wound counter-clockwise seen from the side `normal` points to (back faces are
+// culled), with the face coordinates of the two axes along it.
+void Face(std::vector<Corner>& out, int axis, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
+          glm::vec3 normal) {
+    if (glm::dot(glm::cross(b - a, c - a), normal) < 0.0f) std::swap(b, d);
+    for (const glm::vec3& p : {a, b, c, a, c, d})
+        out.push_back({p, normal, glm::vec2(p[(axis + 1) % 3], p[(axis + 2) % 3]) * 2.0f});
 }
 
-// A unit cube centred on the origin, 36 vertices of position and normal.
-std::vector<float> CubeVertices() {
-    std::vector<float> v;
+// A unit cube centred on the origin, 36 corners.
+std::vector<Corner> CubeCorners() {
+    std::vector<Corner> v;
     const float h = 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
         for (float side : {-1.0f, 1.0f}) {
@@ -76,25 +90,45 @@ std::vector<float> CubeVertices() {
             u[(axis + 1) % 3] = h;
             w[(axis + 2) % 3] = h;
             const glm::vec3 c = n * h;
-            Face(v, c - u - w, c + u - w, c + u + w, c - u + w, n);
+            Face(v, axis, c - u - w, c + u - w, c + u + w, c - u + w, n);
         }
     }
     return v;
 }
 
-// An arrow tip: a square pyramid standing on the face (y = 0) and pointing along +Y.
-std::vector<float> ArrowVertices() {
-    std::vector<float> v;
+// An arrow tip: a square pyramid standing on the face (y = 0) and pointing along +Y. Its base lies on the
+// cube's face and is never seen, so it has none.
+std::vector<Corner> ArrowCorners() {
+    std::vector<Corner> v;
     const float b = 0.22f, tip = 0.26f;
     const glm::vec3 apex(0.0f, tip, 0.0f);
     const glm::vec3 corners[4] = {{-b, 0, -b}, {b, 0, -b}, {b, 0, b}, {-b, 0, b}};
     for (int i = 0; i < 4; ++i) {
-        const glm::vec3 p = corners[i], q = corners[(i + 1) % 4];
+        glm::vec3 p = corners[i], q = corners[(i + 1) % 4];
         const glm::vec3 n = glm::normalize(glm::cross(q - p, apex - p));
         const glm::vec3 outward = glm::dot(n, p + q) < 0 ? -n : n;
-        for (const glm::vec3& x : {p, q, apex}) v.insert(v.end(), {x.x, x.y, x.z, outward.x, outward.y, outward.z});
+        if (glm::dot(glm::cross(q - p, apex - p), outward) < 0.0f) std::swap(p, q);
+        for (const glm::vec3& x : {p, q, apex}) v.push_back({x, outward, glm::vec2(0.0f)});
     }
     return v;
+}
+
+const std::vector<Corner>& MeshCorners(bool arrows) {
+    static const std::vector<Corner> cube = CubeCorners();
+    static const std::vector<Corner> arrow = ArrowCorners();
+    return arrows ? arrow : cube;
+}
+
+uint8_t Channel(float value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// Instances are plain floats: equal bytes are equal instances, and a frame that moved nothing re-uses the
+// vertices already uploaded.
+bool SameInstances(const std::vector<ClusterRenderer::Instance>& a,
+                   const std::vector<ClusterRenderer::Instance>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(ClusterRenderer::Instance)) == 0);
 }
 
 // The arrows stand out from the piece and the pale background in a deeper tone of its own colour.
@@ -104,9 +138,13 @@ glm::vec4 ArrowColour(const glm::vec4& colour) {
 
 void GatherPiece(const GameObject& object, const PieceLook& look, ClusterRenderer::Batches& out) {
     const glm::mat4& world = object.transform().localToWorldMatrix();
-    const glm::mat4 cellScale = glm::scale(glm::mat4(1.0f), glm::vec3(ClusterRenderer::kCubeFill));
-    for (const glm::vec3& cell : look.cells)
-        out.cubes.push_back({world * glm::translate(glm::mat4(1.0f), cell) * cellScale, look.colour});
+    // world x translate(cell) x scale(fill): the scaled axes of the piece, placed at the cell's centre.
+    glm::mat4 cube = world;
+    for (int axis = 0; axis < 3; ++axis) cube[axis] *= ClusterRenderer::kCubeFill;
+    for (const glm::vec3& cell : look.cells) {
+        cube[3] = world * glm::vec4(cell, 1.0f);
+        out.cubes.push_back({cube, look.colour});
+    }
     for (const Transform* origin : object.transform().children()) {
         if (!origin->gameObject()->activeSelf()) continue;
         out.arrows.push_back(
@@ -127,11 +165,37 @@ void ClusterRenderer::Gather(Batches& out) {
     }
 }
 
+void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows, std::vector<Vertex>& out,
+                             std::optional<glm::vec3> eye) {
+    const std::vector<Corner>& corners = MeshCorners(arrows);
+    // A facet is one flat side: a cube face is two triangles, an arrow side one.
+    const size_t facet = arrows ? 3 : 6;
+    out.resize(instances.size() * corners.size());
+    Vertex* v = out.data();
+    for (const Instance& instance : instances) {
+        const glm::mat3 turn(instance.model);
+        const uint8_t colour[4] = {Channel(instance.colour.r), Channel(instance.colour.g),
+                                   Channel(instance.colour.b), Channel(instance.colour.a)};
+        for (size_t first = 0; first < corners.size(); first += facet) {
+            const glm::vec3 normal = turn * corners[first].normal;
+            const glm::vec3 onFacet = glm::vec3(instance.model * glm::vec4(corners[first].position, 1.0f));
+            if (eye && glm::dot(normal, *eye - onFacet) <= 0.0f) continue;  // turned away from the camera
+            for (size_t i = first; i < first + facet; ++i) {
+                v->position = glm::vec3(instance.model * glm::vec4(corners[i].position, 1.0f));
+                v->normal = normal;
+                v->face = corners[i].face;
+                std::memcpy(v->colour, colour, sizeof colour);
+                ++v;
+            }
+        }
+    }
+    out.resize(static_cast<size_t>(v - out.data()));
+}
+
 ClusterRenderer::~ClusterRenderer() {
     for (Mesh* mesh : {&cube_, &arrow_}) {
         if (mesh->vao) glDeleteVertexArrays(1, &mesh->vao);
-        if (mesh->vertices) glDeleteBuffers(1, &mesh->vertices);
-        if (mesh->instances) glDeleteBuffers(1, &mesh->instances);
+        if (mesh->buffer) glDeleteBuffers(1, &mesh->buffer);
     }
 }
 
@@ -140,42 +204,63 @@ bool ClusterRenderer::Init() {
     viewProjection_ = program_.Uniform("uViewProjection");
     lightDirection_ = program_.Uniform("uLightDirection");
     edgeAmount_ = program_.Uniform("uEdge");
-    ready_ = MakeMesh(cube_, CubeVertices()) && MakeMesh(arrow_, ArrowVertices());
+    ready_ = MakeMesh(cube_) && MakeMesh(arrow_);
     return ready_;
 }
 
-bool ClusterRenderer::MakeMesh(Mesh& mesh, const std::vector<float>& vertexData) {
+bool ClusterRenderer::MakeMesh(Mesh& mesh) {
     glGenVertexArrays(1, &mesh.vao);
-    glGenBuffers(1, &mesh.vertices);
-    glGenBuffers(1, &mesh.instances);
+    glGenBuffers(1, &mesh.buffer);
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexData.size() * sizeof(float)), vertexData.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = 6 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    const GLsizei instanceStride = sizeof(Instance);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(kModelAttribute + column);
-        glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, instanceStride,
-                              reinterpret_cast<void*>(offsetof(Instance, model) + column * sizeof(glm::vec4)));
-        glVertexAttribDivisor(kModelAttribute + column, 1);
-    }
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(kNormalAttribute);
+    glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(kFaceAttribute);
+    glVertexAttribPointer(kFaceAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, face)));
     glEnableVertexAttribArray(kColourAttribute);
-    glVertexAttribPointer(kColourAttribute, 4, GL_FLOAT, GL_FALSE, instanceStride,
-                          reinterpret_cast<void*>(offsetof(Instance, colour)));
-    glVertexAttribDivisor(kColourAttribute, 1);
+    glVertexAttribPointer(kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, colour)));
     glBindVertexArray(0);
-    mesh.vertexCount = static_cast<GLsizei>(vertexData.size() / 6);
     return glGetError() == GL_NO_ERROR;
 }
 
+bool ClusterRenderer::Rebuild(glm::vec3 eye) {
+    const auto start = std::chrono::steady_clock::now();
+    Gather(batches_);
+    // Which faces show depends on the camera too: a camera that moved rebuilds everything.
+    const bool eyeMoved = !drawnEye_ || *drawnEye_ != eye;
+    const bool cubesMoved = eyeMoved || !SameInstances(batches_.cubes, drawn_.cubes);
+    const bool arrowsMoved = eyeMoved || !SameInstances(batches_.arrows, drawn_.arrows);
+    drawnEye_ = eye;
+    if (cubesMoved) {
+        Expand(batches_.cubes, false, cube_.vertices, eye);
+        drawn_.cubes = batches_.cubes;
+    }
+    if (arrowsMoved) {
+        Expand(batches_.arrows, true, arrow_.vertices, eye);
+        drawn_.arrows = batches_.arrows;
+    }
+    buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // New storage for each upload: the driver may still be reading the previous frame's vertices.
+    for (const auto& [mesh, moved] : {std::pair{&cube_, cubesMoved}, std::pair{&arrow_, arrowsMoved}}) {
+        if (!moved) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                     mesh->vertices.data(), GL_DYNAMIC_DRAW);
+    }
+    return cubesMoved || arrowsMoved;
+}
+
 void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool clearColour) {
+    const auto start = std::chrono::steady_clock::now();
     drawCalls_ = 0;
+    uploaded_ = false;
     glViewport(0, 0, width, height);
     if (camera && clearColour) {
         const glm::vec4& bg = camera->backgroundColor;
@@ -183,38 +268,38 @@ void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool cle
     }
     glClear(GL_DEPTH_BUFFER_BIT | (clearColour ? GL_COLOR_BUFFER_BIT : 0));
     if (!camera || !ready_) return;
-    Gather(batches_);
+    uploaded_ = Rebuild(camera->transform().position());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_CULL_FACE);  // the view's z mirror flips winding; closed meshes need no culling
+    // The meshes are closed and wound outward; the camera's view mirrors z, which turns the winding seen
+    // on screen, so the front face follows the sign of the view's determinant.
+    const glm::mat4 view = camera->worldToCameraMatrix();
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(glm::determinant(glm::mat3(view)) < 0.0f ? GL_CW : GL_CCW);
     glUseProgram(program_.id());
-    const glm::mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    const glm::mat4 viewProjection = camera->projectionMatrix() * view;
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     // From above, a little left and in front of the cluster: the top and front faces read lit.
     const glm::vec3 toLight = glm::normalize(glm::vec3(-0.35f, 0.8f, 0.55f));
     glUniform3fv(lightDirection_, 1, glm::value_ptr(toLight));
-    DrawBatch(cube_, batches_.cubes, 1.0f);
-    DrawBatch(arrow_, batches_.arrows, 0.0f);
+    DrawMesh(cube_, 1.0f);
+    DrawMesh(arrow_, 0.0f);
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
+    drawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void ClusterRenderer::DrawBatch(Mesh& mesh, const std::vector<Instance>& instances, float edge) {
-    if (instances.empty()) return;
+void ClusterRenderer::DrawMesh(const Mesh& mesh, float edge) {
+    if (mesh.vertices.empty()) return;
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
-    if (instances.size() > mesh.capacity) {
-        mesh.capacity = instances.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.capacity * sizeof(Instance)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
     glUniform1f(edgeAmount_, edge);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(instances.size()));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertices.size()));
     ++drawCalls_;
 }

@@ -1,12 +1,17 @@
-// ClusterRenderer.h -- draws the level's pieces: every cell of every visible PieceLook as an instanced cube
-// in the piece's colour with darkened edges, and an arrow tip on each leading face pointing the way the
-// piece slides. One instanced draw call per material (cubes, arrows), whatever the number of pieces.
+// ClusterRenderer.h -- draws the level's pieces: every cell of every visible PieceLook as a cube in the
+// piece's colour with darkened edges, and an arrow tip on each leading face pointing the way the piece
+// slides. The cells are expanded into one world-space vertex buffer per material (cubes, arrows), rebuilt
+// and uploaded only on a frame where a piece moved, appeared or went: one draw call per material.
 #pragma once
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <vector>
 
 #include "render/GlProgram.h"
@@ -24,6 +29,14 @@ public:
         std::vector<Instance> cubes;
         std::vector<Instance> arrows;
     };
+    // One drawn vertex in world space: position, normal, the coordinates across its cube face (-1..1 on
+    // the two axes along the face, for the edge band) and the colour.
+    struct Vertex {
+        glm::vec3 position{0.0f};
+        glm::vec3 normal{0.0f};
+        glm::vec2 face{0.0f};
+        uint8_t colour[4] = {255, 255, 255, 255};
+    };
 
     // Size of a drawn cube relative to the cell, leaving a hairline between neighbours.
     static constexpr float kCubeFill = 0.97f;
@@ -31,6 +44,11 @@ public:
     // Every live, active piece of the running engine: its cells as cubes and, for each of its ray
     // origins (the centres of its leading faces), an arrow whose +Y is the piece's slide direction.
     static void Gather(Batches& out);
+    // The triangles of `instances` drawn with the cube mesh (`arrows` false) or the arrow mesh, in world
+    // space, each wound counter-clockwise seen from outside. With `eye`, the sides turned away from a camera
+    // there are left out (the driver would only cull them after transforming them).
+    static void Expand(const std::vector<Instance>& instances, bool arrows, std::vector<Vertex>& out,
+                       std::optional<glm::vec3> eye = std::nullopt);
 
     ClusterRenderer() = default;
     ~ClusterRenderer();
@@ -45,20 +63,30 @@ public:
     // Draw calls the last Draw issued (2 when pieces and arrows exist).
     int lastDrawCalls() const { return drawCalls_; }
     const Batches& lastBatches() const { return batches_; }
+    // Whether the last Draw rebuilt and uploaded the vertices (something moved since the frame before).
+    bool lastUploaded() const { return uploaded_; }
+    // Seconds the last Draw spent in our own work (gathering, comparing, expanding), GL calls excluded.
+    double lastBuildSeconds() const { return buildSeconds_; }
+    // Seconds the whole last Draw took on this thread, the driver's work inside the GL calls included.
+    double lastDrawSeconds() const { return drawSeconds_; }
 
 private:
     struct Mesh {
-        GLuint vao = 0, vertices = 0, instances = 0;
-        GLsizei vertexCount = 0;
-        size_t capacity = 0;
+        GLuint vao = 0, buffer = 0;
+        std::vector<Vertex> vertices;
     };
-    bool MakeMesh(Mesh& mesh, const std::vector<float>& vertexData);
-    void DrawBatch(Mesh& mesh, const std::vector<Instance>& instances, float edge);
+    bool MakeMesh(Mesh& mesh);
+    bool Rebuild(glm::vec3 eye);
+    void DrawMesh(const Mesh& mesh, float edge);
 
     GlProgram program_;
     GLint viewProjection_ = -1, lightDirection_ = -1, edgeAmount_ = -1;
     Mesh cube_, arrow_;
-    Batches batches_;
+    Batches batches_, drawn_;            // this frame's instances and the ones the buffers hold
+    std::optional<glm::vec3> drawnEye_;  // the camera position the buffers were culled for
     int drawCalls_ = 0;
+    bool uploaded_ = false;
     bool ready_ = false;
+    double buildSeconds_ = 0.0;
+    double drawSeconds_ = 0.0;
 };

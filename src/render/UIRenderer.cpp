@@ -1,14 +1,15 @@
 // UIRenderer.cpp -- the UI tree into two ImGui draw lists per frame (behind and in front of the cluster),
-// rendered by ImGui's GLES 3 backend.
+// put on screen by the UI drawing backend.
 #include "render/UIRenderer.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
-#include <backends/imgui_impl_opengl3.h>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <system_error>
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
@@ -21,58 +22,94 @@ namespace {
 
 // Glyphs are rasterised once at this size and scaled; large enough for a title on a tall phone.
 constexpr float kFontPixels = 72.0f;
+// The developer window's font: small text drawn near its own size (ImFont::Scale adapts it to the display).
+constexpr float kToolFontPixels = 32.0f;
 // Outline width in reference units.
 constexpr float kOutlineUnits = 7.0f;
 
 ImU32 ToImColour(const Color& c) {
-    const auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto channel = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 
-float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float Luminance(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 // Ink that reads on `fill`: white on saturated or dark fills, the game's slate on light ones.
 Color InkFor(const Color& fill) {
     return Luminance(fill) > 0.72f ? Color(0.17f, 0.18f, 0.27f, 1.0f) : Color::White();
 }
 
-bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
+bool FileExists(const std::string& path) {
+    return std::ifstream(path).good();
+}
 
 // Pixels per local unit of a UI matrix (the geometric mean of its two axes).
 float PixelScale(const glm::mat3& toScreen) {
     return std::sqrt(std::abs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
-UIRenderer::UIRenderer(SpriteCatalogue sprites) : sprites_(std::move(sprites)) {}
+UIRenderer::UIRenderer(SpriteCatalogue sprites)
+    : sprites_(std::move(sprites)), atlas_(std::make_unique<ImFontAtlas>()) {}
 
 UIRenderer::~UIRenderer() {
+    if (fontLoader_.joinable()) fontLoader_.join();
     delete list_;
-    if (ready_) ImGui_ImplOpenGL3_Shutdown();
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
 }
 
-bool UIRenderer::Init(const std::string& fontDir) {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    const auto load = [&](const char* file) -> ImFont* {
+// Fonts into the atlas and the atlas rasterised: CPU work only, safe off the main thread.
+void UIRenderer::LoadFonts(const std::string& fontDir) {
+    const auto load = [&](const char* file, float pixels = kFontPixels) -> ImFont* {
         const std::string path = fontDir + "/" + file;
         if (!FileExists(path)) {
-            Log::Error(fmt::format("render: font '{}' is missing; text uses the built-in font", path));
+            missingFonts_.push_back(path);
             return nullptr;
         }
         ImFontConfig config;
         config.OversampleH = 2;
-        return io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, &config);
+        return atlas_->AddFontFromFileTTF(path.c_str(), pixels, &config);
     };
+    // Every font goes into the atlas here, before it is built and uploaded: a font added later would leave
+    // the atlas unbuilt and ImGui refuses to start a frame with it.
     regular_ = load("DejaVuSans.ttf");
     bold_ = load("DejaVuSans-Bold.ttf");
-    if (!regular_) regular_ = io.Fonts->AddFontDefault();
+    tool_ = load("DejaVuSans.ttf", kToolFontPixels);
+    if (!regular_) regular_ = atlas_->AddFontDefault();
     if (!bold_) bold_ = regular_;
-    ready_ = ImGui_ImplOpenGL3_Init("#version 300 es");
+    if (!tool_) tool_ = regular_;
+    atlas_->Build();
+}
+
+void UIRenderer::PrepareFonts(const std::string& fontDir) {
+    if (fontsLoaded_) return;
+    fontsLoaded_ = true;
+    try {
+        fontLoader_ = std::thread([this, fontDir] { LoadFonts(fontDir); });
+    } catch (const std::system_error&) {
+        LoadFonts(fontDir);
+    }
+}
+
+bool UIRenderer::Init(const std::string& fontDir) {
+    PrepareFonts(fontDir);
+    if (fontLoader_.joinable()) fontLoader_.join();
+    for (const std::string& path : missingFonts_)
+        Log::Error(fmt::format("render: font '{}' is missing; text uses the built-in font", path));
+    ImGui::CreateContext(atlas_.get());
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ready_ = backend_.Init(*atlas_);
     if (!ready_) Log::Error("render: the UI drawing backend did not start");
     list_ = new ImDrawList(ImGui::GetDrawListSharedData());
     return ready_;
@@ -85,23 +122,28 @@ void UIRenderer::BeginFrame(int width, int height) {
     io.DisplaySize = ImVec2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = 1.0f / 60.0f;
-    if (ready_) ImGui_ImplOpenGL3_NewFrame();
+    const auto start = std::chrono::steady_clock::now();
     ImGui::NewFrame();
     items_ = Canvas::DrawList();
+    buildSeconds_ = drawSeconds_ = SecondsSince(start);
 }
 
 void UIRenderer::EndFrame() {
+    // ImGui's own windows (the service overlays, the developer window) go over everything the game drew.
     ImGui::Render();
-    ImDrawData* windows = ImGui::GetDrawData();
-    if (ready_ && windows && windows->CmdListsCount > 0) ImGui_ImplOpenGL3_RenderDrawData(windows);
+    const ImDrawData* windows = ImGui::GetDrawData();
+    if (!ready_ || !windows) return;
+    for (int i = 0; i < windows->CmdListsCount; ++i)
+        backend_.Render(*windows->CmdLists[i], UIDrawBackend::kWindowsLayer, width_, height_);
 }
 
 void UIRenderer::Draw(Layer layer) {
+    const auto start = std::chrono::steady_clock::now();
     ImDrawList& list = *list_;
     list._ResetForNewFrame();
     list.Flags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex |
                  ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
-    list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    list.PushTextureID(atlas_->TexID);
     list.PushClipRectFullScreen();
     lastItems_ = 0;
     for (const Canvas::DrawItem& item : items_) {
@@ -110,22 +152,9 @@ void UIRenderer::Draw(Layer layer) {
         DrawItem(list, item);
         ++lastItems_;
     }
-    Submit(list);
-}
-
-void UIRenderer::Submit(ImDrawList& list) {
-    if (!ready_ || list.CmdBuffer.empty()) return;
-    ImDrawList* lists[] = {&list};
-    ImDrawData data;
-    data.Valid = true;
-    data.CmdLists = lists;
-    data.CmdListsCount = 1;
-    data.TotalVtxCount = list.VtxBuffer.Size;
-    data.TotalIdxCount = list.IdxBuffer.Size;
-    data.DisplayPos = ImVec2(0, 0);
-    data.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
-    data.FramebufferScale = ImVec2(1, 1);
-    ImGui_ImplOpenGL3_RenderDrawData(&data);
+    buildSeconds_ += SecondsSince(start);
+    if (ready_) backend_.Render(list, layer == Layer::Behind ? 0 : 1, width_, height_);
+    drawSeconds_ += SecondsSince(start);
 }
 
 void UIRenderer::DrawItem(ImDrawList& list, const Canvas::DrawItem& item) {
@@ -142,7 +171,8 @@ void UIRenderer::DrawItem(ImDrawList& list, const Canvas::DrawItem& item) {
 void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const Image& image) {
     const SpriteEntry* entry = image.sprite().empty() ? nullptr : sprites_.Find(image.sprite());
     if (!entry && !image.sprite().empty() && reported_.insert(image.sprite()).second)
-        Log::Warning(fmt::format("render: no sprite '{}' in the catalogue; drawn as a plain rect", image.sprite()));
+        Log::Warning(
+            fmt::format("render: no sprite '{}' in the catalogue; drawn as a plain rect", image.sprite()));
     const SpriteEntry plain;
     const SpriteEntry& sprite = entry ? *entry : plain;
     const Color tint = image.drawColor();
@@ -161,25 +191,29 @@ void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const
     const auto fillPolygon = [&](const UIShapes::Polygon& polygon, ImU32 colour) {
         points.clear();
         for (glm::vec2 p : polygon) points.push_back(toWindow(p));
-        if (points.size() >= 3) list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), colour);
+        if (points.size() >= 3)
+            list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), colour);
     };
     const ImU32 fill = ToImColour(sprite.fill * tint);
     if (rays) {
         // drawn with the glyph below
     } else if (image.type() == ImageType::Filled && image.fillMethod() == FillMethod::Radial360) {
-        const auto fan = UIShapes::RadialFan(shape, rect, image.fillOrigin(), image.fillClockwise(), image.fillAmount());
+        const auto fan =
+            UIShapes::RadialFan(shape, rect, image.fillOrigin(), image.fillClockwise(), image.fillAmount());
         for (size_t i = 1; i + 1 < fan.size(); ++i)
             list.AddTriangleFilled(toWindow(fan[0]), toWindow(fan[i]), toWindow(fan[i + 1]), fill);
     } else if (image.type() == ImageType::Filled) {
-        fillPolygon(UIShapes::LinearFill(shape, rect, image.fillMethod(), image.fillOrigin(), image.fillAmount()),
-                    fill);
+        fillPolygon(
+            UIShapes::LinearFill(shape, rect, image.fillMethod(), image.fillOrigin(), image.fillAmount()),
+            fill);
     } else {
         fillPolygon(shape, fill);
         if (sprite.outline) {
             points.clear();
             for (glm::vec2 p : shape) points.push_back(toWindow(p));
-            list.AddPolyline(points.data(), static_cast<int>(points.size()), ToImColour(*sprite.outline * tint),
-                             ImDrawFlags_Closed, std::max(1.0f, kOutlineUnits * scale));
+            list.AddPolyline(points.data(), static_cast<int>(points.size()),
+                             ToImColour(*sprite.outline * tint), ImDrawFlags_Closed,
+                             std::max(1.0f, kOutlineUnits * scale));
         }
     }
 
@@ -187,8 +221,10 @@ void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const
     if (!sprite.glyph.empty()) {
         // A wide sprite keeps its glyph at the left, leaving the middle to its label.
         const bool wide = rect.width > 1.6f * rect.height;
-        const float side = wide ? rect.height * 0.62f : std::min(rect.width, rect.height) * (rays ? 1.0f : 0.62f);
-        const glm::vec2 centre = wide ? glm::vec2(rect.xMin() + rect.height * 0.55f, rect.center().y) : rect.center();
+        const float side =
+            wide ? rect.height * 0.62f : std::min(rect.width, rect.height) * (rays ? 1.0f : 0.62f);
+        const glm::vec2 centre =
+            wide ? glm::vec2(rect.xMin() + rect.height * 0.55f, rect.center().y) : rect.center();
         const glm::vec2 axis = glm::vec2(item.toScreen[0]);
         UIGlyphs::Style style;
         style.ink = ToImColour((rays ? sprite.fill : InkFor(sprite.fill)).WithAlpha(alpha));
@@ -196,12 +232,14 @@ void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const
         style.angle = std::atan2(axis.y, axis.x);
         if (!UIGlyphs::Draw(list, sprite.glyph, toWindow(centre), 0.5f * side * scale, style) &&
             reported_.insert("glyph:" + sprite.glyph).second)
-            Log::Warning(fmt::format("render: sprite '{}' names an unknown glyph '{}'", image.sprite(), sprite.glyph));
+            Log::Warning(
+                fmt::format("render: sprite '{}' names an unknown glyph '{}'", image.sprite(), sprite.glyph));
     }
     if (!sprite.caption.empty()) {
         ImFont* font = bold_;
         const float unit = font->CalcTextSizeA(1.0f, FLT_MAX, 0.0f, sprite.caption.c_str()).x;
-        const float size = std::min(rect.height * 0.42f, unit > 0 ? rect.width * 0.86f / unit : rect.height) * scale;
+        const float size =
+            std::min(rect.height * 0.42f, unit > 0 ? rect.width * 0.86f / unit : rect.height) * scale;
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, sprite.caption.c_str());
         const ImVec2 c = toWindow(rect.center());
         list.AddText(font, size, ImVec2(c.x - extent.x * 0.5f, c.y - extent.y * 0.5f),

@@ -2,18 +2,23 @@
 // catalogue as rounded shapes with their outline, glyph or caption, filled images, text labels in the
 // bundled DejaVu fonts, state tints and fades, mask clips. ImGui is only the drawing layer here; the UI
 // model, layout and hit tests stay in the engine. Canvases with a negative sorting order form the layer
-// behind the 3D pass, the others the layer in front.
+// behind the 3D pass, the others the layer in front. The font atlas can be rasterised on a worker thread
+// while the window opens (PrepareFonts), since nothing of it needs the GL context until the upload.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Canvas.h"
+#include "render/UIDrawBackend.h"
 #include "scenes/SpriteCatalogue.h"
 
 struct ImDrawList;
 struct ImFont;
+struct ImFontAtlas;
 class Image;
 class Text;
 
@@ -26,8 +31,12 @@ public:
     UIRenderer(const UIRenderer&) = delete;
     UIRenderer& operator=(const UIRenderer&) = delete;
 
-    // Creates the ImGui context, loads the fonts from `fontDir` (a missing font logs one line and falls
-    // back to ImGui's own) and the GLES 3 backend in the current GL context; false when the backend fails.
+    // Starts rasterising the fonts of `fontDir` into the atlas on a worker thread (in line where threads
+    // cannot start); needs no GL context. Init waits for it.
+    void PrepareFonts(const std::string& fontDir);
+    // Creates the ImGui context with the fonts from `fontDir` (prepared before, or loaded now; a missing
+    // font logs one line and falls back to ImGui's own) and the drawing backend in the current GL context;
+    // false when the backend fails.
     bool Init(const std::string& fontDir);
     // Takes the frame's draw list for a drawable of `width` x `height` pixels.
     void BeginFrame(int width, int height);
@@ -41,20 +50,34 @@ public:
     // The game's fonts in the ImGui atlas, for overlays drawn in the same frame.
     ImFont* regularFont() const { return regular_; }
     ImFont* boldFont() const { return bold_; }
+    ImFont* toolFont() const { return tool_; }  // the developer window's
+    // Seconds of our own work since BeginFrame (ImGui's frame, taking the draw list, filling the ImGui
+    // lists), the backend's GL calls excluded.
+    double lastBuildSeconds() const { return buildSeconds_; }
+    // Seconds of the whole frame since BeginFrame, the backend's GL calls and the driver's work included.
+    double lastDrawSeconds() const { return drawSeconds_; }
 
 private:
     void DrawItem(ImDrawList& list, const Canvas::DrawItem& item);
     void DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const Image& image);
     void DrawText(ImDrawList& list, const Canvas::DrawItem& item, const Text& text);
-    void Submit(ImDrawList& list);
+    void LoadFonts(const std::string& fontDir);
 
     SpriteCatalogue sprites_;
+    std::unique_ptr<ImFontAtlas> atlas_;
+    std::thread fontLoader_;
+    std::vector<std::string> missingFonts_;  // found by the loader, logged by Init on the main thread
+    UIDrawBackend backend_;
     std::vector<Canvas::DrawItem> items_;
     std::set<std::string> reported_;  // unknown sprites and glyphs, logged once each
     ImDrawList* list_ = nullptr;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
+    ImFont* tool_ = nullptr;
     int width_ = 0, height_ = 0;
     size_t lastItems_ = 0;
+    double buildSeconds_ = 0.0;
+    double drawSeconds_ = 0.0;
+    bool fontsLoaded_ = false;
     bool ready_ = false;
 };

@@ -1,4 +1,4 @@
-// GameScenes.cpp -- scene registration from the assets folder.
+// GameScenes.cpp -- scene registration from the assets folder; level files are parsed when their scene loads.
 #include "scenes/GameScenes.h"
 
 #include <fmt/format.h>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -83,17 +84,51 @@ ChallengeLevelData LoadChallengeSettings(const fs::path& path) {
     return settings;
 }
 
+// A level file read when its scene first loads: start-up lists the files and parses none of them. A file
+// the loader rejects (it logs the reason) stays rejected for the run.
+class LazyLevel {
+public:
+    explicit LazyLevel(fs::path path) : path_(std::move(path)) {}
+    const LevelFile* Get() {
+        if (!read_) {
+            read_ = true;
+            LevelLoadResult loaded = LevelFile::Load(path_.string());
+            if (loaded.ok()) level_ = std::move(*loaded.level);
+        }
+        return level_ ? &*level_ : nullptr;
+    }
+
+private:
+    fs::path path_;
+    std::optional<LevelFile> level_;
+    bool read_ = false;
+};
+
+// A level scene whose file was rejected holds nothing and sends the player back to the map.
+void LeaveRejectedLevel(const std::string& scene) {
+    Log::Warning(fmt::format("Scene {} has no playable level file; back to the map", scene));
+    SceneManager::LoadScene(GameScenes::kMapName);
+}
+
 // Challenge scenes are reached by name only: "ChallengeLevel<n>" from assets/challenges/challenge_NN.json.
 // They play as levels that turn, as the regular levels from the fourth on do.
 void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::shared_ptr<const TimeData> times,
                         std::shared_ptr<const ChallengeLevelData> settings) {
     constexpr int kTurningLevelNumber = 4;
     for (int n = 1; n <= ChallengePanelBuilder::kChallenges; ++n) {
-        LevelLoadResult loaded = LevelFile::Load((folder / fmt::format("challenge_{:02}.json", n)).string());
-        if (!loaded.ok()) continue;
-        auto level = std::make_shared<const LevelFile>(std::move(*loaded.level));
-        scenes.Register(-1, ChallengeButton::SceneName(n), [level, times, settings] {
-            LevelSceneBuilder(*level, *times, kTurningLevelNumber).Build();
+        const fs::path path = folder / fmt::format("challenge_{:02}.json", n);
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            Log::Error(fmt::format("Challenge level file {} is missing; challenge {} is left out",
+                                   path.string(), n));
+            continue;
+        }
+        auto level = std::make_shared<LazyLevel>(path);
+        const std::string name = ChallengeButton::SceneName(n);
+        scenes.Register(-1, name, [level, times, settings, name] {
+            const LevelFile* file = level->Get();
+            if (!file) return LeaveRejectedLevel(name);
+            LevelSceneBuilder(*file, *times, kTurningLevelNumber).Build();
             ChallengePanelBuilder(*settings).BuildManager();
         });
     }
@@ -117,14 +152,15 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
     RegisterChallenges(scenes, assets / "challenges", times, challenges);
     int count = 0;
     for (const fs::path& file : LevelFiles(assets / "levels")) {
-        LevelLoadResult loaded = LevelFile::Load(file.string());
-        if (!loaded.ok()) continue;
-        auto level = std::make_shared<const LevelFile>(std::move(*loaded.level));
+        auto level = std::make_shared<LazyLevel>(file);
         const int buildIndex = kFirstLevelIndex + count;
         const int levelNumber = count + 1;
-        scenes.Register(buildIndex, LevelSceneName(buildIndex), [level, times, levelNumber, challenges] {
+        const std::string name = LevelSceneName(buildIndex);
+        scenes.Register(buildIndex, name, [level, times, levelNumber, challenges, name] {
+            const LevelFile* file = level->Get();
+            if (!file) return LeaveRejectedLevel(name);
             // Regular levels hold the challenge panel; challenge scenes only the manager.
-            LevelSceneBuilder(*level, *times, levelNumber).Build();
+            LevelSceneBuilder(*file, *times, levelNumber).Build();
             ChallengePanelBuilder(*challenges).BuildPanel();
         });
         ++count;

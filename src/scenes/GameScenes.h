@@ -16,8 +16,9 @@ public:
     static constexpr const char* kMapName = "LevelMap";
     static constexpr int kFirstLevelIndex = 3;
 
-    // Registers every scene found under `assetsDir`; returns the number of level scenes. A level file that is
-    // rejected is reported by the loader and left out.
+    // Registers every scene found under `assetsDir`; returns the number of level scenes. Level files are
+    // read when their scene first loads: one the loader rejects is reported then (one line from the loader,
+    // one from here) and its scene goes back to the map.
     static int Register(SceneManager& scenes, const std::string& assetsDir);
     // The name of the level scene at `buildIndex` ("Level1" for build index 3).
     static std::string LevelSceneName(int buildIndex);

@@ -10,7 +10,8 @@ using Args = std::vector<std::string>;
 
 TEST(CommandLineWindowTest, ScreenshotTakesAScriptASizeAndFrames) {
     std::string error;
-    const auto cl = CommandLine::Parse({"--screenshot", "out.png", "--script", "a.scn", "--size", "720x1280"}, error);
+    const auto cl =
+        CommandLine::Parse({"--screenshot", "out.png", "--script", "a.scn", "--size", "720x1280"}, error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->screenshot, "out.png");
     EXPECT_EQ(cl->script, "a.scn");
@@ -30,6 +31,15 @@ TEST(CommandLineWindowTest, WindowDefaultsToPortrait) {
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->window);
     EXPECT_LT(cl->width, cl->height);
+    EXPECT_FALSE(cl->firstFrameReport);
+}
+
+TEST(CommandLineWindowTest, FirstFrameReportOpensTheWindow) {
+    std::string error;
+    const auto cl = CommandLine::Parse({"--first-frame-report", "--store", ":memory:"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->window);
+    EXPECT_TRUE(cl->firstFrameReport);
 }
 
 TEST(CommandLineWindowTest, RefusesBadSizesAndMixedModes) {
@@ -46,6 +56,8 @@ TEST(CommandLineWindowTest, RefusesBadSizesAndMixedModes) {
         {"--screenshot", "a.png", "--window"},
         {"--window", "--script", "a.scn"},
         {"--screenshot"},
+        {"--first-frame-report", "--screenshot", "a.png"},
+        {"--first-frame-report", "--headless"},
     };
     for (const Args& args : bad) {
         std::string error;

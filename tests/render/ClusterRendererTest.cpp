@@ -1,10 +1,12 @@
 // ClusterRendererTest.cpp -- what the cluster renderer submits: one cube per cell of every visible piece in
 // its colour and place, one arrow per ray origin standing on its face and pointing along the slide axis,
-// nothing for a hidden piece or a disabled look.
+// nothing for a hidden piece or a disabled look; and the vertices it expands them into: wound outward (the
+// driver culls back faces), and without the sides a camera cannot see.
 #include "render/ClusterRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Engine.h"
@@ -63,6 +65,51 @@ TEST_F(ClusterRendererTest, APieceHiddenDuringPlayLeavesTheBatches) {
     ClusterRenderer::Gather(batches);
     EXPECT_TRUE(batches.cubes.empty());
     EXPECT_TRUE(batches.arrows.empty());
+}
+
+// A cube and an arrow at the origin, unturned, the cube at cell fill.
+std::vector<ClusterRenderer::Instance> One(bool arrow) {
+    ClusterRenderer::Instance instance;
+    if (!arrow) instance.model = glm::scale(glm::mat4(1.0f), glm::vec3(ClusterRenderer::kCubeFill));
+    instance.colour = {1.0f, 0.5f, 0.0f, 1.0f};
+    return {instance};
+}
+
+TEST(ClusterRendererExpandTest, EveryTriangleIsWoundOutward) {
+    for (bool arrow : {false, true}) {
+        std::vector<ClusterRenderer::Vertex> v;
+        ClusterRenderer::Expand(One(arrow), arrow, v);
+        ASSERT_EQ(v.size(), arrow ? 12u : 36u);
+        for (size_t i = 0; i < v.size(); i += 3) {
+            const glm::vec3 turn =
+                glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position);
+            EXPECT_GT(glm::dot(turn, v[i].normal), 0.0f)
+                << (arrow ? "arrow" : "cube") << " triangle " << i / 3;
+            // Outward: the side's normal points away from the origin (the cube's centre, the arrow's base
+            // centre), which both closed shapes hold.
+            EXPECT_GT(glm::dot(v[i].normal, v[i].position + v[i + 1].position + v[i + 2].position), 0.0f);
+        }
+        EXPECT_EQ(v[0].colour[1], 128) << "the colour travels with each vertex";
+    }
+}
+
+TEST(ClusterRendererExpandTest, SidesTurnedAwayFromTheCameraAreLeftOut) {
+    struct Case {
+        glm::vec3 eye;
+        size_t cubeFaces;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, 1},    // straight in front: the front face only
+        {{0, 10, 10}, 2},   // above and in front: top and front
+        {{10, 10, 10}, 3},  // off a corner: three faces
+        {{0, 0.2f, 0}, 0},  // inside the cube: every face is turned away
+    };
+    for (const Case& c : cases) {
+        std::vector<ClusterRenderer::Vertex> v;
+        ClusterRenderer::Expand(One(false), false, v, c.eye);
+        EXPECT_EQ(v.size(), c.cubeFaces * 6) << "eye " << c.eye.x << "," << c.eye.y << "," << c.eye.z;
+        for (const auto& vertex : v) EXPECT_GT(glm::dot(vertex.normal, c.eye - vertex.position), 0.0f);
+    }
 }
 
 }  // namespace

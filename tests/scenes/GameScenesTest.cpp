@@ -1,0 +1,54 @@
+// GameScenesTest.cpp -- the game's scene registry over an assets folder: level files are read when their
+// scene loads, not at start-up, and a rejected file sends its scene back to the map instead of shifting
+// the levels after it.
+#include "scenes/GameScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/TempDir.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shipped assets' records and first two levels, with the second level's file broken.
+void MakeAssets(const fs::path& to) {
+    const fs::path from(HOOKLE_ASSETS_DIR);
+    for (const char* file : {"sprites.json", "time_data.json", "level_modes.json"})
+        fs::copy_file(from / file, to / file);
+    fs::copy(from / "challenges", to / "challenges");
+    fs::create_directory(to / "levels");
+    fs::copy_file(from / "levels" / "level_001.json", to / "levels" / "level_001.json");
+    fs::copy_file(from / "levels" / "level_003.json", to / "levels" / "level_003.json");
+    std::ofstream(to / "levels" / "level_002.json") << "{ \"pieces\": [";
+}
+
+TEST(GameScenesTest, LevelsAreReadOnLoadAndARejectedOneGoesBackToTheMap) {
+    TempDir assets;
+    MakeAssets(assets.Path());
+    Engine engine;
+    LogCapture log;
+    EXPECT_EQ(GameScenes::Register(engine.scenes(), assets.Path().string()), 3);
+    EXPECT_EQ(log.Count("rejected"), 0u) << "nothing is parsed before a level loads";
+
+    engine.LoadSceneNow(GameScenes::kFirstLevelIndex + 1);
+    EXPECT_EQ(log.Count("rejected"), 1u);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine.scenes().active().name, GameScenes::kMapName);
+
+    // The level after the broken one keeps its own number and file.
+    engine.LoadSceneNow(GameScenes::kFirstLevelIndex + 2);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine.scenes().active().name, "Level3");
+    EXPECT_EQ(log.Count("rejected"), 1u) << "a file is read once";
+    engine.LoadSceneNow(GameScenes::kFirstLevelIndex + 1);
+    EXPECT_EQ(log.Count("rejected"), 1u) << "a rejected file stays rejected without a second read";
+}
+
+}  // namespace
