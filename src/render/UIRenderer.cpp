@@ -24,6 +24,8 @@ namespace {
 constexpr float kFontPixels = 72.0f;
 // The developer window's font: small text drawn near its own size (ImFont::Scale adapts it to the display).
 constexpr float kToolFontPixels = 32.0f;
+// The characters the game shows: Basic Latin and Latin-1, and the infinity sign of unlimited hearts.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x221E, 0x221E, 0};
 // Outline width in reference units.
 constexpr float kOutlineUnits = 7.0f;
 
@@ -77,7 +79,7 @@ void UIRenderer::LoadFonts(const std::string& fontDir) {
         }
         ImFontConfig config;
         config.OversampleH = 2;
-        return atlas_->AddFontFromFileTTF(path.c_str(), pixels, &config);
+        return atlas_->AddFontFromFileTTF(path.c_str(), pixels, &config, kGlyphRanges);
     };
     // Every font goes into the atlas here, before it is built and uploaded: a font added later would leave
     // the atlas unbuilt and ImGui refuses to start a frame with it.
