@@ -4,16 +4,10 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/engine/HexDigit.h"
 #include "platform/engine/Log.h"
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::string> PercentDecode(std::string_view text) {
     std::string out;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/engine/HexDigit.h"
+
 namespace {
 
 struct Entry {
@@ -27,13 +29,6 @@ constexpr std::array<Entry, 14> kPalette{{
     {"brown", 150, 96, 60},
     {"white", 240, 240, 236},
 }};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<LevelColour> FromHex(std::string_view text) {
     if (text.size() != 7 || text[0] != '#') return std::nullopt;

@@ -2,16 +2,13 @@
 #include "platform/engine/Color.h"
 
 #include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/HexDigit.h"
+
 namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 int ToByte(float channel) {
     if (!(channel > 0.0f)) return 0;  // also NaN
     return std::min(255, static_cast<int>(std::lround(channel * 255.0f)));
