@@ -116,7 +116,6 @@ bool DesktopHost::Start(std::string& error) {
         return false;
     }
     UpdateScreenSize();
-    sound_ = SoundPlayer::Open();
     return true;
 }
 
@@ -232,6 +231,10 @@ Screenshot DesktopHost::Capture() const {
     return Screenshot::Capture(pointer_.drawable().x, pointer_.drawable().y);
 }
 
+void DesktopHost::OpenSound() {
+    if (!sound_) sound_ = SoundPlayer::Open();
+}
+
 void DesktopHost::RunLoop(int maxFrames) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -242,7 +245,12 @@ void DesktopHost::RunLoop(int maxFrames) {
         if (overlays_) overlays_->Update(dt);
         engine_.Frame(std::clamp(dt, 0.0f, kMaxFrameTime));
         Draw();
-        if (frame == 0) firstPresentMs_ = MillisecondsSinceProcessStart();
+        if (frame == 0) {
+            firstPresentMs_ = MillisecondsSinceProcessStart();
+            // Opening an audio device can take a tenth of a second (longer when the system has none to
+            // find); the first frame does not wait for it.
+            OpenSound();
+        }
     }
     // Closing is a focus loss first, so the game saves as it would when a phone leaves it.
     engine_.SetFocus(false);
@@ -278,6 +286,7 @@ int DesktopHost::RunScreenshot(Engine& engine, const CommandLine& cl, ScenarioRu
         std::cerr << "hookle: " << error << "\n";
         return 1;
     }
+    host->OpenSound();  // scripted runs hear their cues too (SDL's silent driver in the tests)
     int code = 0;
     if (runner) {
         ScreenshotWords::Register(*runner, *host);

@@ -72,6 +72,8 @@ private:
     void UpdateScreenSize();
     void OnFinger(const SDL_TouchFingerEvent& finger, PointerFeed::Phase phase);
     bool PointerBlocked(bool release) const;
+    // The sound output, opened once (after the first frame in play: a device can be slow to open).
+    void OpenSound();
 
     Engine& engine_;
     Options options_;
