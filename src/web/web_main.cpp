@@ -21,9 +21,6 @@
 #include "platform/haptics.h"
 #include "scenes/GameScenes.h"
 #include "web/WebHost.h"
-#if HOOKLE_WEB_IDBFS
-#include "web/StoreFolder.h"
-#endif
 
 namespace {
 
@@ -92,11 +89,7 @@ void Boot(const std::string& remoteFile) {
     Log::SetEcho(true);
     game = new Game;
     Engine::Options options;
-#if HOOKLE_WEB_IDBFS
-    options.storePath = StoreFolder::kFile;
-#else
-    options.storePath = DeviceStore::DefaultPath();
-#endif
+    options.storePath = DeviceStore::DefaultPath();  // the page's local storage
     game->engine = std::make_unique<Engine>(options);
     Engine& engine = *game->engine;
     GameScenes::Register(engine.scenes(), kAssets);
@@ -128,29 +121,16 @@ void Boot(const std::string& remoteFile) {
     }
     engine.LoadSceneNow(start);
     hookle_set_status("");
-#if HOOKLE_WEB_IDBFS
-    game->host->afterFrame = StoreFolder::Tick;
-    game->host->afterHidden = StoreFolder::Save;
-#endif
     game->host->Start();
 }
 
-// The store's folder is loaded from the browser's storage before the game reads it.
-void BootWithStore(const std::string& remoteFile) {
-#if HOOKLE_WEB_IDBFS
-    StoreFolder::Load([remoteFile] { Boot(remoteFile); });
-#else
-    Boot(remoteFile);
-#endif
-}
-
 void OnRemoteFetched(const char*) {
-    BootWithStore(kRemoteCopy);
+    Boot(kRemoteCopy);
 }
 
 void OnRemoteFailed(const char*) {
     Log::Error("web: the remote settings file '" + requestedRemote + "' could not be fetched; none are used");
-    BootWithStore("");
+    Boot("");
 }
 
 }  // namespace
@@ -165,7 +145,7 @@ int main() {
     requestedRemote = WebPage::RemoteSettingsFile(query);
     free(query);
     if (requestedRemote.empty())
-        BootWithStore("");
+        Boot("");
     else
         emscripten_async_wget(requestedRemote.c_str(), kRemoteCopy, OnRemoteFetched, OnRemoteFailed);
     return 0;
