@@ -1,11 +1,10 @@
 # The browser build's dependencies (emscripten): the same target names as cmake/Dependencies.cmake, so that the
-# game libraries link unchanged. Bullet, SQLite and Dear ImGui come from Debian's source packages, built by
-# scripts/web into HOOKLE_WEB_PREFIX; glm, fmt and nlohmann-json are header-only and read from Debian's
-# packaged headers through links in the build tree (the whole of /usr/include would shadow emscripten's libc).
+# game libraries link unchanged; there is no SQLite (the store is the browser's local storage). Bullet and Dear
+# ImGui come from Debian's source packages, built by scripts/web into HOOKLE_WEB_PREFIX; glm, fmt and
+# nlohmann-json are header-only and read from Debian's packaged headers through links in the build tree (the
+# whole of /usr/include would shadow emscripten's libc).
 set(HOOKLE_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
-    "Where scripts/web installs the browser builds of Bullet, SQLite and Dear ImGui")
-# The device store's SQLite: on until the browser-storage backend replaces it; off leaves SQLite::SQLite3 empty.
-option(HOOKLE_WEB_SQLITE "Browser build: link SQLite's amalgamation for the device store" ON)
+    "Where scripts/web installs the browser builds of Bullet and Dear ImGui")
 
 foreach(stamp bullet imgui)
   if(NOT EXISTS "${HOOKLE_WEB_PREFIX}/.${stamp}")
@@ -35,16 +34,6 @@ set_target_properties(PkgConfig::BULLET PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${HOOKLE_WEB_PREFIX}/include/bullet"
   INTERFACE_LINK_LIBRARIES
     "${HOOKLE_WEB_PREFIX}/lib/libBulletDynamics.a;${HOOKLE_WEB_PREFIX}/lib/libBulletCollision.a;${HOOKLE_WEB_PREFIX}/lib/libLinearMath.a")
-
-add_library(SQLite::SQLite3 INTERFACE IMPORTED)
-if(HOOKLE_WEB_SQLITE)
-  if(NOT EXISTS "${HOOKLE_WEB_PREFIX}/.sqlite")
-    message(FATAL_ERROR "The browser build of SQLite is missing in ${HOOKLE_WEB_PREFIX}: run scripts/web")
-  endif()
-  set_target_properties(SQLite::SQLite3 PROPERTIES
-    INTERFACE_INCLUDE_DIRECTORIES "${HOOKLE_WEB_PREFIX}/include"
-    INTERFACE_LINK_LIBRARIES "${HOOKLE_WEB_PREFIX}/lib/libsqlite3.a")
-endif()
 
 # Dear ImGui's core and its OpenGL ES 3 backend (WebGL2 is GLES 3.0), compiled together by scripts/web.
 add_library(hookle_imgui_gles INTERFACE IMPORTED)

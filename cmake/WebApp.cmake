@@ -5,10 +5,6 @@ file(GLOB WEB_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/*.
 # PNG screenshots are the desktop's test tool; the browser test takes its own.
 list(REMOVE_ITEM WEB_RENDER_SOURCES ${CMAKE_SOURCE_DIR}/src/render/Screenshot.cpp)
 file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
-# While the store is SQLite over in-memory files, its folder is kept in the browser's IndexedDB.
-if(NOT HOOKLE_WEB_SQLITE)
-  list(REMOVE_ITEM WEB_HOST_SOURCES ${CMAKE_SOURCE_DIR}/src/web/StoreFolder.cpp)
-endif()
 
 # The fonts' subsets: ASCII and every character of the sources' string literals and the assets' texts.
 set(WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
@@ -37,11 +33,7 @@ add_executable(hookle_web ${WEB_RENDER_SOURCES} ${WEB_HOST_SOURCES})
 add_dependencies(hookle_web hookle_web_fonts)
 set_target_properties(hookle_web PROPERTIES OUTPUT_NAME index SUFFIX .html)
 target_link_libraries(hookle_web PRIVATE hookle_app hookle_imgui_gles)
-target_compile_definitions(hookle_web PRIVATE HOOKLE_ASSETS_DIR="${HOOKLE_ASSETS_PATH}"
-                           HOOKLE_WEB_IDBFS=$<BOOL:${HOOKLE_WEB_SQLITE}>)
-if(HOOKLE_WEB_SQLITE)
-  target_link_options(hookle_web PRIVATE -lidbfs.js)
-endif()
+target_compile_definitions(hookle_web PRIVATE HOOKLE_ASSETS_DIR="${HOOKLE_ASSETS_PATH}")
 
 # The packed files: what the game reads at run time, mounted under /assets.
 set(WEB_PACKED levels challenges sprites.json settings.json level_modes.json time_data.json)

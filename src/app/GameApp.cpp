@@ -1,3 +1,4 @@
+// GameApp.cpp -- the program's modes over one GameSession.
 #include "app/GameApp.h"
 
 #include <algorithm>
@@ -6,41 +7,29 @@
 #include "app/Autoplay.h"
 #include "app/BalanceReport.h"
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/LevelWords.h"
 #include "app/ScenarioRunner.h"
 #include "app/ServiceWords.h"
-#include "platform/PlatformServices.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/EventSystem.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PointerRouter.h"
 #include "platform/engine/SceneManager.h"
 
 namespace {
 
-// The boot scene, or while a build has none the first scene it registers.
-int StartScene(const SceneManager& scenes) {
-    constexpr int kHighestIndexTried = 1000;
-    for (int index = 0; index <= kHighestIndexTried; ++index)
-        if (scenes.Has(index)) return index;
-    return -1;
-}
-
 // Loads the start scene for a window mode; false (said on stdout) when the build registers none.
-bool LoadStartScene(Engine& engine) {
-    const int start = StartScene(engine.scenes());
+bool LoadStartScene(GameSession& session) {
+    const int start = session.StartScene();
     if (start < 0) {
         std::cout << "hookle: no scene is registered in this build; nothing to show.\n";
         return false;
     }
-    engine.LoadSceneNow(start);
+    session.engine().LoadSceneNow(start);
     return true;
 }
 
-int RunBoot(Engine& engine, const CommandLine& cl) {
-    const int start = StartScene(engine.scenes());
+int RunBoot(GameSession& session, const CommandLine& cl) {
+    Engine& engine = session.engine();
+    const int start = session.StartScene();
     if (start < 0) {
         std::cout << "hookle: no scene is registered in this build; nothing to run.\n";
         return 0;
@@ -92,33 +81,27 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
         std::cerr << "hookle: this program has no window front-end; use --headless\n";
         return 2;
     }
-    Log::SetEcho(true);
-    Application::SetDeveloperSetting(cl->developer);
-
-    Engine::Options options;
-    options.storePath = cl->storePath.empty() ? DeviceStore::DefaultPath() : cl->storePath;
-    Engine engine(options);
-    for (const auto& registrar : registrars) registrar(engine.scenes());
-    // Presses on the cluster reach pieces the way a finger does, unless a UI element is under the pointer.
-    PointerRouter pointer(engine);
-    pointer.uiBlocks = EventSystem::PointerBlocker();
-    PlatformServices services(engine.mainThread(), AppSettings::Load(HOOKLE_ASSETS_DIR "/settings.json"),
-                              {.eventsFile = cl->eventsFile, .remoteFile = cl->remoteFile});
+    GameSession session({.storePath = cl->storePath,
+                         .eventsFile = cl->eventsFile,
+                         .remoteFile = cl->remoteFile,
+                         .developer = cl->developer},
+                        registrars);
+    Engine& engine = session.engine();
 
     int code = 0;
     if (!cl->script.empty()) {
         ScenarioRunner runner(engine, std::cout);
-        ServiceWords(services).Register(runner);
+        ServiceWords(session.services()).Register(runner);
         LevelWords::Register(runner);
-        code = cl->screenshot.empty() ? runner.RunFile(cl->script) : frontEnd.screenshot(engine, *cl, &runner);
+        code =
+            cl->screenshot.empty() ? runner.RunFile(cl->script) : frontEnd.screenshot(engine, *cl, &runner);
     } else if (cl->autoplay) {
         code = RunAutoplay(engine, *cl);
     } else if (drawn) {
-        if (LoadStartScene(engine))
+        if (LoadStartScene(session))
             code = cl->window ? frontEnd.window(engine, *cl) : frontEnd.screenshot(engine, *cl, nullptr);
     } else {
-        code = RunBoot(engine, *cl);
+        code = RunBoot(session, *cl);
     }
-    engine.Shutdown();
-    return code;
+    return code;  // the session shuts the engine down before its services go
 }

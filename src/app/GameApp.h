@@ -1,11 +1,13 @@
-// GameApp.h -- the game program: parses its options, starts the engine with its store, registers the
-// scenes and runs the chosen mode (a scenario script or a headless run of the boot scene, or, through the
-// front-end the program links, play in a window or a screenshot of a drawn run).
+// GameApp.h -- the game program: parses its options, starts a GameSession (engine and store, scenes, pointer
+// routing, services) and runs the chosen mode (a scenario script or a headless run of the boot scene, or,
+// through the front-end the program links, play in a window or a screenshot of a drawn run).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "app/GameSession.h"
 
 class Engine;
 class SceneManager;
@@ -14,8 +16,7 @@ struct CommandLine;
 
 class GameApp {
 public:
-    // Registers scenes into the engine's registry; the game's own and, in test programs, test scenes.
-    using SceneRegistrar = std::function<void(SceneManager&)>;
+    using SceneRegistrar = GameSession::SceneRegistrar;
 
     // The window modes, supplied by a program that links a front-end (the game's own; test programs have
     // none). Each gets an engine with its scenes registered: `window` with the start scene loaded,

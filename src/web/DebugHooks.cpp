@@ -95,6 +95,13 @@ EMSCRIPTEN_KEEPALIVE int hookle_debug_store_int(const char* key, int fallback) {
     return engine ? engine->store().GetInt(key, fallback) : fallback;
 }
 
+// A saved text key as a JSON string; null when it is absent or holds another type.
+EMSCRIPTEN_KEEPALIVE const char* hookle_debug_store_text(const char* key) {
+    Engine* engine = WebGameEngine();
+    if (!engine || engine->store().TypeHeld(key) != DeviceStore::Type::Text) return Answer(nullptr);
+    return Answer(engine->store().GetString(key));
+}
+
 // The remote setting `key` as its JSON value; null when the game holds no such setting.
 EMSCRIPTEN_KEEPALIVE const char* hookle_debug_remote(const char* key) {
     if (!PlatformServices::current) return Answer(nullptr);

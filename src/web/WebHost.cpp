@@ -157,7 +157,6 @@ void WebHost::SetPageVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
     engine_.SetFocus(visible);
-    if (!visible && afterHidden) afterHidden();
     // A page shown again does not replay the time it was hidden.
     if (visible) lastFrameMs_ = emscripten_get_now();
 }
@@ -186,7 +185,6 @@ void WebHost::Frame() {
     lastFrameWorkMs_ = emscripten_get_now() - now;
     if (!firstFrameMarked_) hookle_mark_first_frame();
     firstFrameMarked_ = true;
-    if (afterFrame) afterFrame();
 }
 
 void WebHost::Draw() {

@@ -5,7 +5,6 @@
 // in the desktop's order (UI behind, cluster, UI in front).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,11 +32,6 @@ public:
     void Frame();
     // The page went hidden (or was left): focus loss, so the store commits; shown again: focus back.
     void SetPageVisible(bool visible);
-
-    // Called after each drawn frame, and after the focus loss of a page going hidden (the store's folder
-    // is written back to the browser's storage there while the store has no backend of its own).
-    std::function<void()> afterFrame;
-    std::function<void()> afterHidden;
 
     PointerFeed& pointer() { return pointer_; }
     // What the last frame cost on the main thread (engine frame and drawing calls), in milliseconds.

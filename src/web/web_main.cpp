@@ -1,7 +1,8 @@
 // web_main.cpp -- the game program in a browser page: fetches the remote settings the page's query names (a
-// file served beside the page), then boots the game as the desktop program does (engine and store, scenes,
-// pointer routing, platform services, the start scene) and hands the frame to the browser. Everything lives
-// for the life of the page: main returns while the browser keeps calling the frame.
+// file served beside the page), then starts the same GameSession as the desktop program (engine and store,
+// scenes, pointer routing, platform services) with the browser's links and vibration, loads the start scene
+// and hands the frame to the browser. Everything lives for the life of the page: main returns while the
+// browser keeps calling the frame.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -9,35 +10,24 @@
 #include <memory>
 #include <string>
 
+#include "app/GameSession.h"
 #include "app/WebPage.h"
 #include "platform/PlatformServices.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/EventSystem.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PointerRouter.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/haptics.h"
 #include "scenes/GameScenes.h"
 #include "web/WebHost.h"
-#if HOOKLE_WEB_IDBFS
-#include "web/StoreFolder.h"
-#endif
 
 namespace {
 
-constexpr const char* kAssets = "/assets";
+constexpr const char* kAssets = HOOKLE_ASSETS_DIR;            // where the packed files are mounted
 constexpr const char* kRemoteCopy = "/remote-settings.json";  // where the fetched remote file is kept
 
-// The page's parts, made once at boot and kept for the life of the page.
-struct Game {
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<PointerRouter> pointer;
-    std::unique_ptr<PlatformServices> services;
-    std::unique_ptr<WebHost> host;
-};
-Game* game = nullptr;
+// The page's game and its host, made once at boot and kept for the life of the page (never destroyed: the
+// page ends without unwinding).
+GameSession* session = nullptr;
+WebHost* host = nullptr;
 std::string requestedRemote;  // the remote file the page's query names, for the fetch's error line
 
 // clang-format off
@@ -80,84 +70,52 @@ EM_JS(void, hookle_set_status, (const char* text), {
 });
 // clang-format on
 
-// The start scene: the boot scene, or the first one registered.
-int StartScene(const SceneManager& scenes) {
-    constexpr int kHighestIndexTried = 1000;
-    for (int index = 0; index <= kHighestIndexTried; ++index)
-        if (scenes.Has(index)) return index;
-    return -1;
+// Links the game opens (contact mail, the store page on the web) go to a new browsing context.
+void OpenLink(const std::string& url) {
+    if (url.starts_with("mailto:") || url.starts_with("https://"))
+        hookle_open_link(url.c_str());
+    else
+        Log::Warning("web: could not open the link " + url);
 }
 
 void Boot(const std::string& remoteFile) {
-    Log::SetEcho(true);
-    game = new Game;
-    Engine::Options options;
-#if HOOKLE_WEB_IDBFS
-    options.storePath = StoreFolder::kFile;
-#else
-    options.storePath = DeviceStore::DefaultPath();
-#endif
-    game->engine = std::make_unique<Engine>(options);
-    Engine& engine = *game->engine;
-    GameScenes::Register(engine.scenes(), kAssets);
-    // Presses on the cluster reach pieces the way a finger does, unless a UI element is under the pointer.
-    game->pointer = std::make_unique<PointerRouter>(engine);
-    game->pointer->uiBlocks = EventSystem::PointerBlocker();
-    game->services = std::make_unique<PlatformServices>(
-        engine.mainThread(), AppSettings::Load(std::string(kAssets) + "/settings.json"),
-        PlatformServices::Options{.remoteFile = remoteFile});
-    game->services->Haptics().SetOutput(Vibrate);
-    Application::SetUrlOpener([](const std::string& url) {
-        if (url.starts_with("mailto:") || url.starts_with("https://"))
-            hookle_open_link(url.c_str());
-        else
-            Log::Warning("web: could not open the link " + url);
-    });
+    // The store is the page's local storage (DeviceStore::DefaultPath() in this build).
+    const auto registerGame = [](SceneManager& scenes) { GameScenes::Register(scenes, kAssets); };
+    session = new GameSession({.remoteFile = remoteFile, .openLink = OpenLink}, {registerGame});
+    session->services().Haptics().SetOutput(Vibrate);
 
     std::string error;
-    game->host = WebHost::Open(engine, kAssets, error);
-    if (!game->host) {
+    std::unique_ptr<WebHost> opened = WebHost::Open(session->engine(), kAssets, error);
+    if (!opened) {
         std::cerr << "hookle: " << error << "\n";
         hookle_set_status(("This browser cannot show the game: " + error).c_str());
         return;
     }
-    const int start = StartScene(engine.scenes());
+    host = opened.release();
+    const int start = session->StartScene();
     if (start < 0) {
         hookle_set_status("This build has no scene to show.");
         return;
     }
-    engine.LoadSceneNow(start);
+    session->engine().LoadSceneNow(start);
     hookle_set_status("");
-#if HOOKLE_WEB_IDBFS
-    game->host->afterFrame = StoreFolder::Tick;
-    game->host->afterHidden = StoreFolder::Save;
-#endif
-    game->host->Start();
-}
-
-// The store's folder is loaded from the browser's storage before the game reads it.
-void BootWithStore(const std::string& remoteFile) {
-#if HOOKLE_WEB_IDBFS
-    StoreFolder::Load([remoteFile] { Boot(remoteFile); });
-#else
-    Boot(remoteFile);
-#endif
+    host->Start();
 }
 
 void OnRemoteFetched(const char*) {
-    BootWithStore(kRemoteCopy);
+    Boot(kRemoteCopy);
 }
 
 void OnRemoteFailed(const char*) {
     Log::Error("web: the remote settings file '" + requestedRemote + "' could not be fetched; none are used");
-    BootWithStore("");
+    Boot("");
 }
 
 }  // namespace
 
 // The debug hooks read the booted game (src/web/DebugHooks.cpp).
 Engine* WebGameEngine() {
-    return game ? game->engine.get() : nullptr;
+    return session ? &session->engine() : nullptr;
 }
 
 int main() {
@@ -165,7 +123,7 @@ int main() {
     requestedRemote = WebPage::RemoteSettingsFile(query);
     free(query);
     if (requestedRemote.empty())
-        BootWithStore("");
+        Boot("");
     else
         emscripten_async_wget(requestedRemote.c_str(), kRemoteCopy, OnRemoteFetched, OnRemoteFailed);
     return 0;

@@ -75,6 +75,8 @@ export const hooks = {
     Module.ccall('hookle_debug_text', 'number', ['string'], [n]))), name),
   storeInt: (page, key, fallback) => page.evaluate(([k, f]) =>
     Module.ccall('hookle_debug_store_int', 'number', ['string', 'number'], [k, f]), [key, fallback]),
+  storeText: (page, key) => page.evaluate((k) => JSON.parse(Module.UTF8ToString(
+    Module.ccall('hookle_debug_store_text', 'number', ['string'], [k]))), key),
   remote: (page, key) => page.evaluate((k) => JSON.parse(Module.UTF8ToString(
     Module.ccall('hookle_debug_remote', 'number', ['string'], [k]))), key),
   scene: (page) => page.evaluate(() =>

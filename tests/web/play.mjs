@@ -2,8 +2,10 @@
 // level 1; the test taps the pieces where the game projects them (the debug hook gives the points a finger
 // would use, as the scenario runner's `tap` does) in the order of tests/scenarios/game/first_launch.scn, checks
 // the win panel and the map in screenshots (drawn, and known colours where the game puts them), then reloads
-// the page and checks that the saved LEVEL survived; then the page's ?remote= settings, fetched or refused. Exits 0 when every check passed, 1 on the first failure,
-// and 0 with a "skipped" line when no browser can start here.
+// the page and checks that the saved LEVEL survived in the page's local storage. A second tab, open on the
+// same store all along, then writes its own keys over its older copy: the stored item must stay one valid
+// store document holding both tabs' writes. Last the page's ?remote= settings, fetched or refused. Exits 0 when
+// every check passed, 1 on the first failure, and 0 with a "skipped" line when no browser can start here.
 //   node tests/web/play.mjs [--shots DIR]
 import { writeFile, mkdir, rm } from 'node:fs/promises';
 import path from 'node:path';
@@ -67,6 +69,8 @@ async function run(server, context) {
   await waitFor(async () => (await hooks.pieces(page)).pieces.length === 4, 'the four pieces of level 1');
   const level = await shoot(page, 'web_level_1.png');
   check(level.distinctColours() > 16, 'level 1 is drawn');
+  const otherTab = await openSecondTab(context, server.url);
+  await page.bringToFront();  // the browser gives a tab behind another hardly any animation frames
   const start = await hooks.pieces(page);
   for (const piece of start.pieces) {
     const at = await toPage(page, piece, start);
@@ -105,6 +109,8 @@ async function run(server, context) {
   check(colourDistance(ringColour, hexColour('#ffd23f')) <= 24, 'the current level wears its yellow ring',
         `saw ${ringColour} at the top of the ring`);
 
+  await secondTabWrites(otherTab, page);
+
   // The page's storage keeps the progress across a reload.
   await page.reload();
   await waitFor(async () => (await hooks.scene(page)) !== '', 'the page to boot again', 30000);
@@ -112,6 +118,63 @@ async function run(server, context) {
   const kept = await hooks.storeInt(page, 'LEVEL', -1);
   check(kept === 2, 'LEVEL survives a reload', `read ${kept}`);
   await page.close();
+}
+
+const storeItem = 'hookle.store';  // DeviceStore::DefaultPath() in the web build: "browser:hookle.store"
+
+// The stored item parsed, or a string saying why it is not a store document of format 1.
+async function storedDocument(page) {
+  const text = await page.evaluate((name) => localStorage.getItem(name), storeItem);
+  try {
+    const doc = JSON.parse(text);
+    if (doc?.format !== 1 || !Number.isInteger(doc.revision) || typeof doc.keys !== 'object') {
+      return `not a format-1 document: ${text}`;
+    }
+    return doc;
+  } catch (error) {
+    return `not JSON (${error.message}): ${text}`;
+  }
+}
+
+// A second tab of the same site, booted on the same store before the first tab makes any progress, and left
+// on the map (whose hearts' clock saves itself at focus loss).
+async function openSecondTab(context, url) {
+  const tab = await context.newPage();
+  tab.on('console', (m) => logs.push(`[second tab] ${m.text()}`));
+  await tab.goto(url);
+  await waitFor(async () => (await hooks.scene(tab)) !== '', 'the second tab to boot', 30000);
+  if ((await hooks.scene(tab)) !== 'LevelMap') {
+    await tab.evaluate(() => Module.ccall('hookle_debug_open_scene', null, ['string'], ['LevelMap']));
+  }
+  await waitFor(async () => (await hooks.scene(tab)) === 'LevelMap', 'the map in the second tab', 10000);
+  check((await hooks.storeInt(tab, 'LEVEL', -1)) === -1, 'the second tab starts without saved progress');
+  return tab;
+}
+
+// The second tab still holds the store as it loaded it, without LEVEL. Its page is then left (pagehide: focus
+// loss), so its hearts' clock is saved and committed at once: that commit must take in the first tab's newer
+// table instead of writing its old copy over it. The item stays one store document, with LEVEL 2 and the
+// second tab's clock, and a reload of the second tab reads the progress.
+async function secondTabWrites(tab, first) {
+  const before = await storedDocument(first);
+  check(typeof before === 'object' && before.keys.LEVEL?.v === 2,
+        'the first tab\'s progress is one valid store document in local storage', JSON.stringify(before));
+  await tab.evaluate(() => Module._hookle_page_hidden());
+  const after = await storedDocument(tab);
+  const clock = await hooks.storeText(tab, 'Heart_Date');
+  check(typeof after === 'object' && after.revision > before.revision,
+        'a second tab\'s focus loss commits one valid store document at a later revision',
+        `before ${JSON.stringify(before)}, after ${JSON.stringify(after)}`);
+  check(after.keys.LEVEL?.v === 2 && clock && after.keys.Heart_Date?.v === clock,
+        'that commit keeps the first tab\'s progress beside the second tab\'s own write',
+        `stored ${JSON.stringify(after.keys)}, the tab's clock ${clock}`);
+  await tab.bringToFront();
+  await tab.reload();
+  await waitFor(async () => (await hooks.scene(tab)) !== '', 'the second tab to boot again', 30000);
+  const seen = await hooks.storeInt(tab, 'LEVEL', -1);
+  check(seen === 2, 'the second tab reads the newer progress after a reload', `read ${seen}`);
+  await tab.close();
+  await first.bringToFront();
 }
 
 // ?remote=NAME: a plain file name beside the page is fetched before the boot and its settings reach the game;
