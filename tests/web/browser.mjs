@@ -17,7 +17,7 @@ const types = {
 };
 
 // Serves `dir` on 127.0.0.1 at a free port, and `extra` files by name ({'/x.json': text}) beside it; `sent`
-// lists every answered request with its size.
+// lists every answered request with its size and its gzipped size.
 export async function serve(dir = root, extra = {}) {
   const sent = [];
   const server = createServer(async (req, res) => {
@@ -29,7 +29,9 @@ export async function serve(dir = root, extra = {}) {
       res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
                            'Cache-Control': 'no-store' });
       res.end(body);
-      sent.push({ name, bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length });
+      // Compressed on first reading, after the load: compressing here would hold up the page's next request.
+      let gzipped;
+      sent.push({ name, bytes: body.length, get gzipped() { return (gzipped ??= zlib.gzipSync(body, { level: 9 }).length); } });
     } catch {
       res.writeHead(404).end();
       sent.push({ name, bytes: 0, gzipped: 0, missing: true });

@@ -7,15 +7,17 @@
 //   JS heap    used JavaScript heap after the load
 //   renderer   resident memory of the page's renderer process (and of the GPU process drawing its WebGL)
 //              after the load, and on the largest level
-//   node tests/web/measure.mjs [--runs N] [--json FILE]
+//   node tests/web/measure.mjs [--runs N] [--json FILE] [--dir BUILD]   (BUILD: another build of the page)
 import { readFileSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { rm } from 'node:fs/promises';
-import { serve, launch, hooks, waitFor, findChromium } from './browser.mjs';
+import path from 'node:path';
+import { serve, launch, hooks, waitFor, findChromium, root } from './browser.mjs';
 
 const arg = (name, fallback) => (process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : fallback);
 const runs = Number(arg('--runs', 5));
 const jsonOut = arg('--json', null);
+const buildDir = path.resolve(arg('--dir', root));
 const largestLevel = 'Level100';  // the level with the most pieces and cells (assets/levels/level_100.json)
 
 const median = (values) => {
@@ -49,7 +51,7 @@ const frameIntervals = (page, ms) => page.evaluate((duration) => new Promise((re
 }).then((times) => times.slice(1).map((t, i) => t - times[i])), ms);
 
 async function measureOnce() {
-  const server = await serve();
+  const server = await serve(buildDir);
   const { context, profile } = await launch({ width: 720, height: 1280 });
   try {
     const page = await context.newPage();

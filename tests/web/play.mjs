@@ -1,10 +1,10 @@
 // play.mjs -- the browser build played in Debian's chromium: a fresh profile opens the page, which boots into
 // level 1; the test taps the pieces where the game projects them (the debug hook gives the points a finger
 // would use, as the scenario runner's `tap` does) in the order of tests/scenarios/game/first_launch.scn, checks
-// the win panel and the map in screenshots (drawn, and known colours where the game puts them), then reloads
-// the page and checks that the saved LEVEL survived in the page's local storage. A second tab, open on the
-// same store all along, then writes its own keys over its older copy: the stored item must stay one valid
-// store document holding both tabs' writes. Last the page's ?remote= settings, fetched or refused. Exits 0 when
+// the win panel and the map in screenshots (drawn, and known colours where the game puts them). A second tab,
+// open on the same store all along, then commits its own keys over its older copy at focus loss: the stored
+// item must stay one valid store document holding both tabs' writes. Then the page reloads and the saved LEVEL
+// must have survived in its local storage; last the page's ?remote= settings, fetched or refused. Exits 0 when
 // every check passed, 1 on the first failure, and 0 with a "skipped" line when no browser can start here.
 //   node tests/web/play.mjs [--shots DIR]
 import { writeFile, mkdir, rm } from 'node:fs/promises';
