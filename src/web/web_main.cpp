@@ -30,9 +30,19 @@ GameSession* session = nullptr;
 WebHost* host = nullptr;
 std::string requestedRemote;  // the remote file the page's query names, for the fetch's error line
 
+// The page's query ("?remote=..."): its length in UTF-8 bytes, then the text copied into a buffer of ours
+// (the string helpers of the runtime, which every build has).
 // clang-format off
-EM_JS(char*, hookle_page_query, (), { return stringToNewUTF8(window.location.search); });
+EM_JS(int, hookle_page_query_length, (), { return lengthBytesUTF8(window.location.search); });
+EM_JS(void, hookle_page_query_copy, (char* out, int size), { stringToUTF8(window.location.search, out, size); });
 // clang-format on
+
+std::string PageQuery() {
+    std::string query(static_cast<size_t>(hookle_page_query_length()) + 1, '\0');
+    hookle_page_query_copy(query.data(), static_cast<int>(query.size()));
+    query.resize(query.size() - 1);
+    return query;
+}
 
 // Vibration where the browser has it; each preset a short pattern in milliseconds.
 // clang-format off
@@ -119,9 +129,7 @@ Engine* WebGameEngine() {
 }
 
 int main() {
-    char* query = hookle_page_query();
-    requestedRemote = WebPage::RemoteSettingsFile(query);
-    free(query);
+    requestedRemote = WebPage::RemoteSettingsFile(PageQuery());
     if (requestedRemote.empty())
         Boot("");
     else
