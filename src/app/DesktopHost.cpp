@@ -20,9 +20,9 @@
 #include "app/ScreenshotWords.h"
 #include "app/SoundPlayer.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "render/FrameComposer.h"
 #include "scenes/SpriteCatalogue.h"
 
 namespace {
@@ -213,17 +213,9 @@ bool DesktopHost::PumpEvents() {
 void DesktopHost::Draw(bool present) {
     UpdateScreenSize();
     const int w = pointer_.drawable().x, h = pointer_.drawable().y;
-    const Camera* camera = Camera::main();
-    glViewport(0, 0, w, h);
-    const glm::vec4 bg = camera ? camera->backgroundColor : glm::vec4(0.93f, 0.95f, 0.98f, 1.0f);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ui_->BeginFrame(w, h);
-    ui_->Draw(UIRenderer::Layer::Behind);
-    cluster_->Draw(camera, w, h, false);
-    ui_->Draw(UIRenderer::Layer::InFront);
-    if (overlays_) overlays_->Draw(w, h);
-    ui_->EndFrame();
+    FrameComposer::Draw(*cluster_, *ui_, w, h, [&] {
+        if (overlays_) overlays_->Draw(w, h);
+    });
     if (present) SDL_GL_SwapWindow(window_);
 }
 

@@ -10,9 +10,9 @@
 
 #include "app/DesktopHost.h"
 #include "app/WebPage.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "render/FrameComposer.h"
 #include "scenes/SpriteCatalogue.h"
 
 namespace {
@@ -188,15 +188,5 @@ void WebHost::Frame() {
 }
 
 void WebHost::Draw() {
-    const int w = pointer_.drawable().x, h = pointer_.drawable().y;
-    const Camera* camera = Camera::main();
-    glViewport(0, 0, w, h);
-    const glm::vec4 bg = camera ? camera->backgroundColor : glm::vec4(0.93f, 0.95f, 0.98f, 1.0f);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ui_->BeginFrame(w, h);
-    ui_->Draw(UIRenderer::Layer::Behind);
-    cluster_->Draw(camera, w, h, false);
-    ui_->Draw(UIRenderer::Layer::InFront);
-    ui_->EndFrame();
+    FrameComposer::Draw(*cluster_, *ui_, pointer_.drawable().x, pointer_.drawable().y);
 }

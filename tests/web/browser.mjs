@@ -23,7 +23,7 @@ export async function serve(dir = root, extra = {}) {
   const server = createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
+    if (file !== dir && !file.startsWith(dir + path.sep)) { res.writeHead(403).end(); return; }
     try {
       const body = name in extra ? Buffer.from(extra[name]) : await readFile(file);
       res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
