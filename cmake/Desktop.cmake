@@ -12,12 +12,3 @@ set_target_properties(hookle_imgui_core PROPERTIES
   IMPORTED_LOCATION ${IMGUI_ARCHIVE}
   INTERFACE_INCLUDE_DIRECTORIES ${IMGUI_INCLUDE_DIR}
   INTERFACE_LINK_LIBRARIES "PkgConfig::STB;SDL2::SDL2;${CMAKE_DL_LIBS}")
-
-# The packaged OpenGL backend is built for desktop GL; ours is compiled from the packaged source for GLES 3.
-find_file(IMGUI_GLES_BACKEND imgui_impl_opengl3.cpp
-          PATHS /usr/share/doc/libimgui-dev/examples/backends NO_DEFAULT_PATH REQUIRED)
-add_library(hookle_imgui_gles STATIC ${IMGUI_GLES_BACKEND})
-target_compile_definitions(hookle_imgui_gles PUBLIC IMGUI_IMPL_OPENGL_ES3)
-target_include_directories(hookle_imgui_gles PUBLIC ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
-target_compile_options(hookle_imgui_gles PRIVATE -w)
-target_link_libraries(hookle_imgui_gles PUBLIC hookle_imgui_core PkgConfig::GLES)

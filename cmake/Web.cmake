@@ -35,11 +35,10 @@ set_target_properties(PkgConfig::BULLET PROPERTIES
   INTERFACE_LINK_LIBRARIES
     "${HOOKLE_WEB_PREFIX}/lib/libBulletDynamics.a;${HOOKLE_WEB_PREFIX}/lib/libBulletCollision.a;${HOOKLE_WEB_PREFIX}/lib/libLinearMath.a")
 
-# Dear ImGui's core and its OpenGL ES 3 backend (WebGL2 is GLES 3.0), compiled together by scripts/web.
-add_library(hookle_imgui_gles INTERFACE IMPORTED)
-set_target_properties(hookle_imgui_gles PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES "${HOOKLE_WEB_PREFIX}/include/imgui;${HOOKLE_WEB_PREFIX}/include/imgui/backends"
-  INTERFACE_COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_ES3
+# Dear ImGui's core, compiled by scripts/web (the UI's own GLES 3 program draws its lists).
+add_library(hookle_imgui_core INTERFACE IMPORTED)
+set_target_properties(hookle_imgui_core PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${HOOKLE_WEB_PREFIX}/include/imgui"
   INTERFACE_LINK_LIBRARIES "${HOOKLE_WEB_PREFIX}/lib/libimgui.a")
 
 # The browser's C++ library has only <experimental/coroutine> (see CoroutineSupport.h); clang 14 warns on it.

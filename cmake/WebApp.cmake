@@ -32,7 +32,7 @@ add_custom_target(hookle_web_fonts DEPENDS ${WEB_FONT_OUTPUTS})
 add_executable(hookle_web ${WEB_RENDER_SOURCES} ${WEB_HOST_SOURCES})
 add_dependencies(hookle_web hookle_web_fonts)
 set_target_properties(hookle_web PROPERTIES OUTPUT_NAME index SUFFIX .html)
-target_link_libraries(hookle_web PRIVATE hookle_app hookle_imgui_gles)
+target_link_libraries(hookle_web PRIVATE hookle_app hookle_imgui_core)
 target_compile_definitions(hookle_web PRIVATE HOOKLE_ASSETS_DIR="${HOOKLE_ASSETS_PATH}")
 
 # The packed files: what the game reads at run time, mounted under /assets.
