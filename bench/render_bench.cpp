@@ -17,7 +17,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Text.h"
 #include "scenes/GameScenes.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -40,9 +42,16 @@ int LargestLevel(Engine& engine) {
     return best;
 }
 
-// Frames of the largest level drawn without presenting; `turn` turns the cluster a little before each, so
-// that every frame rebuilds and uploads the cluster's vertices.
-void SubmitLargestLevel(benchmark::State& state, bool turn) {
+// What changes between two measured frames of the largest level.
+enum class Motion {
+    Still,     // nothing: the cluster's and the UI layers' buffers are reused
+    Turning,   // the cluster turns a little: its vertices are rebuilt and uploaded
+    UiChanges  // a label changes: the front UI layer's list is built and uploaded again
+};
+
+// Frames of the largest level drawn without presenting, with `motion` between them.
+void SubmitLargestLevel(benchmark::State& state, Motion motion) {
+    const bool turn = motion == Motion::Turning;
     if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
     Engine engine;
     GameScenes::Register(engine.scenes(), HOOKLE_ASSETS_DIR);
@@ -59,8 +68,12 @@ void SubmitLargestLevel(benchmark::State& state, bool turn) {
 
     double ours = 0, cluster = 0, clusterOurs = 0, ui = 0, uploads = 0;
     float angle = 0;
+    Text* label = UIManager::instance ? UIManager::instance->levelCountText : nullptr;
+    if (motion == Motion::UiChanges && !label) return state.SkipWithError("the level has no level label");
+    int frame = 0;
     for (auto _ : state) {
         if (turn) holder->transform().SetRotation(glm::angleAxis(angle += 0.01f, glm::vec3(0, 1, 0)));
+        if (motion == Motion::UiChanges) label->SetText("Level " + std::to_string(++frame % 1000));
         host->Draw(false);
         const ClusterRenderer& c = host->cluster();
         ours += c.lastBuildSeconds() + host->ui().lastBuildSeconds();
@@ -81,14 +94,19 @@ void SubmitLargestLevel(benchmark::State& state, bool turn) {
 }
 
 void BM_SubmitLargestLevelFrame(benchmark::State& state) {
-    SubmitLargestLevel(state, false);
+    SubmitLargestLevel(state, Motion::Still);
 }
 BENCHMARK(BM_SubmitLargestLevelFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SubmitLargestLevelTurningFrame(benchmark::State& state) {
-    SubmitLargestLevel(state, true);
+    SubmitLargestLevel(state, Motion::Turning);
 }
 BENCHMARK(BM_SubmitLargestLevelTurningFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SubmitLargestLevelUiChangingFrame(benchmark::State& state) {
+    SubmitLargestLevel(state, Motion::UiChanges);
+}
+BENCHMARK(BM_SubmitLargestLevelUiChangingFrame)->Unit(benchmark::kMillisecond);
 
 // The whole program up to its first presented frame: start, boot scene, window, one frame drawn and
 // swapped. The time is the program's own report (milliseconds since the kernel started the process);
