@@ -79,6 +79,9 @@ ChallengeManager* ChallengePanelBuilder::BuildManager() const {
     return manager;
 }
 
+// The level screen's canvas, built before the panel (named after the component it holds).
+constexpr const char* kLevelScreenCanvas = "UIManager";
+
 ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     RectTransform* canvas = UIFactory::RootCanvas("ChallengePanel", 10);
     ChallengeManager* manager = canvas->gameObject()->AddComponent<ChallengeManager>();
@@ -88,8 +91,14 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
 
     GameObject* panel =
         UIFactory::Panel("challengePanel", canvas->transform(), "challenge_card", {960, 1500});
-    Button* open = UIFactory::ButtonAt("challengeBtn", canvas->transform(), "challenge_icon", "",
-                                       Anchor::kTopLeft, {110, -520}, {160, 160});
+    // The opener is part of the level screen, under its win, fail and notice panels (it must not stay
+    // tappable over them); the panel it opens comes above everything. Built alone, it sits on the panel's
+    // canvas.
+    GameObject* screen = GameObject::Find(kLevelScreenCanvas);
+    Transform& openerParent = screen ? screen->transform() : canvas->transform();
+    Button* open = UIFactory::ButtonAt("challengeBtn", openerParent, "challenge_icon", "", Anchor::kTopLeft,
+                                       {110, -520}, {160, 160});
+    if (screen) open->transform().SetAsFirstSibling();
     open->onClick.AddListener(panel, [panel] { panel->SetActive(true); });
     Transform& card = *panel->transform().Find("card");
     Button* close = UIFactory::ButtonAt("challengeCloseBtn", card, "button_close", "", Anchor::kTopRight,
@@ -98,7 +107,7 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     BuildTab(manager, card, "normalTab", "Normal", 1, -190, manager->normalText);
     BuildTab(manager, card, "hardTab", "Hard", 0, 190, manager->hardText);
     // The level screen colours the tabs it selects: they are its tab labels.
-    if (GameObject* screen = GameObject::Find("UIManager"))
+    if (screen)
         if (UIManager* ui = screen->GetComponent<UIManager>()) {
             ui->normalText = manager->normalText;
             ui->hardText = manager->hardText;
