@@ -1,9 +1,14 @@
 // render_bench.cpp -- the desktop front-end's costs: CPU time to submit one frame of the largest level
-// (cluster and UI, without waiting for the GPU) standing still and while the cluster turns, with the
-// cluster's draw calls counted and our own share of the time (gathering, building vertices and UI lists)
-// apart from the whole (which includes the GL driver's work inside the calls; with a software GL that is
-// most of it). And the time from process start to the first presented frame, as the program reports it.
-// Needs a display (xvfb-run works).
+// (cluster and UI, without waiting for the GPU) standing still, while the cluster turns and while a label
+// changes, with the cluster's draw calls counted and our own share of the time (gathering, building
+// vertices and UI lists) apart from the whole (which includes the GL driver's work inside the calls; with
+// a software GL that is the emulated GPU's vertex work and binning, most of it). Between two measured
+// frames the driver finishes the last one, as a GPU does while the game waits for the display, so the
+// rasteriser's threads do not compete with the next submission. With GALLIUM_NOOP=1 in the environment,
+// Mesa keeps its GL front end but drops the rendering, which leaves what a submission costs the CPU when
+// a real GPU does the drawing (the benchmarks' label says which driver ran). And the time from process
+// start to the first presented frame, as the program reports it. Needs a display (xvfb-run works).
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -75,6 +80,9 @@ void SubmitLargestLevel(benchmark::State& state, Motion motion) {
         if (turn) holder->transform().SetRotation(glm::angleAxis(angle += 0.01f, glm::vec3(0, 1, 0)));
         if (motion == Motion::UiChanges) label->SetText("Level " + std::to_string(++frame % 1000));
         host->Draw(false);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
         const ClusterRenderer& c = host->cluster();
         ours += c.lastBuildSeconds() + host->ui().lastBuildSeconds();
         clusterOurs += c.lastBuildSeconds();
@@ -91,6 +99,9 @@ void SubmitLargestLevel(benchmark::State& state, Motion motion) {
     state.counters["cluster_draw_calls"] = host->cluster().lastDrawCalls();
     state.counters["cubes"] = static_cast<double>(host->cluster().lastBatches().cubes.size());
     state.counters["level"] = level;
+    // "NOOP" when Mesa dropped the rendering.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    state.SetLabel(renderer ? renderer : "unknown GL");
 }
 
 void BM_SubmitLargestLevelFrame(benchmark::State& state) {

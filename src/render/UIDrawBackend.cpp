@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include <string>
+
 #include "platform/engine/Log.h"
+#include "render/UIPatchWriter.h"
 
 namespace {
 
@@ -22,17 +25,38 @@ void main() {
 }
 )";
 
-// The atlas holds coverage only; the colour comes from the vertex (ImGui's white-texel convention).
-const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
+// The atlas holds coverage only; the colour comes from the vertex (ImGui's white-texel convention). Texture
+// coordinates from kFirstShapeU on are a UIShapes patch's shape coordinates instead (see UIPatchWriter):
+// the coverage is then the pixel's distance inside the unit circle (and outside a ring's inner edge),
+// over one pixel, so a rounded edge is smooth at any size. Derivatives are taken outside any branch.
+std::string FragmentShader() {
+    const auto number = [](float value) { return std::to_string(value); };
+    return R"(#version 300 es
+precision highp float;
 uniform sampler2D uTexture;
 in vec2 vUV;
 in vec4 vColour;
 out vec4 fragColour;
+const float kFirstShapeU = )" +
+           number(UIPatchWriter::kFirstShapeU) + R"(;
+const float kShapeOffset = )" +
+           number(UIPatchWriter::kShapeOffset) + R"(;
+const float kInnerStride = )" +
+           number(UIPatchWriter::kInnerStride) + R"(;
+const float kInnerSteps = )" +
+           number(static_cast<float>(UIPatchWriter::kInnerSteps)) + R"(;
 void main() {
-    fragColour = vec4(vColour.rgb, vColour.a * texture(uTexture, vUV).r);
+    float texel = texture(uTexture, vUV).r;
+    float step = floor(vUV.y / kInnerStride);
+    float d = length(vec2(vUV.x, vUV.y - kInnerStride * step) - kShapeOffset);
+    float pixel = max(length(vec2(dFdx(d), dFdy(d))), 1e-6);
+    float shape = clamp((1.0 - d) / pixel + 0.5, 0.0, 1.0);
+    float inner = step > 0.0 ? clamp((d - step / kInnerSteps) / pixel + 0.5, 0.0, 1.0) : 1.0;
+    float coverage = vUV.x < kFirstShapeU ? texel : shape * inner;
+    fragColour = vec4(vColour.rgb, vColour.a * coverage);
 }
 )";
+}
 
 template <typename T>
 bool Holds(const std::vector<T>& held, const ImVector<T>& list) {
@@ -52,7 +76,7 @@ UIDrawBackend::~UIDrawBackend() {
 }
 
 bool UIDrawBackend::Init(ImFontAtlas& atlas) {
-    if (!program_.Build("ui", kVertexShader, kFragmentShader)) return false;
+    if (!program_.Build("ui", kVertexShader, FragmentShader().c_str())) return false;
     projection_ = program_.Uniform("uProjection");
     texture_ = program_.Uniform("uTexture");
 

@@ -3,16 +3,24 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 #include <string>
+
+#include "render/UIPatchWriter.h"
+#include "render/UIShapes.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
 // A glyph's frame: unit coordinates (x right, y up, -1..1) to window pixels, rotated by the style's angle.
+// Discs, rings, arcs and rounded rects are shape patches (smooth edges from the UI program, two triangles
+// for a disc); straight strokes and polygons are ImGui's own.
 struct Pen {
     ImDrawList& list;
     ImVec2 centre;
@@ -20,16 +28,24 @@ struct Pen {
     UIGlyphs::Style style;
 
     ImVec2 At(float x, float y) const {
-        const float c = std::cos(style.angle), s = std::sin(style.angle);
-        const float rx = x * c - y * s, ry = x * s + y * c;
-        return {centre.x + rx * radius, centre.y - ry * radius};
+        const glm::vec3 p = ToWindow() * glm::vec3(x, y, 1.0f);
+        return {p.x, p.y};
+    }
+    glm::mat3 ToWindow() const {
+        const float c = std::cos(style.angle) * radius, s = std::sin(style.angle) * radius;
+        return {c, -s, 0, -s, -c, 0, centre.x, centre.y, 1};
     }
     float Size(float units) const { return units * radius; }
+    // A window pixel in unit coordinates: how far a shape's soft edge reaches.
+    float Pixel() const { return radius > 0 ? 1.0f / radius : 0.0f; }
+    void Patch(const UIShapes::Patch& patch, float inner, ImU32 colour) const {
+        UIPatchWriter::Write(list, patch, inner, colour, ToWindow());
+    }
     void Disc(float x, float y, float r, ImU32 colour) const {
-        list.AddCircleFilled(At(x, y), Size(r), colour, 32);
+        Patch(UIShapes::Disc({x, y}, r, Pixel()), 0, colour);
     }
     void Ring(float x, float y, float r, float width, ImU32 colour) const {
-        list.AddCircle(At(x, y), Size(r), colour, 32, Size(width));
+        Patch(UIShapes::Disc({x, y}, r + 0.5f * width, Pixel()), UIShapes::RingInner(r, width), colour);
     }
     void Line(float x0, float y0, float x1, float y1, float width, ImU32 colour) const {
         list.AddLine(At(x0, y0), At(x1, y1), colour, Size(width));
@@ -38,18 +54,30 @@ struct Pen {
         const ImVec2 p[4] = {At(x0, y0), At(x1, y0), At(x1, y1), At(x0, y1)};
         list.AddConvexPolyFilled(p, 4, colour);
     }
+    // The rect between two corners with corners of `rounding`, filled or (with a width) outlined.
+    void Rounded(float x0, float y0, float x1, float y1, float rounding, ImU32 colour) const {
+        for (const UIShapes::Patch& patch :
+             UIShapes::RoundedRect(Box(x0, y0, x1, y1), rounding, Pixel(), false))
+            Patch(patch, 0, colour);
+    }
+    void RoundedOutline(float x0, float y0, float x1, float y1, float rounding, float width,
+                        ImU32 colour) const {
+        const UIShapes::Ring ring = UIShapes::RoundedOutline(Box(x0, y0, x1, y1), rounding, width, Pixel());
+        for (const UIShapes::Patch& patch : ring.patches) Patch(patch, ring.inner, colour);
+    }
     void Triangle(float x0, float y0, float x1, float y1, float x2, float y2, ImU32 colour) const {
         list.AddTriangleFilled(At(x0, y0), At(x1, y1), At(x2, y2), colour);
     }
-    // An arc of radius r from angle a0 to a1 (radians, counter-clockwise) as a stroke.
+    // An arc of radius r from angle a0 to a1 (radians, counter-clockwise) as a stroke with square ends.
     void Arc(float r, float a0, float a1, float width, ImU32 colour) const {
-        const int steps = 24;
-        list.PathClear();
-        for (int i = 0; i <= steps; ++i) {
-            const float a = a0 + (a1 - a0) * static_cast<float>(i) / steps;
-            list.PathLineTo(At(r * std::cos(a), r * std::sin(a)));
-        }
-        list.PathStroke(colour, 0, Size(width));
+        const UIShapes::Patch ring = UIShapes::Disc({0, 0}, r + 0.5f * width, Pixel());
+        const float inner = UIShapes::RingInner(r, width);
+        for (const UIShapes::Wedge& wedge : UIShapes::Sweep({0, 0}, a0, a1 - a0))
+            Patch(UIShapes::Clip(UIShapes::Clip(ring, wedge[0]), wedge[1]), inner, colour);
+    }
+
+    static Rect Box(float x0, float y0, float x1, float y1) {
+        return Rect::FromMinMax({std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)});
     }
 };
 
@@ -85,7 +113,8 @@ void Star(const Pen& p, ImU32 ink) {
 // Gold on a dark or saturated paper; on a light (yellow) one, a deeper orange so the star still reads.
 void StarOnPaper(const Pen& p) {
     const ImU32 paper = p.style.paper;
-    const float r = (paper & 0xff) / 255.0f, g = ((paper >> 8) & 0xff) / 255.0f, b = ((paper >> 16) & 0xff) / 255.0f;
+    const float r = (paper & 0xff) / 255.0f, g = ((paper >> 8) & 0xff) / 255.0f,
+                b = ((paper >> 16) & 0xff) / 255.0f;
     Star(p, 0.2126f * r + 0.7152f * g + 0.0722f * b > 0.6f ? IM_COL32(255, 128, 20, 255) : kGold);
 }
 
@@ -97,8 +126,9 @@ void Cross(const Pen& p) {
 void Gear(const Pen& p) {
     for (int i = 0; i < 8; ++i) {
         const float a = i * kPi / 4, c = std::cos(a), s = std::sin(a), w = 0.15f;
-        const ImVec2 q[4] = {p.At(c * 0.4f - s * w, s * 0.4f + c * w), p.At(c * 0.82f - s * w, s * 0.82f + c * w),
-                             p.At(c * 0.82f + s * w, s * 0.82f - c * w), p.At(c * 0.4f + s * w, s * 0.4f - c * w)};
+        const ImVec2 q[4] = {
+            p.At(c * 0.4f - s * w, s * 0.4f + c * w), p.At(c * 0.82f - s * w, s * 0.82f + c * w),
+            p.At(c * 0.82f + s * w, s * 0.82f - c * w), p.At(c * 0.4f + s * w, s * 0.4f - c * w)};
         p.list.AddConvexPolyFilled(q, 4, p.style.ink);
     }
     p.Disc(0, 0, 0.6f, p.style.ink);
@@ -150,14 +180,14 @@ void Gift(const Pen& p) {
 }
 
 void Video(const Pen& p) {
-    p.list.AddRectFilled(p.At(-0.75f, 0.45f), p.At(0.3f, -0.45f), p.style.ink, p.Size(0.15f));
+    p.Rounded(-0.75f, 0.45f, 0.3f, -0.45f, 0.15f, p.style.ink);
     p.Triangle(0.3f, 0.0f, 0.78f, 0.38f, 0.78f, -0.38f, p.style.ink);
 }
 
 void Hand(const Pen& p) {
     const ImU32 ink = IM_COL32(120, 72, 40, 255);
-    p.list.AddRectFilled(p.At(-0.14f, 0.82f), p.At(0.14f, -0.1f), ink, p.Size(0.14f));
-    p.list.AddRectFilled(p.At(-0.46f, 0.2f), p.At(0.46f, -0.62f), ink, p.Size(0.25f));
+    p.Rounded(-0.14f, 0.82f, 0.14f, -0.1f, 0.14f, ink);
+    p.Rounded(-0.46f, 0.2f, 0.46f, -0.62f, 0.25f, ink);
 }
 
 void Rays(const Pen& p) {
@@ -186,27 +216,26 @@ void Smile(const Pen& p) {
 }
 
 void Cool(const Pen& p) {
-    p.list.AddRectFilled(p.At(-0.62f, 0.42f), p.At(-0.08f, 0.08f), kFace, p.Size(0.12f));
-    p.list.AddRectFilled(p.At(0.08f, 0.42f), p.At(0.62f, 0.08f), kFace, p.Size(0.12f));
+    p.Rounded(-0.62f, 0.42f, -0.08f, 0.08f, 0.12f, kFace);
+    p.Rounded(0.08f, 0.42f, 0.62f, 0.08f, 0.12f, kFace);
     p.Line(-0.1f, 0.34f, 0.1f, 0.34f, 0.08f, kFace);
     p.Arc(0.45f, 1.2f * kPi, 1.8f * kPi, 0.1f, kFace);
 }
 
 void Exit(const Pen& p) {
-    p.list.AddRect(p.At(-0.6f, 0.65f), p.At(0.15f, -0.65f), p.style.ink, p.Size(0.08f), 0, p.Size(0.14f));
+    p.RoundedOutline(-0.6f, 0.65f, 0.15f, -0.65f, 0.08f, 0.14f, p.style.ink);
     p.Line(-0.2f, 0.0f, 0.55f, 0.0f, 0.16f, p.style.ink);
     p.Triangle(0.42f, 0.25f, 0.8f, 0.0f, 0.42f, -0.25f, p.style.ink);
 }
 
 }  // namespace
 
-bool UIGlyphs::Draw(ImDrawList& list, std::string_view name, ImVec2 centre, float radius, const Style& style) {
+bool UIGlyphs::Draw(ImDrawList& list, std::string_view name, ImVec2 centre, float radius,
+                    const Style& style) {
     static const std::map<std::string, std::function<void(const Pen&)>, std::less<>> glyphs = {
-        {"coin", Coin},       {"heart", Heart},     {"star", StarOnPaper},
-        {"cross", Cross},     {"gear", Gear},       {"restart", Restart},
-        {"clock", Clock},     {"snow", Snow},       {"ghost", Ghost},
-        {"magnet", Magnet},   {"gift", Gift},       {"video", Video},
-        {"hand", Hand},       {"rays", Rays},       {"smile", Smile},
+        {"coin", Coin},       {"heart", Heart}, {"star", StarOnPaper}, {"cross", Cross}, {"gear", Gear},
+        {"restart", Restart}, {"clock", Clock}, {"snow", Snow},        {"ghost", Ghost}, {"magnet", Magnet},
+        {"gift", Gift},       {"video", Video}, {"hand", Hand},        {"rays", Rays},   {"smile", Smile},
         {"cool", Cool},       {"exit", Exit},
     };
     const auto it = glyphs.find(name);

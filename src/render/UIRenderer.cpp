@@ -16,6 +16,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
 #include "render/UIGlyphs.h"
+#include "render/UIPatchWriter.h"
 #include "render/UIShapes.h"
 
 namespace {
@@ -52,6 +53,12 @@ bool FileExists(const std::string& path) {
 // Pixels per local unit of a UI matrix (the geometric mean of its two axes).
 float PixelScale(const glm::mat3& toScreen) {
     return std::sqrt(std::abs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
+}
+
+// Screen pixels (y up) under `toScreen` to window pixels (y down) of a window `height` tall.
+glm::mat3 ToWindow(const glm::mat3& toScreen, float height) {
+    const glm::mat3 flip(1, 0, 0, 0, -1, 0, 0, height, 1);
+    return flip * toScreen;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -160,6 +167,8 @@ void UIRenderer::Draw(Layer layer) {
 }
 
 void UIRenderer::DrawItem(ImDrawList& list, const Canvas::DrawItem& item) {
+    // A faded-out graphic (a flash or overlay waiting for its tween) shows nothing: no triangles for it.
+    if (item.graphic->drawColor().a <= 0.0f) return;
     const float h = static_cast<float>(height_);
     if (item.clip) {
         const Rect& c = *item.clip;
@@ -185,37 +194,34 @@ void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const
         const glm::vec3 s = item.toScreen * glm::vec3(p, 1.0f);
         return ImVec2(s.x, h - s.y);
     };
-    const int segments = std::clamp(static_cast<int>(sprite.radius * scale / 3.0f), 2, 16);
-    const UIShapes::Polygon shape = UIShapes::RoundedRect(rect, sprite.radius, segments);
     const bool rays = sprite.glyph == "rays";  // a shine is its rays alone, not a disc
-
-    std::vector<ImVec2> points;
-    const auto fillPolygon = [&](const UIShapes::Polygon& polygon, ImU32 colour) {
-        points.clear();
-        for (glm::vec2 p : polygon) points.push_back(toWindow(p));
-        if (points.size() >= 3)
-            list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), colour);
-    };
+    // A pixel in the rect's units: the soft edge's reach, and the thinnest an outline gets.
+    const float pixel = scale > 0.0f ? 1.0f / scale : 0.0f;
+    const glm::mat3 window = ToWindow(item.toScreen, h);
     const ImU32 fill = ToImColour(sprite.fill * tint);
+    const auto patches = UIShapes::RoundedRect(rect, sprite.radius, pixel, false);
     if (rays) {
         // drawn with the glyph below
     } else if (image.type() == ImageType::Filled && image.fillMethod() == FillMethod::Radial360) {
-        const auto fan =
-            UIShapes::RadialFan(shape, rect, image.fillOrigin(), image.fillClockwise(), image.fillAmount());
-        for (size_t i = 1; i + 1 < fan.size(); ++i)
-            list.AddTriangleFilled(toWindow(fan[0]), toWindow(fan[i]), toWindow(fan[i + 1]), fill);
+        const auto wedges = UIShapes::Sweep(rect.center(), UIShapes::RadialStart(image.fillOrigin()),
+                                            UIShapes::RadialSweep(image.fillClockwise(), image.fillAmount()));
+        for (const UIShapes::Wedge& wedge : wedges)
+            for (const UIShapes::Patch& patch : patches)
+                UIPatchWriter::Write(list, UIShapes::Clip(UIShapes::Clip(patch, wedge[0]), wedge[1]), 0.0f,
+                                     fill, window);
     } else if (image.type() == ImageType::Filled) {
-        fillPolygon(
-            UIShapes::LinearFill(shape, rect, image.fillMethod(), image.fillOrigin(), image.fillAmount()),
-            fill);
+        const UIShapes::HalfPlane cut =
+            UIShapes::LinearFill(rect, image.fillMethod(), image.fillOrigin(), image.fillAmount());
+        for (const UIShapes::Patch& patch : patches)
+            UIPatchWriter::Write(list, UIShapes::Clip(patch, cut), 0.0f, fill, window);
     } else {
-        fillPolygon(shape, fill);
+        for (const UIShapes::Patch& patch : patches) UIPatchWriter::Write(list, patch, 0.0f, fill, window);
         if (sprite.outline) {
-            points.clear();
-            for (glm::vec2 p : shape) points.push_back(toWindow(p));
-            list.AddPolyline(points.data(), static_cast<int>(points.size()),
-                             ToImColour(*sprite.outline * tint), ImDrawFlags_Closed,
-                             std::max(1.0f, kOutlineUnits * scale));
+            const UIShapes::Ring ring =
+                UIShapes::RoundedOutline(rect, sprite.radius, std::max(kOutlineUnits, pixel), pixel);
+            const ImU32 colour = ToImColour(*sprite.outline * tint);
+            for (const UIShapes::Patch& patch : ring.patches)
+                UIPatchWriter::Write(list, patch, ring.inner, colour, window);
         }
     }
 

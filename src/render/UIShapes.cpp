@@ -1,4 +1,4 @@
-// UIShapes.cpp -- rounded outlines, half-plane clips and radial sweeps for the UI renderer.
+// UIShapes.cpp -- rounded-rect and disc patches with their shape coordinates, half-plane cuts and sweeps.
 #include "render/UIShapes.h"
 
 #include <algorithm>
@@ -8,87 +8,121 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// Where the ray from `from` along `direction` leaves the convex `shape` (from inside it).
-glm::vec2 Exit(const UIShapes::Polygon& shape, glm::vec2 from, glm::vec2 direction) {
-    float best = 0.0f;
-    for (size_t i = 0; i < shape.size(); ++i) {
-        const glm::vec2 a = shape[i], b = shape[(i + 1) % shape.size()];
-        const glm::vec2 edge = b - a;
-        const float denominator = direction.x * edge.y - direction.y * edge.x;
-        if (std::abs(denominator) < 1e-9f) continue;
-        const glm::vec2 d = a - from;
-        const float t = (d.x * edge.y - d.y * edge.x) / denominator;
-        const float u = (d.x * direction.y - d.y * direction.x) / denominator;
-        if (t > 0 && u >= -1e-5f && u <= 1 + 1e-5f) best = std::max(best, t);
-    }
-    return from + direction * best;
+// One axis of a rounded rect cut into its three bands: the four cut positions and the shape coordinate
+// at each (the corner bands run from the edge, beyond it by the margin, to the corner's centre).
+struct Cuts {
+    float at[4];
+    float shape[4];
+};
+
+Cuts AxisCuts(float lo, float hi, float radius, float margin) {
+    const float reach = 1.0f + margin / radius;
+    return {{lo - margin, lo + radius, hi - radius, hi + margin}, {-reach, 0.0f, 0.0f, reach}};
+}
+
+UIShapes::Patch Box(const Cuts& x, const Cuts& y, int i, int j) {
+    const auto point = [&](int a, int b) {
+        return UIShapes::Point{{x.at[a], y.at[b]}, {x.shape[a], y.shape[b]}};
+    };
+    return {point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)};
 }
 
 }  // namespace
 
-UIShapes::Polygon UIShapes::RoundedRect(const Rect& rect, float radius, int segments) {
-    const float r = std::clamp(radius, 0.0f, 0.5f * std::min(std::abs(rect.width), std::abs(rect.height)));
-    if (r <= 0.0f || segments < 1)
-        return {{rect.xMin(), rect.yMin()}, {rect.xMax(), rect.yMin()}, {rect.xMax(), rect.yMax()},
-                {rect.xMin(), rect.yMax()}};
-    Polygon out;
-    const glm::vec2 centres[4] = {{rect.xMax() - r, rect.yMin() + r},
-                                  {rect.xMax() - r, rect.yMax() - r},
-                                  {rect.xMin() + r, rect.yMax() - r},
-                                  {rect.xMin() + r, rect.yMin() + r}};
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = -kPi / 2 + corner * kPi / 2;
-        for (int i = 0; i <= segments; ++i) {
-            const float a = start + (kPi / 2) * static_cast<float>(i) / segments;
-            out.push_back(centres[corner] + r * glm::vec2(std::cos(a), std::sin(a)));
+std::vector<UIShapes::Patch> UIShapes::RoundedRect(const Rect& rect, float radius, float margin, bool ring) {
+    const float x0 = std::min(rect.xMin(), rect.xMax()), x1 = std::max(rect.xMin(), rect.xMax());
+    const float y0 = std::min(rect.yMin(), rect.yMax()), y1 = std::max(rect.yMin(), rect.yMax());
+    const float half = 0.5f * std::min(x1 - x0, y1 - y0);
+    if (!(half > 0.0f)) return {};
+    const float r = std::min(std::max(radius, margin), half);
+    const float m = std::clamp(margin, 0.0f, r * (kMaxShapeReach - 1.0f));
+    const Cuts x = AxisCuts(x0, x1, r, m), y = AxisCuts(y0, y1, r, m);
+    std::vector<Patch> patches;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (ring && i == 1 && j == 1) continue;
+            if (x.at[i + 1] <= x.at[i] || y.at[j + 1] <= y.at[j]) continue;  // a stadium's empty middle
+            patches.push_back(Box(x, y, i, j));
+        }
+    }
+    return patches;
+}
+
+UIShapes::Ring UIShapes::RoundedOutline(const Rect& rect, float radius, float width, float margin) {
+    const float half = 0.5f * std::min(std::abs(rect.width), std::abs(rect.height));
+    const float grow = 0.5f * width;
+    const float r = std::max(std::clamp(radius, 0.0f, half), grow);
+    const Rect outer{std::min(rect.xMin(), rect.xMax()) - grow, std::min(rect.yMin(), rect.yMax()) - grow,
+                     std::abs(rect.width) + width, std::abs(rect.height) + width};
+    return {RoundedRect(outer, r + grow, margin, true), RingInner(r, width)};
+}
+
+UIShapes::Patch UIShapes::Disc(glm::vec2 centre, float radius, float margin) {
+    if (!(radius > 0.0f)) return {};
+    const float m = std::clamp(margin, 0.0f, radius * (kMaxShapeReach - 1.0f));
+    const float e = radius + m, reach = e / radius;
+    return {{centre + glm::vec2(-e, -e), {-reach, -reach}},
+            {centre + glm::vec2(e, -e), {reach, -reach}},
+            {centre + glm::vec2(e, e), {reach, reach}},
+            {centre + glm::vec2(-e, e), {-reach, reach}}};
+}
+
+UIShapes::Patch UIShapes::Clip(const Patch& patch, const HalfPlane& plane) {
+    Patch out;
+    for (size_t i = 0; i < patch.size(); ++i) {
+        const Point& a = patch[i];
+        const Point& b = patch[(i + 1) % patch.size()];
+        const float da = glm::dot(a.position, plane.normal) - plane.limit;
+        const float db = glm::dot(b.position, plane.normal) - plane.limit;
+        if (da <= 0) out.push_back(a);
+        if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+            const float t = da / (da - db);
+            out.push_back({a.position + (b.position - a.position) * t, a.shape + (b.shape - a.shape) * t});
         }
     }
     return out;
 }
 
-UIShapes::Polygon UIShapes::ClipHalfPlane(const Polygon& shape, glm::vec2 normal, float limit) {
-    Polygon out;
-    for (size_t i = 0; i < shape.size(); ++i) {
-        const glm::vec2 a = shape[i], b = shape[(i + 1) % shape.size()];
-        const float da = glm::dot(a, normal) - limit, db = glm::dot(b, normal) - limit;
-        if (da <= 0) out.push_back(a);
-        if ((da < 0 && db > 0) || (da > 0 && db < 0)) out.push_back(a + (b - a) * (da / (da - db)));
-    }
-    return out;
-}
-
-UIShapes::Polygon UIShapes::LinearFill(const Polygon& shape, const Rect& rect, FillMethod method, int origin,
-                                       float amount) {
+UIShapes::HalfPlane UIShapes::LinearFill(const Rect& rect, FillMethod method, int origin, float amount) {
     const bool horizontal = method == FillMethod::Horizontal;
     const float lo = horizontal ? rect.xMin() : rect.yMin();
     const float length = horizontal ? rect.width : rect.height;
     const glm::vec2 axis = horizontal ? glm::vec2(1, 0) : glm::vec2(0, 1);
+    const float share = std::clamp(amount, 0.0f, 1.0f);
     // Origin 0 grows from the low edge (left, bottom), 1 from the high edge.
-    if (origin == 0) return ClipHalfPlane(shape, axis, lo + length * amount);
-    return ClipHalfPlane(shape, -axis, -(lo + length * (1.0f - amount)));
+    if (origin == 0) return {axis, lo + length * share};
+    return {-axis, -(lo + length * (1.0f - share))};
 }
 
-UIShapes::Polygon UIShapes::RadialFan(const Polygon& shape, const Rect& rect, int origin, bool clockwise,
-                                      float amount) {
-    if (amount <= 0.0f || shape.size() < 3) return {};
+std::vector<UIShapes::Wedge> UIShapes::Sweep(glm::vec2 centre, float start, float sweep) {
+    const float turn = std::clamp(sweep, -2.0f * kPi, 2.0f * kPi);
+    if (turn == 0.0f) return {};
+    const int pieces = std::clamp(static_cast<int>(std::ceil(std::abs(turn) / (kPi / 2) - 1e-4f)), 1, 4);
+    std::vector<Wedge> wedges;
+    for (int k = 0; k < pieces; ++k) {
+        // Both neighbours compute a shared boundary from the same expression, so their cuts meet exactly.
+        const float a = start + turn * static_cast<float>(k) / static_cast<float>(pieces);
+        const float b = start + turn * static_cast<float>(k + 1) / static_cast<float>(pieces);
+        const float lo = std::min(a, b), hi = std::max(a, b);
+        // Counter-clockwise of the ray at lo, and clockwise of the ray at hi.
+        const glm::vec2 after(std::sin(lo), -std::cos(lo)), before(-std::sin(hi), std::cos(hi));
+        wedges.push_back(
+            {HalfPlane{after, glm::dot(centre, after)}, HalfPlane{before, glm::dot(centre, before)}});
+    }
+    return wedges;
+}
+
+float UIShapes::RadialStart(int origin) {
     const float starts[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};  // bottom, right, top, left
-    const float start = starts[std::clamp(origin, 0, 3)];
-    const float sweep = (clockwise ? -2.0f : 2.0f) * kPi * std::min(amount, 1.0f);
-    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 48))));
-    const glm::vec2 centre = rect.center();
-    Polygon fan{centre};
-    for (int i = 0; i <= steps; ++i) {
-        const float a = start + sweep * static_cast<float>(i) / steps;
-        fan.push_back(Exit(shape, centre, {std::cos(a), std::sin(a)}));
-    }
-    return fan;
+    return starts[std::clamp(origin, 0, 3)];
 }
 
-float UIShapes::Area(const Polygon& polygon) {
-    float twice = 0.0f;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const glm::vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return 0.5f * twice;
+float UIShapes::RadialSweep(bool clockwise, float amount) {
+    return (clockwise ? -2.0f : 2.0f) * kPi * std::clamp(amount, 0.0f, 1.0f);
+}
+
+float UIShapes::RingInner(float radius, float width) {
+    const float outer = radius + 0.5f * width;
+    if (!(outer > 0.0f)) return 0.0f;
+    return std::clamp((radius - 0.5f * width) / outer, 0.0f, 1.0f);
 }

@@ -1,7 +1,14 @@
-// UIShapes.h -- the outlines the UI renderer fills, in a rect's own space (y up): rounded rects, the part of
-// one a horizontal or vertical fill shows, and the fan of a radial fill. Pure geometry, no GL.
+// UIShapes.h -- the UI's rounded shapes as a few flat patches whose edges are worked out per pixel: each
+// patch corner carries, beside its position, the point's place in "shape coordinates", where the shape's
+// edge is the unit circle (|p| = 1) around the nearest corner's centre and, for a ring, its inner edge a
+// smaller circle. A rounded rect is nine patches (corners, edges, middle), a disc or ring one; the UI
+// program gives every pixel the coverage of its own distance, so edges are smooth at any scale or angle
+// without fringe geometry. Fills cut the patches with half planes (a straight cut or the wedges of a
+// sweep), which keeps the shape coordinates exact since they are affine on each patch. Pure geometry, in
+// whatever space the caller draws in; no GL, no ImGui.
 #pragma once
 
+#include <array>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <vector>
@@ -11,18 +18,52 @@
 
 class UIShapes {
 public:
-    using Polygon = std::vector<glm::vec2>;
+    // A patch corner: where it is, and its shape coordinates.
+    struct Point {
+        glm::vec2 position;
+        glm::vec2 shape;
+    };
+    // A convex patch, its corners in order around it.
+    using Patch = std::vector<Point>;
+    // Keeps the side where dot(position, normal) <= limit.
+    struct HalfPlane {
+        glm::vec2 normal;
+        float limit;
+    };
+    using Wedge = std::array<HalfPlane, 2>;
+    // A ring's patches and its inner edge in their shape coordinates.
+    struct Ring {
+        std::vector<Patch> patches;
+        float inner = 0.0f;
+    };
 
-    // The rounded rect's outline, counter-clockwise; the radius is clamped to half the shorter side and
-    // each corner gets `segments` steps (a plain rect for radius 0).
-    static Polygon RoundedRect(const Rect& rect, float radius, int segments);
-    // The part of the convex `shape` inside the half plane dot(p, normal) <= limit (Sutherland-Hodgman).
-    static Polygon ClipHalfPlane(const Polygon& shape, glm::vec2 normal, float limit);
-    // What a Horizontal or Vertical fill of `amount` from `origin` shows of `shape` drawn in `rect`.
-    static Polygon LinearFill(const Polygon& shape, const Rect& rect, FillMethod method, int origin, float amount);
-    // The points of a radial fill: the rect's centre first, then the shape's boundary swept from the
-    // origin's side by amount x 360 degrees (clockwise or not), as a triangle fan. Empty for amount 0.
-    static Polygon RadialFan(const Polygon& shape, const Rect& rect, int origin, bool clockwise, float amount);
-    // Area of a simple polygon (positive when counter-clockwise).
-    static float Area(const Polygon& polygon);
+    // Shape coordinates stay within this distance of the corner's centre, so a caller can encode them.
+    static constexpr float kMaxShapeReach = 2.0f;
+
+    // The patches of `rect` with corners of `radius` (clamped to half the shorter side, and to at least
+    // `margin` so that even a square corner has room for its soft edge), reaching `margin` beyond the
+    // edge for the outer half of the edge's soft pixel. A ring leaves out the middle patch, which lies
+    // wholly inside its inner edge. Empty for an empty rect.
+    static std::vector<Patch> RoundedRect(const Rect& rect, float radius, float margin, bool ring);
+    // An outline `width` wide centred on the edge of the rounded rect `rect`: a ring whose outer edge lies
+    // half the width outside. A corner tighter than half the width gets that much rounding, so the ring's
+    // inner edge stays a corner instead of the ring filling in.
+    static Ring RoundedOutline(const Rect& rect, float radius, float width, float margin);
+    // One square patch around a disc (or ring) of `radius` centred on `centre`, `margin` beyond its edge.
+    static Patch Disc(glm::vec2 centre, float radius, float margin);
+    // The part of `patch` on the kept side of `plane`, its shape coordinates interpolated (Sutherland-
+    // Hodgman); empty or degenerate when nothing is left.
+    static Patch Clip(const Patch& patch, const HalfPlane& plane);
+    // The half plane that keeps what a Horizontal or Vertical fill of `amount` from `origin` (0 the low
+    // edge, 1 the high one) shows of `rect`.
+    static HalfPlane LinearFill(const Rect& rect, FillMethod method, int origin, float amount);
+    // A sweep of `sweep` radians (positive counter-clockwise, in a y-up space) from angle `start` around
+    // `centre`, as wedges of at most a quarter turn, each the meet of two half planes. None for 0.
+    static std::vector<Wedge> Sweep(glm::vec2 centre, float start, float sweep);
+    // Where a radial fill from `origin` (0 bottom, 1 right, 2 top, 3 left) starts, and its signed sweep.
+    static float RadialStart(int origin);
+    static float RadialSweep(bool clockwise, float amount);
+    // The inner edge of a ring `width` wide centred on an edge of `radius`, in the ring's shape
+    // coordinates (its outer edge, radius + width / 2, being 1).
+    static float RingInner(float radius, float width);
 };

@@ -1,0 +1,31 @@
+// UIPatchWriter.cpp -- patch corners into draw-list vertices with their encoded shape coordinates.
+#include "render/UIPatchWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/vec3.hpp>
+
+ImVec2 UIPatchWriter::Encode(glm::vec2 shape, float inner) {
+    float step = 0.0f;
+    if (inner > 0.0f)
+        step = std::clamp(std::round(inner * static_cast<float>(kInnerSteps)), 1.0f,
+                          static_cast<float>(kInnerSteps));
+    return {kShapeOffset + shape.x, kShapeOffset + shape.y + kInnerStride * step};
+}
+
+void UIPatchWriter::Write(ImDrawList& list, const UIShapes::Patch& patch, float inner, ImU32 colour,
+                          const glm::mat3& toWindow) {
+    if (patch.size() < 3) return;
+    const int corners = static_cast<int>(patch.size());
+    list.PrimReserve((corners - 2) * 3, corners);
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (const UIShapes::Point& point : patch) {
+        const glm::vec3 at = toWindow * glm::vec3(point.position, 1.0f);
+        list.PrimWriteVtx(ImVec2(at.x, at.y), Encode(point.shape, inner), colour);
+    }
+    for (int i = 1; i + 1 < corners; ++i) {
+        list.PrimWriteIdx(base);
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+}
