@@ -124,11 +124,11 @@ void Cross(const Pen& p) {
 }
 
 void Gear(const Pen& p) {
-    for (int i = 0; i < 8; ++i) {
-        const float a = i * kPi / 4, c = std::cos(a), s = std::sin(a), w = 0.15f;
-        const ImVec2 q[4] = {
-            p.At(c * 0.4f - s * w, s * 0.4f + c * w), p.At(c * 0.82f - s * w, s * 0.82f + c * w),
-            p.At(c * 0.82f + s * w, s * 0.82f - c * w), p.At(c * 0.4f + s * w, s * 0.4f - c * w)};
+    // Eight teeth as four bars through the hub: opposite teeth share one quad.
+    for (int i = 0; i < 4; ++i) {
+        const float a = i * kPi / 4, c = std::cos(a), s = std::sin(a), w = 0.15f, r = 0.82f;
+        const ImVec2 q[4] = {p.At(-c * r - s * w, -s * r + c * w), p.At(c * r - s * w, s * r + c * w),
+                             p.At(c * r + s * w, s * r - c * w), p.At(-c * r + s * w, -s * r - c * w)};
         p.list.AddConvexPolyFilled(q, 4, p.style.ink);
     }
     p.Disc(0, 0, 0.6f, p.style.ink);
