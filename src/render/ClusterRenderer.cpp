@@ -22,44 +22,35 @@
 namespace {
 
 constexpr GLuint kPositionAttribute = 0;
-constexpr GLuint kNormalAttribute = 1;
-constexpr GLuint kFaceAttribute = 2;
-constexpr GLuint kColourAttribute = 3;
+constexpr GLuint kFaceAttribute = 1;
+constexpr GLuint kColourAttribute = 2;
 
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aFace;
-layout(location = 3) in vec4 aColour;
+layout(location = 1) in vec2 aFace;
+layout(location = 2) in vec4 aColour;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
 out vec2 vFace;
 out vec4 vColour;
 void main() {
-    vNormal = aNormal;
     vFace = aFace;
     vColour = aColour;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// Soft light: a strong ambient term keeps the side away from the light in the piece's colour; the edge
-// band (from the coordinates across the cube's face) darkens the rim so neighbours read apart.
+// The colour arrives lit (see LitColour); the edge band, from the coordinates across the cube's face,
+// darkens the rim so neighbours read apart. It is per pixel, so it stays here.
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
 in vec2 vFace;
 in vec4 vColour;
-uniform vec3 uLightDirection;
 uniform float uEdge;
 out vec4 fragColour;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    float light = 0.62 + 0.38 * diffuse;
     float nearEdge = max(abs(vFace.x), abs(vFace.y));
     float edge = smoothstep(0.80, 0.94, nearEdge) * uEdge;
-    fragColour = vec4(vColour.rgb * light * (1.0 - 0.38 * edge), vColour.a);
+    fragColour = vec4(vColour.rgb * (1.0 - 0.38 * edge), vColour.a);
 }
 )";
 
@@ -123,6 +114,18 @@ uint8_t Channel(float value) {
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+// Soft light from above, a little left and in front of the cluster, so the top and front faces read lit;
+// the strong ambient term keeps a side away from it in the piece's colour. A side is flat and the light
+// fixed in world space, so its light is one value, baked into its vertices' colour.
+void LitColour(const glm::vec4& colour, const glm::vec3& normal, uint8_t out[4]) {
+    const float diffuse = std::max(glm::dot(glm::normalize(normal), ClusterRenderer::kToLight), 0.0f);
+    const glm::vec3 lit = glm::vec3(colour) * (0.62f + 0.38f * diffuse);
+    out[0] = Channel(lit.r);
+    out[1] = Channel(lit.g);
+    out[2] = Channel(lit.b);
+    out[3] = Channel(colour.a);
+}
+
 // Instances are plain floats: equal bytes are equal instances, and a frame that moved nothing re-uses the
 // vertices already uploaded.
 bool SameInstances(const std::vector<ClusterRenderer::Instance>& a,
@@ -174,15 +177,14 @@ void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows
     Vertex* v = out.data();
     for (const Instance& instance : instances) {
         const glm::mat3 turn(instance.model);
-        const uint8_t colour[4] = {Channel(instance.colour.r), Channel(instance.colour.g),
-                                   Channel(instance.colour.b), Channel(instance.colour.a)};
         for (size_t first = 0; first < corners.size(); first += facet) {
             const glm::vec3 normal = turn * corners[first].normal;
             const glm::vec3 onFacet = glm::vec3(instance.model * glm::vec4(corners[first].position, 1.0f));
             if (eye && glm::dot(normal, *eye - onFacet) <= 0.0f) continue;  // turned away from the camera
+            uint8_t colour[4];
+            LitColour(instance.colour, normal, colour);
             for (size_t i = first; i < first + facet; ++i) {
                 v->position = glm::vec3(instance.model * glm::vec4(corners[i].position, 1.0f));
-                v->normal = normal;
                 v->face = corners[i].face;
                 std::memcpy(v->colour, colour, sizeof colour);
                 ++v;
@@ -202,7 +204,6 @@ ClusterRenderer::~ClusterRenderer() {
 bool ClusterRenderer::Init() {
     if (!program_.Build("cluster", kVertexShader, kFragmentShader)) return false;
     viewProjection_ = program_.Uniform("uViewProjection");
-    lightDirection_ = program_.Uniform("uLightDirection");
     edgeAmount_ = program_.Uniform("uEdge");
     ready_ = MakeMesh(cube_) && MakeMesh(arrow_);
     return ready_;
@@ -217,9 +218,6 @@ bool ClusterRenderer::MakeMesh(Mesh& mesh) {
     glEnableVertexAttribArray(kPositionAttribute);
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(kNormalAttribute);
-    glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(kFaceAttribute);
     glVertexAttribPointer(kFaceAttribute, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, face)));
@@ -284,9 +282,6 @@ void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool cle
     glUseProgram(program_.id());
     const glm::mat4 viewProjection = camera->projectionMatrix() * view;
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    // From above, a little left and in front of the cluster: the top and front faces read lit.
-    const glm::vec3 toLight = glm::normalize(glm::vec3(-0.35f, 0.8f, 0.55f));
-    glUniform3fv(lightDirection_, 1, glm::value_ptr(toLight));
     DrawMesh(cube_, 1.0f);
     DrawMesh(arrow_, 0.0f);
     glBindVertexArray(0);

@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -29,17 +30,18 @@ public:
         std::vector<Instance> cubes;
         std::vector<Instance> arrows;
     };
-    // One drawn vertex in world space: position, normal, the coordinates across its cube face (-1..1 on
-    // the two axes along the face, for the edge band) and the colour.
+    // One drawn vertex in world space: position, the coordinates across its cube face (-1..1 on the two
+    // axes along the face, for the edge band) and the colour with its side's light applied.
     struct Vertex {
         glm::vec3 position{0.0f};
-        glm::vec3 normal{0.0f};
         glm::vec2 face{0.0f};
         uint8_t colour[4] = {255, 255, 255, 255};
     };
 
     // Size of a drawn cube relative to the cell, leaving a hairline between neighbours.
     static constexpr float kCubeFill = 0.97f;
+    // Unit direction towards the light, in world space.
+    static inline const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.35f, 0.8f, 0.55f));
 
     // Every live, active piece of the running engine: its cells as cubes and, for each of its ray
     // origins (the centres of its leading faces), an arrow whose +Y is the piece's slide direction.
@@ -80,7 +82,7 @@ private:
     void DrawMesh(const Mesh& mesh, float edge);
 
     GlProgram program_;
-    GLint viewProjection_ = -1, lightDirection_ = -1, edgeAmount_ = -1;
+    GLint viewProjection_ = -1, edgeAmount_ = -1;
     Mesh cube_, arrow_;
     Batches batches_, drawn_;            // this frame's instances and the ones the buffers hold
     std::optional<glm::vec3> drawnEye_;  // the camera position the buffers were culled for
