@@ -1,7 +1,7 @@
 // ClusterRenderer.h -- draws the level's pieces: every cell of every visible PieceLook as a cube in the
 // piece's colour with darkened edges, and an arrow tip on each leading face pointing the way the piece
-// slides. The cells are expanded into one world-space vertex buffer per material (cubes, arrows), rebuilt
-// and uploaded only on a frame where a piece moved, appeared or went: one draw call per material.
+// slides. The cells and arrows are expanded into one world-space, lit, indexed vertex buffer, rebuilt and
+// uploaded only on a frame where a piece or the camera moved, or a piece appeared or went: one draw call.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -34,8 +34,13 @@ public:
     // axes along the face, for the edge band) and the colour with its side's light applied.
     struct Vertex {
         glm::vec3 position{0.0f};
-        glm::vec2 face{0.0f};
         uint8_t colour[4] = {255, 255, 255, 255};
+        int8_t face[2] = {0, 0};  // normalized: 127 is 1
+    };
+    // Vertices and the triangles over them (three indices each), in one buffer for cubes and arrows.
+    struct Geometry {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
     };
 
     // Size of a drawn cube relative to the cell, leaving a hairline between neighbours.
@@ -46,10 +51,11 @@ public:
     // Every live, active piece of the running engine: its cells as cubes and, for each of its ray
     // origins (the centres of its leading faces), an arrow whose +Y is the piece's slide direction.
     static void Gather(Batches& out);
-    // The triangles of `instances` drawn with the cube mesh (`arrows` false) or the arrow mesh, in world
-    // space, each wound counter-clockwise seen from outside. With `eye`, the sides turned away from a camera
-    // there are left out (the driver would only cull them after transforming them).
-    static void Expand(const std::vector<Instance>& instances, bool arrows, std::vector<Vertex>& out,
+    // Appends the sides of `instances` drawn with the cube mesh (`arrows` false) or the arrow mesh to `out`,
+    // in world space, each triangle wound counter-clockwise seen from outside; a cube face is four vertices
+    // and two triangles. With `eye`, the sides turned away from a camera there are left out (the driver
+    // would only cull them after transforming them).
+    static void Expand(const std::vector<Instance>& instances, bool arrows, Geometry& out,
                        std::optional<glm::vec3> eye = std::nullopt);
 
     ClusterRenderer() = default;
@@ -62,7 +68,7 @@ public:
     // Clears to the camera's background colour (when `clearColour`) and depth, then draws the pieces the
     // camera sees into a viewport of `width` x `height` pixels. No camera: only the clear.
     void Draw(const Camera* camera, int width, int height, bool clearColour);
-    // Draw calls the last Draw issued (2 when pieces and arrows exist).
+    // Draw calls the last Draw issued (1 when any piece shows: cubes and arrows share one buffer).
     int lastDrawCalls() const { return drawCalls_; }
     const Batches& lastBatches() const { return batches_; }
     // Whether the last Draw rebuilt and uploaded the vertices (something moved since the frame before).
@@ -73,17 +79,15 @@ public:
     double lastDrawSeconds() const { return drawSeconds_; }
 
 private:
-    struct Mesh {
-        GLuint vao = 0, buffer = 0;
-        std::vector<Vertex> vertices;
-    };
-    bool MakeMesh(Mesh& mesh);
+    bool MakeMesh();
     bool Rebuild(glm::vec3 eye);
-    void DrawMesh(const Mesh& mesh, float edge);
 
     GlProgram program_;
-    GLint viewProjection_ = -1, edgeAmount_ = -1;
-    Mesh cube_, arrow_;
+    GLint viewProjection_ = -1;
+    GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    Geometry geometry_;              // what the buffers hold
+    std::vector<uint16_t> indices16_;  // the indices as uploaded while they fit in 16 bits
+    GLenum indexType_ = GL_UNSIGNED_SHORT;
     Batches batches_, drawn_;            // this frame's instances and the ones the buffers hold
     std::optional<glm::vec3> drawnEye_;  // the camera position the buffers were culled for
     int drawCalls_ = 0;
