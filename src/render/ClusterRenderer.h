@@ -85,7 +85,7 @@ private:
     GlProgram program_;
     GLint viewProjection_ = -1;
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-    Geometry geometry_;              // what the buffers hold
+    Geometry geometry_;                // what the buffers hold
     std::vector<uint16_t> indices16_;  // the indices as uploaded while they fit in 16 bits
     GLenum indexType_ = GL_UNSIGNED_SHORT;
     Batches batches_, drawn_;            // this frame's instances and the ones the buffers hold

@@ -75,7 +75,8 @@ TEST_F(ClusterRendererTest, APieceHiddenDuringPlayLeavesTheBatches) {
 // A cube or an arrow at the origin, the cube at cell fill; `turned` also tilts it off the world's axes.
 std::vector<ClusterRenderer::Instance> One(bool arrow, bool turned = false) {
     ClusterRenderer::Instance instance;
-    if (turned) instance.model = glm::rotate(glm::mat4(1.0f), 2.0f, glm::normalize(glm::vec3(1, 0.3f, -0.5f)));
+    if (turned)
+        instance.model = glm::rotate(glm::mat4(1.0f), 2.0f, glm::normalize(glm::vec3(1, 0.3f, -0.5f)));
     if (!arrow) instance.model = glm::scale(instance.model, glm::vec3(ClusterRenderer::kCubeFill));
     instance.colour = {1.0f, 0.5f, 0.0f, 1.0f};
     return {instance};
@@ -106,7 +107,8 @@ TEST(ClusterRendererExpandTest, EveryTriangleIsWoundOutward) {
             const auto p = Triangle(g, t);
             // Outward: the triangle turns counter-clockwise about a direction away from the origin (the
             // cube's centre, the arrow's base centre), which both closed shapes hold.
-            EXPECT_GT(glm::dot(Turn(p), p[0] + p[1] + p[2]), 0.0f) << (c.arrow ? "arrow" : "cube") << " " << t;
+            EXPECT_GT(glm::dot(Turn(p), p[0] + p[1] + p[2]), 0.0f)
+                << (c.arrow ? "arrow" : "cube") << " " << t;
         }
     }
 }
@@ -157,7 +159,8 @@ TEST(ClusterRendererExpandTest, EachSideCarriesItsLightInItsColour) {
                 EXPECT_EQ(colour[3], 255) << "the alpha is not lit";
             }
         }
-        EXPECT_TRUE(lit && ambient) << (arrow ? "arrow" : "cube") << ": sides towards and away from the light";
+        EXPECT_TRUE(lit && ambient) << (arrow ? "arrow" : "cube")
+                                    << ": sides towards and away from the light";
     }
 }
 
