@@ -31,7 +31,7 @@ layout(location = 1) in vec2 aFace;
 layout(location = 2) in vec4 aColour;
 uniform mat4 uViewProjection;
 out vec2 vFace;
-flat out vec4 vColour;
+out vec4 vColour;
 void main() {
     vFace = aFace;
     vColour = aColour;
@@ -44,7 +44,7 @@ void main() {
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vFace;
-flat in vec4 vColour;
+in vec4 vColour;
 out vec4 fragColour;
 void main() {
     float nearEdge = max(abs(vFace.x), abs(vFace.y));

@@ -63,7 +63,8 @@ public:
     ClusterRenderer(const ClusterRenderer&) = delete;
     ClusterRenderer& operator=(const ClusterRenderer&) = delete;
 
-    // Creates the programs and meshes in the current GL context; false (logged) when they cannot be made.
+    // Creates the program and the buffers in the current GL context; false (logged) when they cannot be
+    // made.
     bool Init();
     // Clears to the camera's background colour (when `clearColour`) and depth, then draws the pieces the
     // camera sees into a viewport of `width` x `height` pixels. No camera: only the clear.
