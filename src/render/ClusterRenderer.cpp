@@ -264,13 +264,19 @@ bool ClusterRenderer::Rebuild(glm::vec3 eye) {
     // 16-bit indices while they fit (kept below 0xFFFF, the fixed restart index), else the 32-bit ones.
     const bool narrow = geometry_.vertices.size() <= 0xFFFF;
     if (narrow) indices16_.assign(geometry_.indices.begin(), geometry_.indices.end());
+    indexType_ = narrow ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Upload();
+    return true;
+}
+
+void ClusterRenderer::Upload() {
     // New storage for each upload: the driver may still be reading the previous frame's buffers.
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry_.vertices.size() * sizeof(Vertex)),
                  geometry_.vertices.data(), GL_DYNAMIC_DRAW);
-    glBindVertexArray(vao_);
-    if (narrow)
+    glBindVertexArray(vao_);  // the index buffer binding belongs to it
+    if (indexType_ == GL_UNSIGNED_SHORT)
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices16_.size() * sizeof(uint16_t)),
                      indices16_.data(), GL_DYNAMIC_DRAW);
     else
@@ -278,8 +284,6 @@ bool ClusterRenderer::Rebuild(glm::vec3 eye) {
                      static_cast<GLsizeiptr>(geometry_.indices.size() * sizeof(uint32_t)),
                      geometry_.indices.data(), GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
-    indexType_ = narrow ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    return true;
 }
 
 void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool clearColour) {

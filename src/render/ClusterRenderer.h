@@ -21,7 +21,7 @@ class Camera;
 
 class ClusterRenderer {
 public:
-    // What one instanced draw needs per cell or arrow: its world matrix and its colour.
+    // One cell's cube or one arrow: its world matrix and its colour.
     struct Instance {
         glm::mat4 model{1.0f};
         glm::vec4 colour{1.0f};
@@ -81,7 +81,9 @@ public:
 
 private:
     bool MakeMesh();
+    // Gathers and, when something moved, expands and uploads; true when it uploaded.
     bool Rebuild(glm::vec3 eye);
+    void Upload();
 
     GlProgram program_;
     GLint viewProjection_ = -1;
