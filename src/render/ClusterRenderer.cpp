@@ -1,5 +1,5 @@
-// ClusterRenderer.cpp -- gathers the cells and arrows of the pieces, expands them into world-space vertices
-// when something moved, and submits them as one draw per mesh.
+// ClusterRenderer.cpp -- gathers the cells and arrows of the pieces, expands them into lit world-space
+// vertices and indices when something moved, and submits them as one indexed draw.
 #include "render/ClusterRenderer.h"
 
 #include <algorithm>
@@ -22,66 +22,64 @@
 namespace {
 
 constexpr GLuint kPositionAttribute = 0;
-constexpr GLuint kNormalAttribute = 1;
-constexpr GLuint kFaceAttribute = 2;
-constexpr GLuint kColourAttribute = 3;
+constexpr GLuint kFaceAttribute = 1;
+constexpr GLuint kColourAttribute = 2;
 
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aFace;
-layout(location = 3) in vec4 aColour;
+layout(location = 1) in vec2 aFace;
+layout(location = 2) in vec4 aColour;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
 out vec2 vFace;
 out vec4 vColour;
 void main() {
-    vNormal = aNormal;
     vFace = aFace;
     vColour = aColour;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// Soft light: a strong ambient term keeps the side away from the light in the piece's colour; the edge
-// band (from the coordinates across the cube's face) darkens the rim so neighbours read apart.
+// The colour arrives lit (see LitColour); the edge band, from the coordinates across the cube's face,
+// darkens the rim so neighbours read apart. It is per pixel, so it stays here.
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
 in vec2 vFace;
 in vec4 vColour;
-uniform vec3 uLightDirection;
-uniform float uEdge;
 out vec4 fragColour;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    float light = 0.62 + 0.38 * diffuse;
     float nearEdge = max(abs(vFace.x), abs(vFace.y));
-    float edge = smoothstep(0.80, 0.94, nearEdge) * uEdge;
-    fragColour = vec4(vColour.rgb * light * (1.0 - 0.38 * edge), vColour.a);
+    float edge = smoothstep(0.80, 0.94, nearEdge);
+    fragColour = vec4(vColour.rgb * (1.0 - 0.38 * edge), vColour.a);
 }
 )";
 
-// A corner of a mesh in the mesh's own space.
+// A corner of a mesh in the mesh's own space, with the coordinates across its cube face.
 struct Corner {
     glm::vec3 position;
-    glm::vec3 normal;
     glm::vec2 face;
 };
 
-// Two triangles of a quad, wound counter-clockwise seen from the side `normal` points to (back faces are
+// A mesh as flat sides (facets) of the same shape: `facetCorners` corners each, with the normal of each
+// facet, and the triangles of one facet as indices into its corners.
+struct Shape {
+    std::vector<Corner> corners;
+    std::vector<glm::vec3> normals;
+    size_t facetCorners = 0;
+    std::vector<uint16_t> facetIndices;
+};
+
+// A quad's four corners, ordered counter-clockwise seen from the side `normal` points to (back faces are
 // culled), with the face coordinates of the two axes along it.
-void Face(std::vector<Corner>& out, int axis, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
-          glm::vec3 normal) {
+void Face(Shape& out, int axis, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
     if (glm::dot(glm::cross(b - a, c - a), normal) < 0.0f) std::swap(b, d);
-    for (const glm::vec3& p : {a, b, c, a, c, d})
-        out.push_back({p, normal, glm::vec2(p[(axis + 1) % 3], p[(axis + 2) % 3]) * 2.0f});
+    for (const glm::vec3& p : {a, b, c, d})
+        out.corners.push_back({p, glm::vec2(p[(axis + 1) % 3], p[(axis + 2) % 3]) * 2.0f});
+    out.normals.push_back(normal);
 }
 
-// A unit cube centred on the origin, 36 corners.
-std::vector<Corner> CubeCorners() {
-    std::vector<Corner> v;
+// A unit cube centred on the origin: six faces of four corners, two triangles each.
+Shape CubeShape() {
+    Shape shape{{}, {}, 4, {0, 1, 2, 0, 2, 3}};
     const float h = 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
         for (float side : {-1.0f, 1.0f}) {
@@ -90,16 +88,16 @@ std::vector<Corner> CubeCorners() {
             u[(axis + 1) % 3] = h;
             w[(axis + 2) % 3] = h;
             const glm::vec3 c = n * h;
-            Face(v, axis, c - u - w, c + u - w, c + u + w, c - u + w, n);
+            Face(shape, axis, c - u - w, c + u - w, c + u + w, c - u + w, n);
         }
     }
-    return v;
+    return shape;
 }
 
 // An arrow tip: a square pyramid standing on the face (y = 0) and pointing along +Y. Its base lies on the
-// cube's face and is never seen, so it has none.
-std::vector<Corner> ArrowCorners() {
-    std::vector<Corner> v;
+// cube's face and is never seen, so it has none. Its face coordinates are 0: no edge band.
+Shape ArrowShape() {
+    Shape shape{{}, {}, 3, {0, 1, 2}};
     const float b = 0.22f, tip = 0.26f;
     const glm::vec3 apex(0.0f, tip, 0.0f);
     const glm::vec3 corners[4] = {{-b, 0, -b}, {b, 0, -b}, {b, 0, b}, {-b, 0, b}};
@@ -108,19 +106,37 @@ std::vector<Corner> ArrowCorners() {
         const glm::vec3 n = glm::normalize(glm::cross(q - p, apex - p));
         const glm::vec3 outward = glm::dot(n, p + q) < 0 ? -n : n;
         if (glm::dot(glm::cross(q - p, apex - p), outward) < 0.0f) std::swap(p, q);
-        for (const glm::vec3& x : {p, q, apex}) v.push_back({x, outward, glm::vec2(0.0f)});
+        for (const glm::vec3& x : {p, q, apex}) shape.corners.push_back({x, glm::vec2(0.0f)});
+        shape.normals.push_back(outward);
     }
-    return v;
+    return shape;
 }
 
-const std::vector<Corner>& MeshCorners(bool arrows) {
-    static const std::vector<Corner> cube = CubeCorners();
-    static const std::vector<Corner> arrow = ArrowCorners();
+const Shape& MeshShape(bool arrows) {
+    static const Shape cube = CubeShape();
+    static const Shape arrow = ArrowShape();
     return arrows ? arrow : cube;
 }
 
 uint8_t Channel(float value) {
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// A coordinate in -1..1 as a normalized signed byte: the face's rims (+-1) land exactly on +-127.
+int8_t Snorm8(float value) {
+    return static_cast<int8_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 127.0f));
+}
+
+// Soft light from above, a little left and in front of the cluster, so the top and front faces read lit;
+// the strong ambient term keeps a side away from it in the piece's colour. A side is flat and the light
+// fixed in world space, so its light is one value, baked into its vertices' colour.
+void LitColour(const glm::vec4& colour, const glm::vec3& normal, uint8_t out[4]) {
+    const float diffuse = std::max(glm::dot(glm::normalize(normal), ClusterRenderer::kToLight), 0.0f);
+    const glm::vec3 lit = glm::vec3(colour) * (0.62f + 0.38f * diffuse);
+    out[0] = Channel(lit.r);
+    out[1] = Channel(lit.g);
+    out[2] = Channel(lit.b);
+    out[3] = Channel(colour.a);
 }
 
 // Instances are plain floats: equal bytes are equal instances, and a frame that moved nothing re-uses the
@@ -165,63 +181,62 @@ void ClusterRenderer::Gather(Batches& out) {
     }
 }
 
-void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows, std::vector<Vertex>& out,
+void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows, Geometry& out,
                              std::optional<glm::vec3> eye) {
-    const std::vector<Corner>& corners = MeshCorners(arrows);
-    // A facet is one flat side: a cube face is two triangles, an arrow side one.
-    const size_t facet = arrows ? 3 : 6;
-    out.resize(instances.size() * corners.size());
-    Vertex* v = out.data();
+    const Shape& shape = MeshShape(arrows);
+    const size_t facets = shape.normals.size();
+    size_t vertex = out.vertices.size(), index = out.indices.size();
+    out.vertices.resize(vertex + instances.size() * shape.corners.size());
+    out.indices.resize(index + instances.size() * facets * shape.facetIndices.size());
     for (const Instance& instance : instances) {
         const glm::mat3 turn(instance.model);
-        const uint8_t colour[4] = {Channel(instance.colour.r), Channel(instance.colour.g),
-                                   Channel(instance.colour.b), Channel(instance.colour.a)};
-        for (size_t first = 0; first < corners.size(); first += facet) {
-            const glm::vec3 normal = turn * corners[first].normal;
-            const glm::vec3 onFacet = glm::vec3(instance.model * glm::vec4(corners[first].position, 1.0f));
+        for (size_t facet = 0; facet < facets; ++facet) {
+            const Corner* corner = &shape.corners[facet * shape.facetCorners];
+            const glm::vec3 normal = turn * shape.normals[facet];
+            const glm::vec3 onFacet = glm::vec3(instance.model * glm::vec4(corner->position, 1.0f));
             if (eye && glm::dot(normal, *eye - onFacet) <= 0.0f) continue;  // turned away from the camera
-            for (size_t i = first; i < first + facet; ++i) {
-                v->position = glm::vec3(instance.model * glm::vec4(corners[i].position, 1.0f));
-                v->normal = normal;
-                v->face = corners[i].face;
-                std::memcpy(v->colour, colour, sizeof colour);
-                ++v;
+            uint8_t colour[4];
+            LitColour(instance.colour, normal, colour);
+            for (uint16_t i : shape.facetIndices) out.indices[index++] = static_cast<uint32_t>(vertex + i);
+            for (size_t i = 0; i < shape.facetCorners; ++i, ++corner) {
+                Vertex& v = out.vertices[vertex++];
+                v.position = glm::vec3(instance.model * glm::vec4(corner->position, 1.0f));
+                v.face[0] = Snorm8(corner->face.x);
+                v.face[1] = Snorm8(corner->face.y);
+                std::memcpy(v.colour, colour, sizeof colour);
             }
         }
     }
-    out.resize(static_cast<size_t>(v - out.data()));
+    out.vertices.resize(vertex);
+    out.indices.resize(index);
 }
 
 ClusterRenderer::~ClusterRenderer() {
-    for (Mesh* mesh : {&cube_, &arrow_}) {
-        if (mesh->vao) glDeleteVertexArrays(1, &mesh->vao);
-        if (mesh->buffer) glDeleteBuffers(1, &mesh->buffer);
-    }
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    for (GLuint buffer : {vertexBuffer_, indexBuffer_})
+        if (buffer) glDeleteBuffers(1, &buffer);
 }
 
 bool ClusterRenderer::Init() {
     if (!program_.Build("cluster", kVertexShader, kFragmentShader)) return false;
     viewProjection_ = program_.Uniform("uViewProjection");
-    lightDirection_ = program_.Uniform("uLightDirection");
-    edgeAmount_ = program_.Uniform("uEdge");
-    ready_ = MakeMesh(cube_) && MakeMesh(arrow_);
+    ready_ = MakeMesh();
     return ready_;
 }
 
-bool ClusterRenderer::MakeMesh(Mesh& mesh) {
-    glGenVertexArrays(1, &mesh.vao);
-    glGenBuffers(1, &mesh.buffer);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
+bool ClusterRenderer::MakeMesh() {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);  // held by the vertex array
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(kPositionAttribute);
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(kNormalAttribute);
-    glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(kFaceAttribute);
-    glVertexAttribPointer(kFaceAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kFaceAttribute, 2, GL_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, face)));
     glEnableVertexAttribArray(kColourAttribute);
     glVertexAttribPointer(kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
@@ -234,27 +249,41 @@ bool ClusterRenderer::Rebuild(glm::vec3 eye) {
     const auto start = std::chrono::steady_clock::now();
     Gather(batches_);
     // Which faces show depends on the camera too: a camera that moved rebuilds everything.
-    const bool eyeMoved = !drawnEye_ || *drawnEye_ != eye;
-    const bool cubesMoved = eyeMoved || !SameInstances(batches_.cubes, drawn_.cubes);
-    const bool arrowsMoved = eyeMoved || !SameInstances(batches_.arrows, drawn_.arrows);
+    const bool moved = !drawnEye_ || *drawnEye_ != eye || !SameInstances(batches_.cubes, drawn_.cubes) ||
+                       !SameInstances(batches_.arrows, drawn_.arrows);
+    if (!moved) {
+        buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return false;
+    }
     drawnEye_ = eye;
-    if (cubesMoved) {
-        Expand(batches_.cubes, false, cube_.vertices, eye);
-        drawn_.cubes = batches_.cubes;
-    }
-    if (arrowsMoved) {
-        Expand(batches_.arrows, true, arrow_.vertices, eye);
-        drawn_.arrows = batches_.arrows;
-    }
+    drawn_ = batches_;
+    geometry_.vertices.clear();
+    geometry_.indices.clear();
+    Expand(batches_.cubes, false, geometry_, eye);
+    Expand(batches_.arrows, true, geometry_, eye);
+    // 16-bit indices while they fit (kept below 0xFFFF, the fixed restart index), else the 32-bit ones.
+    const bool narrow = geometry_.vertices.size() <= 0xFFFF;
+    if (narrow) indices16_.assign(geometry_.indices.begin(), geometry_.indices.end());
+    indexType_ = narrow ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // New storage for each upload: the driver may still be reading the previous frame's vertices.
-    for (const auto& [mesh, moved] : {std::pair{&cube_, cubesMoved}, std::pair{&arrow_, arrowsMoved}}) {
-        if (!moved) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, mesh->buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
-                     mesh->vertices.data(), GL_DYNAMIC_DRAW);
-    }
-    return cubesMoved || arrowsMoved;
+    Upload();
+    return true;
+}
+
+void ClusterRenderer::Upload() {
+    // New storage for each upload: the driver may still be reading the previous frame's buffers.
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry_.vertices.size() * sizeof(Vertex)),
+                 geometry_.vertices.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(vao_);  // the index buffer binding belongs to it
+    if (indexType_ == GL_UNSIGNED_SHORT)
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices16_.size() * sizeof(uint16_t)),
+                     indices16_.data(), GL_DYNAMIC_DRAW);
+    else
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(geometry_.indices.size() * sizeof(uint32_t)),
+                     geometry_.indices.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
 }
 
 void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool clearColour) {
@@ -284,22 +313,14 @@ void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool cle
     glUseProgram(program_.id());
     const glm::mat4 viewProjection = camera->projectionMatrix() * view;
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    // From above, a little left and in front of the cluster: the top and front faces read lit.
-    const glm::vec3 toLight = glm::normalize(glm::vec3(-0.35f, 0.8f, 0.55f));
-    glUniform3fv(lightDirection_, 1, glm::value_ptr(toLight));
-    DrawMesh(cube_, 1.0f);
-    DrawMesh(arrow_, 0.0f);
-    glBindVertexArray(0);
+    if (!geometry_.indices.empty()) {
+        glBindVertexArray(vao_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry_.indices.size()), indexType_, nullptr);
+        ++drawCalls_;
+        glBindVertexArray(0);
+    }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
     drawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void ClusterRenderer::DrawMesh(const Mesh& mesh, float edge) {
-    if (mesh.vertices.empty()) return;
-    glBindVertexArray(mesh.vao);
-    glUniform1f(edgeAmount_, edge);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertices.size()));
-    ++drawCalls_;
 }

@@ -1,12 +1,13 @@
 // ClusterRenderer.h -- draws the level's pieces: every cell of every visible PieceLook as a cube in the
 // piece's colour with darkened edges, and an arrow tip on each leading face pointing the way the piece
-// slides. The cells are expanded into one world-space vertex buffer per material (cubes, arrows), rebuilt
-// and uploaded only on a frame where a piece moved, appeared or went: one draw call per material.
+// slides. The cells and arrows are expanded into one world-space, lit, indexed vertex buffer, rebuilt and
+// uploaded only on a frame where a piece or the camera moved, or a piece appeared or went: one draw call.
 #pragma once
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -20,7 +21,7 @@ class Camera;
 
 class ClusterRenderer {
 public:
-    // What one instanced draw needs per cell or arrow: its world matrix and its colour.
+    // One cell's cube or one arrow: its world matrix and its colour.
     struct Instance {
         glm::mat4 model{1.0f};
         glm::vec4 colour{1.0f};
@@ -29,25 +30,32 @@ public:
         std::vector<Instance> cubes;
         std::vector<Instance> arrows;
     };
-    // One drawn vertex in world space: position, normal, the coordinates across its cube face (-1..1 on
-    // the two axes along the face, for the edge band) and the colour.
+    // One drawn vertex in world space: position, the coordinates across its cube face (-1..1 on the two
+    // axes along the face, for the edge band) and the colour with its side's light applied.
     struct Vertex {
         glm::vec3 position{0.0f};
-        glm::vec3 normal{0.0f};
-        glm::vec2 face{0.0f};
         uint8_t colour[4] = {255, 255, 255, 255};
+        int8_t face[2] = {0, 0};  // normalized: 127 is 1
+    };
+    // Vertices and the triangles over them (three indices each), in one buffer for cubes and arrows.
+    struct Geometry {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
     };
 
     // Size of a drawn cube relative to the cell, leaving a hairline between neighbours.
     static constexpr float kCubeFill = 0.97f;
+    // Unit direction towards the light, in world space.
+    static inline const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.35f, 0.8f, 0.55f));
 
     // Every live, active piece of the running engine: its cells as cubes and, for each of its ray
     // origins (the centres of its leading faces), an arrow whose +Y is the piece's slide direction.
     static void Gather(Batches& out);
-    // The triangles of `instances` drawn with the cube mesh (`arrows` false) or the arrow mesh, in world
-    // space, each wound counter-clockwise seen from outside. With `eye`, the sides turned away from a camera
-    // there are left out (the driver would only cull them after transforming them).
-    static void Expand(const std::vector<Instance>& instances, bool arrows, std::vector<Vertex>& out,
+    // Appends the sides of `instances` drawn with the cube mesh (`arrows` false) or the arrow mesh to `out`,
+    // in world space, each triangle wound counter-clockwise seen from outside; a cube face is four vertices
+    // and two triangles. With `eye`, the sides turned away from a camera there are left out (the driver
+    // would only cull them after transforming them).
+    static void Expand(const std::vector<Instance>& instances, bool arrows, Geometry& out,
                        std::optional<glm::vec3> eye = std::nullopt);
 
     ClusterRenderer() = default;
@@ -55,12 +63,13 @@ public:
     ClusterRenderer(const ClusterRenderer&) = delete;
     ClusterRenderer& operator=(const ClusterRenderer&) = delete;
 
-    // Creates the programs and meshes in the current GL context; false (logged) when they cannot be made.
+    // Creates the program and the buffers in the current GL context; false (logged) when they cannot be
+    // made.
     bool Init();
     // Clears to the camera's background colour (when `clearColour`) and depth, then draws the pieces the
     // camera sees into a viewport of `width` x `height` pixels. No camera: only the clear.
     void Draw(const Camera* camera, int width, int height, bool clearColour);
-    // Draw calls the last Draw issued (2 when pieces and arrows exist).
+    // Draw calls the last Draw issued (1 when any piece shows: cubes and arrows share one buffer).
     int lastDrawCalls() const { return drawCalls_; }
     const Batches& lastBatches() const { return batches_; }
     // Whether the last Draw rebuilt and uploaded the vertices (something moved since the frame before).
@@ -71,17 +80,17 @@ public:
     double lastDrawSeconds() const { return drawSeconds_; }
 
 private:
-    struct Mesh {
-        GLuint vao = 0, buffer = 0;
-        std::vector<Vertex> vertices;
-    };
-    bool MakeMesh(Mesh& mesh);
+    bool MakeMesh();
+    // Gathers and, when something moved, expands and uploads; true when it uploaded.
     bool Rebuild(glm::vec3 eye);
-    void DrawMesh(const Mesh& mesh, float edge);
+    void Upload();
 
     GlProgram program_;
-    GLint viewProjection_ = -1, lightDirection_ = -1, edgeAmount_ = -1;
-    Mesh cube_, arrow_;
+    GLint viewProjection_ = -1;
+    GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    Geometry geometry_;                // what the buffers hold
+    std::vector<uint16_t> indices16_;  // the indices as uploaded while they fit in 16 bits
+    GLenum indexType_ = GL_UNSIGNED_SHORT;
     Batches batches_, drawn_;            // this frame's instances and the ones the buffers hold
     std::optional<glm::vec3> drawnEye_;  // the camera position the buffers were culled for
     int drawCalls_ = 0;

@@ -1,10 +1,15 @@
 // ClusterRendererTest.cpp -- what the cluster renderer submits: one cube per cell of every visible piece in
 // its colour and place, one arrow per ray origin standing on its face and pointing along the slide axis,
-// nothing for a hidden piece or a disabled look; and the vertices it expands them into: wound outward (the
-// driver culls back faces), and without the sides a camera cannot see.
+// nothing for a hidden piece or a disabled look; and the indexed vertices it expands them into: wound
+// outward (the driver culls back faces), without the sides a camera cannot see, each side's light in its
+// colour, and the arrows after the cubes in the same buffer without the cubes' edge band.
 #include "render/ClusterRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -67,29 +72,44 @@ TEST_F(ClusterRendererTest, APieceHiddenDuringPlayLeavesTheBatches) {
     EXPECT_TRUE(batches.arrows.empty());
 }
 
-// A cube and an arrow at the origin, unturned, the cube at cell fill.
-std::vector<ClusterRenderer::Instance> One(bool arrow) {
+// A cube or an arrow at the origin, the cube at cell fill; `turned` also tilts it off the world's axes.
+std::vector<ClusterRenderer::Instance> One(bool arrow, bool turned = false) {
     ClusterRenderer::Instance instance;
-    if (!arrow) instance.model = glm::scale(glm::mat4(1.0f), glm::vec3(ClusterRenderer::kCubeFill));
+    if (turned)
+        instance.model = glm::rotate(glm::mat4(1.0f), 2.0f, glm::normalize(glm::vec3(1, 0.3f, -0.5f)));
+    if (!arrow) instance.model = glm::scale(instance.model, glm::vec3(ClusterRenderer::kCubeFill));
     instance.colour = {1.0f, 0.5f, 0.0f, 1.0f};
     return {instance};
 }
 
+// The corners of triangle `t` of `g`.
+std::array<glm::vec3, 3> Triangle(const ClusterRenderer::Geometry& g, size_t t) {
+    return {g.vertices[g.indices[t * 3]].position, g.vertices[g.indices[t * 3 + 1]].position,
+            g.vertices[g.indices[t * 3 + 2]].position};
+}
+
+glm::vec3 Turn(const std::array<glm::vec3, 3>& p) {
+    return glm::cross(p[1] - p[0], p[2] - p[0]);
+}
+
 TEST(ClusterRendererExpandTest, EveryTriangleIsWoundOutward) {
-    for (bool arrow : {false, true}) {
-        std::vector<ClusterRenderer::Vertex> v;
-        ClusterRenderer::Expand(One(arrow), arrow, v);
-        ASSERT_EQ(v.size(), arrow ? 12u : 36u);
-        for (size_t i = 0; i < v.size(); i += 3) {
-            const glm::vec3 turn =
-                glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position);
-            EXPECT_GT(glm::dot(turn, v[i].normal), 0.0f)
-                << (arrow ? "arrow" : "cube") << " triangle " << i / 3;
-            // Outward: the side's normal points away from the origin (the cube's centre, the arrow's base
-            // centre), which both closed shapes hold.
-            EXPECT_GT(glm::dot(v[i].normal, v[i].position + v[i + 1].position + v[i + 2].position), 0.0f);
+    struct Case {
+        bool arrow;
+        size_t vertices, triangles;
+    };
+    // A cube face is four corners and two triangles; an arrow side is one triangle.
+    for (const Case& c : {Case{false, 24, 12}, Case{true, 12, 4}}) {
+        ClusterRenderer::Geometry g;
+        ClusterRenderer::Expand(One(c.arrow), c.arrow, g);
+        ASSERT_EQ(g.vertices.size(), c.vertices);
+        ASSERT_EQ(g.indices.size(), c.triangles * 3);
+        for (size_t t = 0; t < c.triangles; ++t) {
+            const auto p = Triangle(g, t);
+            // Outward: the triangle turns counter-clockwise about a direction away from the origin (the
+            // cube's centre, the arrow's base centre), which both closed shapes hold.
+            EXPECT_GT(glm::dot(Turn(p), p[0] + p[1] + p[2]), 0.0f)
+                << (c.arrow ? "arrow" : "cube") << " " << t;
         }
-        EXPECT_EQ(v[0].colour[1], 128) << "the colour travels with each vertex";
     }
 }
 
@@ -105,10 +125,66 @@ TEST(ClusterRendererExpandTest, SidesTurnedAwayFromTheCameraAreLeftOut) {
         {{0, 0.2f, 0}, 0},  // inside the cube: every face is turned away
     };
     for (const Case& c : cases) {
-        std::vector<ClusterRenderer::Vertex> v;
-        ClusterRenderer::Expand(One(false), false, v, c.eye);
-        EXPECT_EQ(v.size(), c.cubeFaces * 6) << "eye " << c.eye.x << "," << c.eye.y << "," << c.eye.z;
-        for (const auto& vertex : v) EXPECT_GT(glm::dot(vertex.normal, c.eye - vertex.position), 0.0f);
+        ClusterRenderer::Geometry g;
+        ClusterRenderer::Expand(One(false), false, g, c.eye);
+        SCOPED_TRACE(::testing::Message() << "eye " << c.eye.x << "," << c.eye.y << "," << c.eye.z);
+        EXPECT_EQ(g.vertices.size(), c.cubeFaces * 4);
+        EXPECT_EQ(g.indices.size(), c.cubeFaces * 6);
+        for (size_t t = 0; t * 3 < g.indices.size(); ++t) {
+            const auto p = Triangle(g, t);
+            EXPECT_GT(glm::dot(Turn(p), c.eye - p[0]), 0.0f);
+        }
+    }
+}
+
+// Each side carries the light the fragment shader used to compute: the piece's colour times 0.62 ambient
+// plus 0.38 of the side's facing to the light, whatever the instance's turn and scale.
+TEST(ClusterRendererExpandTest, EachSideCarriesItsLightInItsColour) {
+    for (bool arrow : {false, true}) {
+        const auto instances = One(arrow, true);
+        ClusterRenderer::Geometry g;
+        ClusterRenderer::Expand(instances, arrow, g);
+        bool lit = false, ambient = false;
+        for (size_t t = 0; t * 3 < g.indices.size(); ++t) {
+            const float facing = glm::dot(glm::normalize(Turn(Triangle(g, t))), ClusterRenderer::kToLight);
+            const float light = 0.62f + 0.38f * std::max(facing, 0.0f);
+            lit |= facing > 0.3f;
+            ambient |= facing < 0.0f;
+            for (int corner = 0; corner < 3; ++corner) {
+                const uint8_t* colour = g.vertices[g.indices[t * 3 + corner]].colour;
+                const glm::vec4& want = instances[0].colour;
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(colour[k], want[k] * light * 255.0f, 1.0f)
+                        << (arrow ? "arrow" : "cube") << " triangle " << t << " channel " << k;
+                EXPECT_EQ(colour[3], 255) << "the alpha is not lit";
+            }
+        }
+        EXPECT_TRUE(lit && ambient) << (arrow ? "arrow" : "cube")
+                                    << ": sides towards and away from the light";
+    }
+}
+
+// The arrows follow the cubes in the same buffer: their triangles index their own vertices, which carry
+// no edge band, while every cube corner sits on the rim of its face.
+TEST(ClusterRendererExpandTest, CubesAndArrowsShareOneBuffer) {
+    ClusterRenderer::Geometry g;
+    ClusterRenderer::Expand(One(false), false, g);
+    const size_t cubeVertices = g.vertices.size(), cubeIndices = g.indices.size();
+    ClusterRenderer::Expand(One(true), true, g);
+    ASSERT_GT(g.indices.size(), cubeIndices);
+    for (size_t i = cubeIndices; i < g.indices.size(); ++i) {
+        EXPECT_GE(g.indices[i], cubeVertices);
+        EXPECT_LT(g.indices[i], g.vertices.size());
+    }
+    for (size_t i = 0; i < g.vertices.size(); ++i) {
+        const int8_t* face = g.vertices[i].face;
+        if (i < cubeVertices) {
+            EXPECT_EQ(std::abs(face[0]), 127) << "cube corner " << i;
+            EXPECT_EQ(std::abs(face[1]), 127) << "cube corner " << i;
+        } else {
+            EXPECT_EQ(face[0], 0) << "arrow corner " << i;
+            EXPECT_EQ(face[1], 0) << "arrow corner " << i;
+        }
     }
 }
 
