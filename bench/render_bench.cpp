@@ -146,3 +146,28 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Our own part of a turning frame, without GL: gathering the pieces of the largest level and expanding
+// the visible sides into vertices and indices, as a frame whose cluster moved does before its upload.
+void BM_ExpandLargestLevel(benchmark::State& state) {
+    Engine engine;
+    GameScenes::Register(engine.scenes(), HOOKLE_ASSETS_DIR);
+    const int level = LargestLevel(engine);
+    if (level < 0) return state.SkipWithError("no level registered");
+    engine.LoadSceneNow(level);
+    engine.Frame(1.0f / 60.0f);
+    const glm::vec3 eye(0.0f, 2.0f, -14.0f);
+    ClusterRenderer::Batches batches;
+    ClusterRenderer::Geometry geometry;
+    for (auto _ : state) {
+        ClusterRenderer::Gather(batches);
+        geometry.vertices.clear();
+        geometry.indices.clear();
+        ClusterRenderer::Expand(batches.cubes, false, geometry, eye);
+        ClusterRenderer::Expand(batches.arrows, true, geometry, eye);
+        benchmark::DoNotOptimize(geometry.vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(geometry.vertices.size());
+    state.counters["triangles"] = static_cast<double>(geometry.indices.size() / 3);
+}
+BENCHMARK(BM_ExpandLargestLevel)->Unit(benchmark::kMicrosecond);

@@ -53,10 +53,16 @@ void main() {
 }
 )";
 
-// A corner of a mesh in the mesh's own space, with the coordinates across its cube face.
+// A coordinate in -1..1 as a normalized signed byte: the face's rims (+-1) land exactly on +-127.
+int8_t Snorm8(float value) {
+    return static_cast<int8_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 127.0f));
+}
+
+// A corner of a mesh in the mesh's own space, with the coordinates across its cube face as the vertex
+// carries them.
 struct Corner {
     glm::vec3 position;
-    glm::vec2 face;
+    int8_t face[2] = {0, 0};
 };
 
 // A mesh as flat sides (facets) of the same shape: `facetCorners` corners each, with the normal of each
@@ -73,7 +79,7 @@ struct Shape {
 void Face(Shape& out, int axis, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
     if (glm::dot(glm::cross(b - a, c - a), normal) < 0.0f) std::swap(b, d);
     for (const glm::vec3& p : {a, b, c, d})
-        out.corners.push_back({p, glm::vec2(p[(axis + 1) % 3], p[(axis + 2) % 3]) * 2.0f});
+        out.corners.push_back({p, {Snorm8(p[(axis + 1) % 3] * 2.0f), Snorm8(p[(axis + 2) % 3] * 2.0f)}});
     out.normals.push_back(normal);
 }
 
@@ -106,7 +112,7 @@ Shape ArrowShape() {
         const glm::vec3 n = glm::normalize(glm::cross(q - p, apex - p));
         const glm::vec3 outward = glm::dot(n, p + q) < 0 ? -n : n;
         if (glm::dot(glm::cross(q - p, apex - p), outward) < 0.0f) std::swap(p, q);
-        for (const glm::vec3& x : {p, q, apex}) shape.corners.push_back({x, glm::vec2(0.0f)});
+        for (const glm::vec3& x : {p, q, apex}) shape.corners.push_back({x});
         shape.normals.push_back(outward);
     }
     return shape;
@@ -118,13 +124,10 @@ const Shape& MeshShape(bool arrows) {
     return arrows ? arrow : cube;
 }
 
+// Rounded to the nearest byte (a half up, as lround does for these non-negative values), without a libm
+// call: it runs for every visible side of every frame the cluster moves.
 uint8_t Channel(float value) {
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
-// A coordinate in -1..1 as a normalized signed byte: the face's rims (+-1) land exactly on +-127.
-int8_t Snorm8(float value) {
-    return static_cast<int8_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 127.0f));
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // Soft light from above, a little left and in front of the cluster, so the top and front faces read lit;
@@ -193,16 +196,15 @@ void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows
         for (size_t facet = 0; facet < facets; ++facet) {
             const Corner* corner = &shape.corners[facet * shape.facetCorners];
             const glm::vec3 normal = turn * shape.normals[facet];
-            const glm::vec3 onFacet = glm::vec3(instance.model * glm::vec4(corner->position, 1.0f));
-            if (eye && glm::dot(normal, *eye - onFacet) <= 0.0f) continue;  // turned away from the camera
+            const glm::vec3 first = glm::vec3(instance.model * glm::vec4(corner->position, 1.0f));
+            if (eye && glm::dot(normal, *eye - first) <= 0.0f) continue;  // turned away from the camera
             uint8_t colour[4];
             LitColour(instance.colour, normal, colour);
             for (uint16_t i : shape.facetIndices) out.indices[index++] = static_cast<uint32_t>(vertex + i);
             for (size_t i = 0; i < shape.facetCorners; ++i, ++corner) {
                 Vertex& v = out.vertices[vertex++];
-                v.position = glm::vec3(instance.model * glm::vec4(corner->position, 1.0f));
-                v.face[0] = Snorm8(corner->face.x);
-                v.face[1] = Snorm8(corner->face.y);
+                v.position = i == 0 ? first : glm::vec3(instance.model * glm::vec4(corner->position, 1.0f));
+                std::memcpy(v.face, corner->face, sizeof v.face);
                 std::memcpy(v.colour, colour, sizeof colour);
             }
         }
