@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstring>
-
 #include <string>
 
 #include "platform/engine/Log.h"

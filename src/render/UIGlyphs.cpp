@@ -54,7 +54,7 @@ struct Pen {
         const ImVec2 p[4] = {At(x0, y0), At(x1, y0), At(x1, y1), At(x0, y1)};
         list.AddConvexPolyFilled(p, 4, colour);
     }
-    // The rect between two corners with corners of `rounding`, filled or (with a width) outlined.
+    // The rect between two corners with corners of `rounding`, filled, and its outline `width` wide.
     void Rounded(float x0, float y0, float x1, float y1, float rounding, ImU32 colour) const {
         for (const UIShapes::Patch& patch :
              UIShapes::RoundedRect(Box(x0, y0, x1, y1), rounding, Pixel(), false))
