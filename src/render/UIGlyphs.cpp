@@ -22,24 +22,27 @@ constexpr float kPi = 3.14159265f;
 // Discs, rings, arcs and rounded rects are shape patches (smooth edges from the UI program, two triangles
 // for a disc); straight strokes and polygons are ImGui's own.
 struct Pen {
+    Pen(ImDrawList& list, ImVec2 centre, float radius, const UIGlyphs::Style& style)
+        : list(list), radius(radius), style(style), toWindow(Frame(centre, radius, style.angle)) {}
+
     ImDrawList& list;
-    ImVec2 centre;
     float radius;
     UIGlyphs::Style style;
+    glm::mat3 toWindow;  // unit coordinates to window pixels
 
-    ImVec2 At(float x, float y) const {
-        const glm::vec3 p = ToWindow() * glm::vec3(x, y, 1.0f);
-        return {p.x, p.y};
-    }
-    glm::mat3 ToWindow() const {
-        const float c = std::cos(style.angle) * radius, s = std::sin(style.angle) * radius;
+    static glm::mat3 Frame(ImVec2 centre, float radius, float angle) {
+        const float c = std::cos(angle) * radius, s = std::sin(angle) * radius;
         return {c, -s, 0, -s, -c, 0, centre.x, centre.y, 1};
+    }
+    ImVec2 At(float x, float y) const {
+        const glm::vec3 p = toWindow * glm::vec3(x, y, 1.0f);
+        return {p.x, p.y};
     }
     float Size(float units) const { return units * radius; }
     // A window pixel in unit coordinates: how far a shape's soft edge reaches.
     float Pixel() const { return radius > 0 ? 1.0f / radius : 0.0f; }
     void Patch(const UIShapes::Patch& patch, float inner, ImU32 colour) const {
-        UIPatchWriter::Write(list, patch, inner, colour, ToWindow());
+        UIPatchWriter::Write(list, patch, inner, colour, toWindow);
     }
     void Disc(float x, float y, float r, ImU32 colour) const {
         Patch(UIShapes::Disc({x, y}, r, Pixel()), 0, colour);
@@ -240,6 +243,6 @@ bool UIGlyphs::Draw(ImDrawList& list, std::string_view name, ImVec2 centre, floa
     };
     const auto it = glyphs.find(name);
     if (it == glyphs.end()) return false;
-    it->second(Pen{list, centre, radius, style});
+    it->second(Pen(list, centre, radius, style));
     return true;
 }
