@@ -46,6 +46,19 @@ async function tapSlot(page, slot) {
   await page.mouse.click(point.x, point.y);
 }
 
+// Waits until the pieces stand still (two reads 150 ms apart agree): the last tap's slide or bounce has
+// played out, however slowly a busy machine lets the page draw.
+async function settle(page) {
+  let last = '';
+  await waitFor(async () => {
+    const now = JSON.stringify((await hooks.pieces(page)).pieces);
+    const still = now === last;
+    last = now;
+    if (!still) await page.waitForTimeout(150);
+    return still;
+  }, 'the pieces to stand still', 15000);
+}
+
 async function elementOnPage(page, name) {
   const element = await hooks.element(page, name);
   if (!element.found) throw new Error(`no element '${name}'`);
@@ -81,11 +94,16 @@ async function run(server, context) {
 
   // The first launch's winning taps (tests/scenarios/game/first_launch.scn), with its waits in real time.
   const pause = (s) => page.waitForTimeout(s * 1000);
-  await tapSlot(page, 2); await pause(1);
-  await tapSlot(page, 0); await pause(1.1);
-  await tapSlot(page, 3); await tapSlot(page, 1); await pause(1.1);
+  // Each wait is at least the scenario's, and lasts until the pieces stand still.
+  await tapSlot(page, 2); await pause(1); await settle(page);
+  await tapSlot(page, 0); await pause(1.1); await settle(page);
+  await tapSlot(page, 3); await tapSlot(page, 1); await pause(1.1); await settle(page);
   await tapSlot(page, 2);
-  await waitFor(async () => (await hooks.element(page, 'nextBtn2')).visible, 'the win panel', 10000);
+  await waitFor(async () => (await hooks.element(page, 'nextBtn2')).visible, 'the win panel', 10000).catch(
+    async (error) => {
+      const left = (await hooks.pieces(page)).pieces.map((p) => p.slot);
+      throw new Error(`${error.message} (pieces still on screen: ${left.join(', ') || 'none'})`);
+    });
   await pause(1.5);  // the panel's entrance
   const win = await shoot(page, 'web_level_1_win.png');
   check(win.distinctColours() > 16, 'the win panel is drawn');
