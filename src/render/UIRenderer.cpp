@@ -190,16 +190,17 @@ void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const
     const Rect rect = image.preserveAspect() ? image.drawRect() : item.rect;
     const float scale = PixelScale(item.toScreen);
     const float h = static_cast<float>(height_);
+    const glm::mat3 window = ToWindow(item.toScreen, h);
     const auto toWindow = [&](glm::vec2 p) {
-        const glm::vec3 s = item.toScreen * glm::vec3(p, 1.0f);
-        return ImVec2(s.x, h - s.y);
+        const glm::vec3 w = window * glm::vec3(p, 1.0f);
+        return ImVec2(w.x, w.y);
     };
     const bool rays = sprite.glyph == "rays";  // a shine is its rays alone, not a disc
     // A pixel in the rect's units: the soft edge's reach, and the thinnest an outline gets.
     const float pixel = scale > 0.0f ? 1.0f / scale : 0.0f;
-    const glm::mat3 window = ToWindow(item.toScreen, h);
     const ImU32 fill = ToImColour(sprite.fill * tint);
-    const auto patches = UIShapes::RoundedRect(rect, sprite.radius, pixel, false);
+    const auto patches =
+        rays ? std::vector<UIShapes::Patch>{} : UIShapes::RoundedRect(rect, sprite.radius, pixel, false);
     if (rays) {
         // drawn with the glyph below
     } else if (image.type() == ImageType::Filled && image.fillMethod() == FillMethod::Radial360) {
