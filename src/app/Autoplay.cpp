@@ -171,7 +171,7 @@ void Autoplay::PlayLoaded(LevelOutcome& o) {
     o.movesGiven = movesAtStart_ = MoveControl::Instance->moveCount;
     o.clock = UIManager::instance->timer;
     moveLimit_ = 0;
-    const ChallengeManager* challenges = o.challenge ? ChallengeManager::instance : nullptr;
+    const ChallengeManager* challenges = o.challenge ? ChallengeManager::instance.get() : nullptr;
     const ChallengeData* definition =
         challenges ? ListEntry(challenges->challengeLevels, o.level - 1, "the challenge list") : nullptr;
     // A challenge allows the moves of its difficulty; the scene's own limit may be higher.

@@ -32,7 +32,6 @@ void OrvelEvent::Awake() {
 }
 
 void OrvelEvent::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
     if (adjustOwner_ == this) UnsubscribeAdjustLevels();
 }
 

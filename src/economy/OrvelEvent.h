@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class AdsService;
 class GameObject;
@@ -16,7 +17,7 @@ class GameObject;
 class OrvelEvent : public Component {
 public:
     // The published instance; each new one overwrites it.
-    static inline OrvelEvent* Instance = nullptr;
+    static inline Published<OrvelEvent> Instance;
 
     // Event `e` at the saved level (1 when absent), no parameters.
     void Event(const std::string& e);

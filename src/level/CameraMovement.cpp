@@ -16,7 +16,3 @@ void CameraMovement::Update() {
     // boosters: also require !BoosterManager::instance->isActiveMagnet here once the booster manager exists.
     if (Input::GetMouseButtonUp(0)) canMove = true;
 }
-
-void CameraMovement::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}

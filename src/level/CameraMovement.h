@@ -3,15 +3,15 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class CameraMovement : public Component {
 public:
-    static inline CameraMovement* instance = nullptr;
+    static inline Published<CameraMovement> instance;
 
     bool canMove = false;
 
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 };

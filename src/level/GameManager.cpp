@@ -41,10 +41,6 @@ void GameManager::Update() {
     if (Input::GetKeyDown("M")) SetMoney(kDeveloperCoins);
 }
 
-void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void GameManager::CheckEndGame() {
     ++endGameCalls_;
     UIManager* screen = UIManager::instance;

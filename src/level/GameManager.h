@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class GameObject;
 
@@ -11,8 +12,8 @@ class GameManager : public Component {
 public:
     enum class State { pause = 0, play = 1 };
 
-    // The level's game manager; set when created, cleared when destroyed.
-    static inline GameManager* instance = nullptr;
+    // The level's game manager, published in Awake.
+    static inline Published<GameManager> instance;
 
     // The coin gain of a won level in `levelMode` (0 normal 46, 1 hard 112, 2 very hard 135, other 0).
     static int BaseGain(int levelMode);
@@ -35,7 +36,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // How many times the win sequence was started in this scene (the last piece and the level-skip control
     // both start it; every decrement at or below zero starts it again).

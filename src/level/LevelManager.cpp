@@ -26,10 +26,6 @@ void LevelManager::Start() {
     if (challange == 0) SavedKeys::ObjectCount.Set(objectCount);
 }
 
-void LevelManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void LevelManager::SetObjectCount() {
     objectCount -= 1;
     // Not only at exactly zero: a magnet that catches pieces reports each of them and itself.

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class GameObject;
 class UProfil;
 
 class LevelManager : public Component {
 public:
-    // The level's manager; set when created, cleared when destroyed.
-    static inline LevelManager* Instance = nullptr;
+    // The level's manager, published in Awake.
+    static inline Published<LevelManager> Instance;
 
     // One piece has left the cluster; at zero or below the level is won.
     void SetObjectCount();
@@ -38,5 +39,4 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };

@@ -57,10 +57,6 @@ void MoveControl::Start() {
         moveCountText->SetColor(kModeColours[mode]);
 }
 
-void MoveControl::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void MoveControl::RefreshLabel() {
     if (moveCountText) moveCountText->SetText(std::to_string(moveCount));
 }

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class Text;
 
 class MoveControl : public Component {
 public:
-    static inline MoveControl* Instance = nullptr;
+    static inline Published<MoveControl> Instance;
 
     // The moves of a level with `objectCount` pieces at level `level` with `offsetPercent` extra moves.
     static int MoveLimit(int objectCount, int offsetPercent, int level);
@@ -24,7 +25,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     Routine MoveOut();

@@ -57,7 +57,3 @@ void ObjectRotate::Update() {
     }
     parentQuaActive = transform().rotation();
 }
-
-void ObjectRotate::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}

@@ -5,12 +5,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class GameObject;
 
 class ObjectRotate : public Component {
 public:
-    static inline ObjectRotate* Instance = nullptr;
+    static inline Published<ObjectRotate> Instance;
     // Degrees turned per unit of pointer movement and per unit of speed.
     static constexpr float kDegreesPerAxisUnit = 0.017453292f;
 
@@ -27,5 +28,4 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 };

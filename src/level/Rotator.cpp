@@ -33,7 +33,3 @@ void Rotator::Update() {
     transform().RotateAround(pivot, kWorldRight, dy * speed * ObjectRotate::kDegreesPerAxisUnit);
     parentQuaActive = transform().rotation();
 }
-
-void Rotator::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}

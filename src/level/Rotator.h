@@ -4,12 +4,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class GameObject;
 
 class Rotator : public Component {
 public:
-    static inline Rotator* Instance = nullptr;
+    static inline Published<Rotator> Instance;
 
     GameObject* target = nullptr;
     float speed = 15.0f;  // 100 from start
@@ -18,5 +19,4 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 };

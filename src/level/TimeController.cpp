@@ -17,10 +17,6 @@ void TimeController::Awake() {
     instance = this;
 }
 
-void TimeController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void TimeController::TimeSet() {
     const std::string& name = RemoteSettings::TimeDataSettings.name();
     // Members present replace their fields; a bad text logs one line and leaves the record as it was.

@@ -4,10 +4,11 @@
 
 #include "level/TimeData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class TimeController : public Component {
 public:
-    static inline TimeController* instance = nullptr;
+    static inline Published<TimeController> instance;
 
     // Lays the remote record over `timeData` when the setting is not empty.
     void TimeSet();
@@ -18,5 +19,4 @@ public:
     TimeData timeData;
 
     void Awake() override;
-    void OnDestroy() override;
 };

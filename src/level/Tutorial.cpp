@@ -38,7 +38,3 @@ void Tutorial::Start() {
         Show(handDragAndDrop, "handDragAndDrop");
     if (!SavedKeys::Tutorial2.Has() && currentLevel == kTapHintLevel) Show(handTap, "handTap");
 }
-
-void Tutorial::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class GameObject;
 
 class Tutorial : public Component {
 public:
-    static inline Tutorial* Instance = nullptr;
+    static inline Published<Tutorial> Instance;
 
     // Saves "Tutorial" + `tutorialNumber` = 3 and hides `hand`.
     void SetTutorialPref(int tutorialNumber, GameObject* hand);
@@ -19,5 +20,4 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };

@@ -15,10 +15,6 @@ void UITest::Start() {
     UILayer = LayerMask::NameToLayer("UI");
 }
 
-void UITest::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 bool UITest::IsPointerOverUIElement() const {
     // Every element under the pointer on any layer; the test is the layer of each.
     for (const EventSystem::RaycastResult& result : EventSystem::RaycastAll(Input::mousePosition(), ~0))

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class UITest : public Component {
 public:
-    static inline UITest* Instance = nullptr;
+    static inline Published<UITest> Instance;
 
     bool IsPointerOverUIElement() const;
 
@@ -13,5 +14,4 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };

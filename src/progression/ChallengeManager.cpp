@@ -44,10 +44,6 @@ void ChallengeManager::Awake() {
     challange = SavedKeys::Challenge.Get();
 }
 
-void ChallengeManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void ChallengeManager::Start() {
     UnlockReached();
     BuildButtons();

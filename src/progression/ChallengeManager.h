@@ -11,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "progression/ChallengeData.h"
 #include "progression/ChallengeLevelData.h"
+#include "platform/engine/Published.h"
 
 class ChallengeButton;
 class GameObject;
@@ -19,7 +20,7 @@ class Transform;
 
 class ChallengeManager : public Component {
 public:
-    static inline ChallengeManager* instance = nullptr;
+    static inline Published<ChallengeManager> instance;
 
     // A challenge difficulty's saved state, the index of the button view that shows it.
     enum State { kLocked = 0, kUnlocked = 1, kFailed = 2, kCompleted = 3 };
@@ -66,7 +67,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void UnlockReached();

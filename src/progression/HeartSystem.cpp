@@ -121,7 +121,6 @@ void HeartSystem::Update() {
 void HeartSystem::OnDestroy() {
     SavedKeys::Heart_Date.Set(NowText());
     SavedKeys::Heart_Timer.Set(timer);
-    if (instance == this) instance = nullptr;
 }
 
 void HeartSystem::OnApplicationFocus(bool hasFocus) {

@@ -8,6 +8,7 @@
 #include "data/SavedKey.h"
 #include "platform/engine/Component.h"
 #include "progression/LiveSettings.h"
+#include "platform/engine/Published.h"
 
 class Button;
 class GameObject;
@@ -16,7 +17,7 @@ class Text;
 class HeartSystem : public Component {
 public:
     // The live heart keeper; a keeper created while another is alive leaves it in place.
-    static inline HeartSystem* instance = nullptr;
+    static inline Published<HeartSystem> instance;
 
     int healthCount = 0;         // hearts now, normally 0 to maxLive
     float timer = 0.0f;          // seconds until the next heart comes back

@@ -37,10 +37,6 @@ void LevelMap::Awake() {
     Instance = this;
 }
 
-void LevelMap::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void LevelMap::Start() {
     currentLevel = SavedKeys::LEVEL.Get(1);
     LevelSet();

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "progression/LevelData.h"
+#include "platform/engine/Published.h"
 
 class Button;
 class GameObject;
@@ -17,7 +18,7 @@ class Text;
 class LevelMap : public Component {
 public:
     // The map now shown; each new map replaces it.
-    static inline LevelMap* Instance = nullptr;
+    static inline Published<LevelMap> Instance;
     // Slot 3 holds the current level; slots 0 to 2 the three before it.
     static constexpr int kCurrentSlot = 3;
     // The number label's height for hard and very hard icons.
@@ -57,7 +58,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void ApplySlotModes();

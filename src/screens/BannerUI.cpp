@@ -31,10 +31,6 @@ void BannerUI::Awake() {
     }
 }
 
-void BannerUI::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void BannerUI::CloseBannerUI() {
     gameObject()->SetActive(false);
 }

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class Button;
 class Image;
 
 class BannerUI : public Component {
 public:
-    static inline BannerUI* instance = nullptr;
+    static inline Published<BannerUI> instance;
 
     // The screen-to-strip height ratio for a device model.
     static float StripRatio(const std::string& deviceModel);
@@ -25,5 +26,4 @@ public:
     Button* bannerBtn2 = nullptr;
 
     void Awake() override;
-    void OnDestroy() override;
 };

@@ -65,10 +65,6 @@ void SettingsManager::Awake() {
     if (!Instance) Instance = this;
 }
 
-void SettingsManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void SettingsManager::Start() {
     // The control is set for the scene the manager starts in, then follows every later change.
     WatchActiveScene();

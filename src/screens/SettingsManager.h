@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 
 class Button;
 class GameObject;
@@ -14,7 +15,7 @@ class Slider;
 class SettingsManager : public Component {
 public:
     // The first settings manager created; later ones leave it in place.
-    static inline SettingsManager* Instance = nullptr;
+    static inline Published<SettingsManager> Instance;
 
     // The scene on which the return-home control is hidden.
     static constexpr const char* kMapScene = "LevelMap";
@@ -49,7 +50,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // Shows the return-home control everywhere but on the map.

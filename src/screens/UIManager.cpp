@@ -95,10 +95,6 @@ void UIManager::Awake() {
     challangeHardpref = SavedKeys::ChallengeHard.Get();
 }
 
-void UIManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void UIManager::Start() {
     BuildClockPulse();
     // boosters: freezeCounter = BoosterManager::GetFreezeTime() once the booster manager exists.

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Published.h"
 
 class Button;
 class GameObject;
@@ -22,7 +23,7 @@ class Tween;
 
 class UIManager : public Component {
 public:
-    static inline UIManager* instance = nullptr;
+    static inline Published<UIManager> instance;
 
     // "{0:00}:{1:00}" of `t` seconds, minutes and seconds floored; a negative time reads "00:00".
     static std::string ClockText(float t);
@@ -193,7 +194,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void WireButtons();

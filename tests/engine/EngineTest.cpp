@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Published.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 
@@ -161,6 +162,25 @@ TEST_F(EngineTest, WeaklyBoundCallbackDoesNothingOnceItsOwnerIsGone) {
     Frames(1);
     callback(5);
     EXPECT_EQ(calls, 2);
+}
+
+// A manager that publishes itself and has no teardown code of its own.
+class PublishedManager : public Component {
+public:
+    static inline Published<PublishedManager> instance;
+    void Awake() override { instance = this; }
+};
+
+TEST_F(EngineTest, PublishedInstanceReadsEmptyOnceItsSceneIsUnloaded) {
+    engine.scenes().Register(2, "Managed", [] { GameObject::Create("manager")->AddComponent<PublishedManager>(); });
+    engine.LoadSceneNow(2);
+    PublishedManager* manager = PublishedManager::instance;
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->gameObject()->name, "manager");
+    SceneManager::LoadScene(1);
+    Frames(1);
+    EXPECT_FALSE(PublishedManager::instance);
+    EXPECT_EQ(PublishedManager::instance.get(), nullptr);
 }
 
 TEST_F(EngineTest, FixedStepsFollowTheTimeTheFramesOwe) {

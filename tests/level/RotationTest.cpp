@@ -273,21 +273,21 @@ TEST(CameraMovement, OpensAtStartAndAtEveryRelease) {
 
 // Every manager of this family publishes itself when created and is cleared only by its own destruction.
 template <class T>
-T*& Published();
+::Published<T>& PublishedField();
 template <>
-ObjectRotate*& Published<ObjectRotate>() {
+::Published<ObjectRotate>& PublishedField<ObjectRotate>() {
     return ObjectRotate::Instance;
 }
 template <>
-Rotator*& Published<Rotator>() {
+::Published<Rotator>& PublishedField<Rotator>() {
     return Rotator::Instance;
 }
 template <>
-CameraMovement*& Published<CameraMovement>() {
+::Published<CameraMovement>& PublishedField<CameraMovement>() {
     return CameraMovement::instance;
 }
 template <>
-Tutorial*& Published<Tutorial>() {
+::Published<Tutorial>& PublishedField<Tutorial>() {
     return Tutorial::Instance;
 }
 
@@ -300,15 +300,15 @@ TYPED_TEST(PublishedInstanceTest, NewestWinsAndOnlyItsOwnDestructionClearsIt) {
     Engine engine;
     GameObject* first = GameObject::Create("first");
     TypeParam* a = first->AddComponent<TypeParam>();
-    EXPECT_EQ(Published<TypeParam>(), a);
+    EXPECT_EQ(PublishedField<TypeParam>().get(), a);
     TypeParam* b = GameObject::Create("second")->AddComponent<TypeParam>();
-    EXPECT_EQ(Published<TypeParam>(), b);
+    EXPECT_EQ(PublishedField<TypeParam>().get(), b);
     Object::Destroy(first);
     engine.Frame(kFrame);
-    EXPECT_EQ(Published<TypeParam>(), b);
+    EXPECT_EQ(PublishedField<TypeParam>().get(), b);
     Object::Destroy(b->gameObject());
     engine.Frame(kFrame);
-    EXPECT_EQ(Published<TypeParam>(), nullptr);
+    EXPECT_EQ(PublishedField<TypeParam>().get(), nullptr);
 }
 
 }  // namespace
