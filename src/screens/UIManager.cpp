@@ -8,6 +8,7 @@
 
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/AdManager.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -461,7 +462,7 @@ void UIManager::NextLevel() {
         ChallengeManager::RecordResult(n, challengeHard, ChallengeManager::kCompleted);
         PublisherEvent(ChallengeEvent(challengeHard, n, "completed"), n);
         SceneManager::LoadScene(SavedKeys::LevelIndex.Get());
-        // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.
+        CallInterstitial(InterstitialSource::LevelComplete);
         return;
     }
     const int idx = SavedKeys::LevelIndex.Get() + 1;
@@ -470,7 +471,7 @@ void UIManager::NextLevel() {
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
     if (GameManager::instance) GameManager::instance->SetGain(1);
-    // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.
+    CallInterstitial(InterstitialSource::LevelComplete);
     SceneManager::LoadScene("LevelMap");
 }
 
@@ -533,13 +534,17 @@ void UIManager::GiveUp() {
 void UIManager::ResetLevel() {
     if (LevelManager::Instance) LevelManager::Instance->DeletePref();
     SavedKeys::MoveCount(SavedKeys::LevelIndex.Get(2)).Set(0);
-    // ads: AdManager::CallInterstital(InterstitialSource::Restart) once the ad manager exists.
+    CallInterstitial(InterstitialSource::Restart);
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
 }
 
 void UIManager::LevelFailedReport(const char* levelId) {
     if (AnalyticsService* publisher = Publisher())
         publisher->LevelFailed(currentLevel, levelId, {{"original_level_id", currentLevelID}});
+}
+
+void UIManager::CallInterstitial(InterstitialSource source) {
+    if (AdManager* ads = AdManager::instance) ads->CallInterstital(source);
 }
 
 void UIManager::PublisherEvent(const std::string& name, int level) {
