@@ -15,6 +15,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tweens.h"
 #include "screens/ListEntry.h"
@@ -198,12 +199,19 @@ void AdManager::CallInterstital(InterstitialSource source) {
 void AdManager::OnInterstitialShown() {
     adReady = false;
     CounterOpen = true;
+    StartCoroutine(OfferAfterTheAd());
+    PublisherEvent("int_ad_impression", SavedKeys::LEVEL.Get(kImpressionLevelWhenAbsent));
+}
+
+Routine AdManager::OfferAfterTheAd() {
+    // Interstitials are asked for together with a scene change (a restart, the next level): the offer
+    // belongs to the screen the player comes back to, so it waits for that load to happen.
+    while (SceneManager::IsLoadPending()) co_await NextFrame();
     // The offer opens on the level screen; an interstitial that ends where none is (the map after a won
     // level) shows no offer and leaves the offer counter as it was.
     UIManager* screen = UIManager::instance;
     if (!SavedKeys::PlayerNoAds.Has() && ControlNoAdsOfferLevel() && screen && screen->adsEnable)
         ShowNoAdsOffer();
-    PublisherEvent("int_ad_impression", SavedKeys::LEVEL.Get(kImpressionLevelWhenAbsent));
 }
 
 void AdManager::ShowNoAdsOffer() {

@@ -104,6 +104,7 @@ private:
     // The service-initialised steps: the cool-down length, ads on and the banner up, the first cool-down.
     void OnServiceInitialised();
     void OnInterstitialShown();
+    Routine OfferAfterTheAd();
     void OnRewardedResult(RewardedResult result);
     // The level screen's no-ads panel, with the offer's pictures for this step of the sequence.
     void ShowNoAdsOffer();
