@@ -39,10 +39,11 @@ LevelScreen LevelScreenBuilder::Build() const {
     BuildTopBar(*ui, screen);
     BuildBoosterRow(*ui);
     BuildEffects(*ui);
+    // The hints point at the cluster: under every panel, which covers the cluster while it is up.
+    BuildHints(screen);
     BuildWinPanel(*ui);
     BuildFailPanel(*ui);
     BuildNotices(*ui);
-    BuildHints(screen);
     return screen;
 }
 
@@ -254,7 +255,7 @@ void LevelScreenBuilder::BuildNotices(UIManager& ui) const {
     ui.bannerOfferPanel = UIFactory::Panel("bannerOfferPanel", root, "banner_offer_card", {900, 700});
     // The notice grows to twice its size when shown, so it is laid out at half the size it is read at.
     Image* notice =
-        UIFactory::ImageAt("adsNotReady", root, "ads_notice", Anchor::kCentre, {0, -500}, {480, 60});
+        UIFactory::ImageAt("adsNotReady", root, "ads_notice", Anchor::kCentre, {0, -620}, {480, 60});
     notice->SetRaycastTarget(false);
     UIFactory::Label("text", notice->transform(), "No video available right now", 24, Anchor::kCentre, {0, 0},
                      {460, 60});
