@@ -28,6 +28,7 @@ void MoveVertical::OnDisable() {
 
 void MoveVertical::Bob(bool up) {
     // Two tweens rather than one yoyo: each half takes the library's default ease in its own direction.
-    Tweens::MoveLocalY(transform(), up ? restY_ + kRise : restY_, kHalfCycle)
-        .OnComplete(BindWeak(this, [this, up] { Bob(!up); }));
+    Tweens::MoveLocalY(transform(), up ? restY_ + kRise : restY_, kHalfCycle).OnComplete(this, [this, up] {
+        Bob(!up);
+    });
 }
