@@ -1,7 +1,6 @@
 // Tween.h -- one running tween: its target, duration, delay, ease, loops, pause state and completion action.
 // Tweens are made by the creators in Tweens.h and owned by the TweenEngine; the setters chain:
-//   Tweens::MoveLocalY(t, 2.0f, 0.25f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete(this,
-//   fn);
+//   Tweens::MoveLocalY(t, 2.0f, 0.25f).SetEase(Ease::Linear).SetLoops(2).OnComplete(this, fn);
 // A tween is an Object, so a caller that keeps one holds a Ref<Tween>, which reads null once it has ended.
 #pragma once
 
