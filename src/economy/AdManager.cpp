@@ -87,13 +87,12 @@ void AdManager::Awake() {
     ads_ = Ads();
     if (ads_) {
         ads_->Start(false);
-        shownHandler_ = ads_->InterstitialShown().Add(BindWeak(this, [this] { OnInterstitialShown(); }));
+        shownHandler_ = ads_->InterstitialShown().Add(this, [this] { OnInterstitialShown(); });
     }
     if (SavedKeys::PlayerNoAds.Get(0) != 0 || SavedKeys::PlayerNoAds_Daily.Has())
         hasNoAds = true;
     else if (ads_)
-        initialisedHandler_ =
-            ads_->ServiceInitialised().Add(BindWeak(this, [this] { OnServiceInitialised(); }));
+        initialisedHandler_ = ads_->ServiceInitialised().Add(this, [this] { OnServiceInitialised(); });
     interCount = SavedKeys::InterCount.Get(0);
     interCountOffer = SavedKeys::InterCountOffer.Get(0);
 }
@@ -101,8 +100,8 @@ void AdManager::Awake() {
 void AdManager::Start() {
     if (!IsTheInstance()) return;  // a copy on its way out
     if (ads_)
-        resultHandler_ = ads_->RewardedResultHandlers().Add(
-            BindWeak(this, [this](RewardedResult r) { OnRewardedResult(r); }));
+        resultHandler_ =
+            ads_->RewardedResultHandlers().Add(this, [this](RewardedResult r) { OnRewardedResult(r); });
     firstInterLevel = RemoteSettings::Inter_First_Level.Get();
     nAOC = NoAdsOfferCount{};
     const std::vector<int> schedule = ReadSchedule(RemoteSettings::NoAdsLevelSettings.Get());
@@ -319,10 +318,8 @@ void AdManager::ShowAdsNotReady() {
     t.SetLocalScale(glm::vec3(0.0f));
     // It grows for a second and vanishes when it is full grown; the shrink that follows runs hidden, so a
     // notice shown again starts from nothing.
-    Ref<GameObject> shown(notice);
-    Tweens::Scale(t, kNoticeScale, kNoticeGrowSeconds).OnComplete([shown] {
-        if (!shown) return;
-        Tweens::Scale(shown->transform(), 0.0f, kNoticeGrowSeconds);
-        shown->SetActive(false);
+    Tweens::Scale(t, kNoticeScale, kNoticeGrowSeconds).OnComplete(notice, [notice] {
+        Tweens::Scale(notice->transform(), 0.0f, kNoticeGrowSeconds);
+        notice->SetActive(false);
     });
 }

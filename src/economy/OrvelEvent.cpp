@@ -43,7 +43,7 @@ void OrvelEvent::SubscribeAdjustLevels() {
     if (!services) return;
     adjustNotice_ = &services->Ads();
     adjustOwner_ = this;
-    adjustHandler_ = adjustNotice_->CrashServiceInitialised().Add(BindWeak(this, [this] { AdjustLevels(); }));
+    adjustHandler_ = adjustNotice_->CrashServiceInitialised().Add(this, [this] { AdjustLevels(); });
     // The notice comes once per run, usually while the boot scene stands: an instance that a later scene
     // brings reads the settings at once, or the prompt could never appear.
     if (adjustNotice_->IsCrashServiceInitialised()) AdjustLevels();
