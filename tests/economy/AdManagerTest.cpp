@@ -240,6 +240,25 @@ TEST_F(AdManagerRun, RemoveAllAdsTakesTheBannerDownAndRefusesTheReadyInterstitia
     EXPECT_EQ(Calls("show_interstitial"), 0u);
 }
 
+TEST_F(AdManagerRun, TheDeveloperSwitchPutsTheBannerUpEvenWithNoAdsAndWithoutTheRemoteSettings) {
+    Prefs::SetInt("PlayerNoAds", 1);
+    services.Analytics().SetRemote("orvel_banner_active", false);
+    AdManager* ads = Create();
+    Frames(2);
+    ASSERT_FALSE(ads->canShowAd);
+    ads->SpecialEditor();
+    EXPECT_TRUE(ads->canShowAd);
+    EXPECT_TRUE(ads->CounterOpen);
+    EXPECT_TRUE(ads->bannerCanvas);
+    EXPECT_EQ(Calls("load_banner"), 1u);
+    Ref<GameObject> first = ads->bannerCanvas;
+    ads->SpecialEditor();
+    Frames(1);
+    EXPECT_EQ(bannersBuilt, 2);
+    EXPECT_FALSE(first) << "a second start replaces the frame, it does not stack a second one";
+    EXPECT_TRUE(ads->bannerCanvas);
+}
+
 // ---- The offer's pictures on the level screen ------------------------------------------------------------
 
 class AdManagerOffer : public LevelScreenFixture {
