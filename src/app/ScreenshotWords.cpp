@@ -90,7 +90,9 @@ bool ExpectPng(const ScenarioRunner::Args& a, std::string& failure) {
 
 // The window's overlays, as a person at the window would bring them up.
 bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& failure) {
-    const char* usage = "usage: overlays on | overlays developer | overlays rewarded PLACEMENT";
+    const char* usage =
+        "usage: overlays on | overlays developer | overlays rewarded PLACEMENT | overlays interstitial "
+        "SOURCE";
     if (a.size() == 1 && a[0] == "on") {
         host.EnableOverlays();
         if (!host.overlays()) return failure = "no platform services: no overlays", false;
@@ -107,6 +109,22 @@ bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& fai
         // The developer window's own show button: a source no game screen uses.
         if (!PlatformServices::current) return failure = "no platform services", false;
         PlatformServices::current->Ads().ShowRewarded(0, -1, a[1]);
+        return true;
+    }
+    // The developer window's interstitial button, for a source.
+    if (a.size() == 2 && a[0] == "interstitial") {
+        int source = 0;
+        if (!ScenarioRunner::ParseWhole(a[1], source))
+            return failure = "the source must be a whole number", false;
+        if (!PlatformServices::current) return failure = "no platform services", false;
+        PlatformServices::current->Ads().ShowInterstitial(source);
+        return true;
+    }
+    // The video panel's own skip button, as a person would press it.
+    if (a.size() == 1 && a[0] == "skip") {
+        if (overlays->services().panel() != ServiceOverlay::Panel::Rewarded)
+            return failure = "no rewarded video is open", false;
+        overlays->services().Skip();
         return true;
     }
     return failure = usage, false;
