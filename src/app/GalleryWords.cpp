@@ -172,9 +172,9 @@ bool End(ScenarioRunner& runner, Gallery& g, std::string& failure) {
         all.insert(all.end(), e.findings.begin(), e.findings.end());
     }
     std::ostream& out = runner.out();
-    for (const ScreenAudit::Finding& f : all) out << "finding " << f.Line() << "\n";
     const KnownFindings::Comparison c = g.known.Compare(all, states);
-    for (const ScreenAudit::Finding& f : c.unexpected) out << "NEW FINDING " << f.Line() << "\n";
+    for (const ScreenAudit::Finding& f : all)
+        out << (g.known.keys().count(f.Key()) ? "known finding " : "NEW FINDING ") << f.Line() << "\n";
     for (const std::string& key : c.gone)
         out << "NO LONGER FOUND (remove it from " << g.knownPath << "): " << key << "\n";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g.start).count();
