@@ -145,7 +145,7 @@ bool WritePage(const Gallery& g, std::string& failure) {
     md << "# Every screen\n\n"
           "Each state below is reached by playing the game (`tests/scenarios/gallery/screens.scn`) and drawn "
           "by\n"
-          "`hookle --screenshot` under Xvfb at 720 x 1280; the CTest case `gallery.screens` draws them all "
+          "`hookle --screenshot` under Xvfb in its default 540 x 960 window; the CTest case `gallery.screens` draws them all "
           "and runs\n"
           "the screen audit over each (docs/screen-audit.md). The last column counts the audit's findings by "
           "rule;\n"

@@ -199,7 +199,8 @@ void ScreenAudit::CheckCoveredTexts(const Frame& frame, std::vector<Finding>& ou
     };
     for (size_t i = 0; i < frame.elements.size(); ++i) {
         const Element& t = frame.elements[i];
-        if (t.kind != Element::Kind::Text || t.lines.empty() || !Shown(t) || TextHidden(frame, i)) continue;
+        // A text under a panel is out of play; one hidden under an opaque image is covered all the more.
+        if (t.kind != Element::Kind::Text || t.lines.empty() || !Shown(t) || PanelAbove(frame, i)) continue;
         const Control* control = controlOf(t.path);
         const Rect ink = Union(t.lines);
         const float screenArea = Area(ScreenRect(frame));
