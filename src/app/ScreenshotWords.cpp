@@ -92,7 +92,7 @@ bool ExpectPng(const ScenarioRunner::Args& a, std::string& failure) {
 bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& failure) {
     const char* usage =
         "usage: overlays on | overlays developer | overlays rewarded PLACEMENT | overlays interstitial "
-        "SOURCE";
+        "SOURCE | overlays skip";
     if (a.size() == 1 && a[0] == "on") {
         host.EnableOverlays();
         if (!host.overlays()) return failure = "no platform services: no overlays", false;
@@ -111,11 +111,8 @@ bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& fai
         PlatformServices::current->Ads().ShowRewarded(0, -1, a[1]);
         return true;
     }
-    // The developer window's interstitial button, for a source.
-    if (a.size() == 2 && a[0] == "interstitial") {
-        int source = 0;
-        if (!ScenarioRunner::ParseWhole(a[1], source))
-            return failure = "the source must be a whole number", false;
+    int source = 0;
+    if (a.size() == 2 && a[0] == "interstitial" && ScenarioRunner::ParseWhole(a[1], source)) {
         if (!PlatformServices::current) return failure = "no platform services", false;
         PlatformServices::current->Ads().ShowInterstitial(source);
         return true;
