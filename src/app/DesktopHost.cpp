@@ -24,8 +24,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "render/FrameComposer.h"
-#include "scenes/SpriteCatalogue.h"
 
 namespace {
 
@@ -244,7 +244,7 @@ void DesktopHost::RunLoop(int maxFrames) {
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         if (overlays_) overlays_->Update(dt);
-        engine_.Frame(std::clamp(dt, 0.0f, kMaxFrameTime));
+        engine_.Frame(std::clamp(dt, 0.0f, engine_.options().maxFrameTime));
         Draw();
         if (frame == 0) {
             firstPresentMs_ = MillisecondsSinceProcessStart();

@@ -12,11 +12,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/PieceLook.h"
 #include "platform/engine/Slider.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
-#include "scenes/PieceLook.h"
-#include "scenes/SpriteCatalogue.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PieceLook.h"
 #include "render/Screenshot.h"
-#include "scenes/PieceLook.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "app/ScreenAuditCapture.h"
 #include "common/UIFixture.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
-#include "scenes/SpriteCatalogue.h"
 
 namespace {
 
