@@ -290,8 +290,8 @@ void LevelScreenBuilder::BuildNoAdsOffer(UIManager& ui) const {
     UIFactory::Label("details", card, "No banner, no videos between levels", 40, Anchor::kCentre, {0, -260},
                      {800, 60}, Color(0.17f, 0.18f, 0.27f));
     // Buying comes with the store; until then the panel offers only the way out.
-    Button* close = UIFactory::ButtonAt("closeBtn", card, "button_plain", "No thanks", Anchor::kBottom,
-                                        {0, 110}, {400, 110});
+    Button* close = UIFactory::ButtonAt("closeBtn", card, "button_secondary", "No thanks", Anchor::kBottom,
+                                        {0, 100}, {400, 130});
     GameObject* panel = ui.noAdsPanel;
     close->onClick.AddListener(&ui, [panel] { panel->SetActive(false); });
     Button* noAds = UIFactory::ButtonAt("noAdsBtn", ui.transform(), ui.noAdsIconSprites[0], "",
