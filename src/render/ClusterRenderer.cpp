@@ -1,8 +1,9 @@
-// ClusterRenderer.cpp -- gathers the cells and arrows of the pieces, expands them into lit world-space
+// ClusterRenderer.cpp -- gathers the cells, arrows and marks of the pieces, expands them into lit world-space
 // vertices and indices when something moved, and submits them as one indexed draw.
 #include "render/ClusterRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "level/BlockFlash.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -118,10 +120,31 @@ Shape ArrowShape() {
     return shape;
 }
 
-const Shape& MeshShape(bool arrows) {
+// A flat arrow lying just off a cube's +Z side (the cube's unit space), pointing along +Y: one triangle
+// seen from outside the side. Its face coordinates are 0: no edge band.
+Shape MarkShape() {
+    Shape shape{{}, {}, 3, {0, 1, 2}};
+    const float z = 0.5f + 0.012f;  // clear of the side itself, so depth never mixes the two
+    for (const glm::vec3& p :
+         {glm::vec3(-0.2f, -0.17f, z), glm::vec3(0.2f, -0.17f, z), glm::vec3(0, 0.23f, z)})
+        shape.corners.push_back({p});
+    shape.normals.push_back({0, 0, 1});
+    return shape;
+}
+
+const Shape& MeshShape(ClusterRenderer::Mesh mesh) {
     static const Shape cube = CubeShape();
     static const Shape arrow = ArrowShape();
-    return arrows ? arrow : cube;
+    static const Shape mark = MarkShape();
+    switch (mesh) {
+        case ClusterRenderer::Mesh::Arrow:
+            return arrow;
+        case ClusterRenderer::Mesh::Mark:
+            return mark;
+        case ClusterRenderer::Mesh::Cube:
+            break;
+    }
+    return cube;
 }
 
 // Rounded to the nearest byte (a half up, as lround does for these non-negative values), without a libm
@@ -155,19 +178,75 @@ glm::vec4 ArrowColour(const glm::vec4& colour) {
     return {glm::vec3(colour) * 0.62f, colour.a};
 }
 
-void GatherPiece(const GameObject& object, const PieceLook& look, ClusterRenderer::Batches& out) {
+// A piece that just blocked a tap shows lighter for the flash's while.
+glm::vec4 FlashedColour(const GameObject& object, const PieceLook& look) {
+    const BlockFlash* flash = object.GetComponent<BlockFlash>();
+    if (!flash || !(flash->amount > 0.0f)) return look.colour;
+    const float mix = BlockFlash::kStrength * std::min(flash->amount, 1.0f);
+    return {glm::mix(glm::vec3(look.colour), glm::vec3(1.0f), mix), look.colour.a};
+}
+
+void GatherCubes(const GameObject& object, const PieceLook& look, ClusterRenderer::Batches& out) {
     const glm::mat4& world = object.transform().localToWorldMatrix();
     // world x translate(cell) x scale(fill): the scaled axes of the piece, placed at the cell's centre.
     glm::mat4 cube = world;
     for (int axis = 0; axis < 3; ++axis) cube[axis] *= ClusterRenderer::kCubeFill;
+    const glm::vec4 colour = FlashedColour(object, look);
     for (const glm::vec3& cell : look.cells) {
         cube[3] = world * glm::vec4(cell, 1.0f);
-        out.cubes.push_back({cube, look.colour});
+        out.cubes.push_back({cube, colour});
     }
+}
+
+// Whether a cell of any piece has its centre at `point` (world space), to within a share of a cell.
+bool Occupied(const std::vector<ClusterRenderer::Instance>& cubes, glm::vec3 point, float cell) {
+    const float reach = 0.3f * cell;
+    for (const ClusterRenderer::Instance& cube : cubes) {
+        const glm::vec3 d = glm::vec3(cube.model[3]) - point;
+        if (glm::dot(d, d) < reach * reach) return true;
+    }
+    return false;
+}
+
+// The four sides of a cell along the slide (piece-local +Y): the side's outward axis and the turn that
+// takes a mark's +Z onto it while keeping its +Y on the slide direction.
+struct Side {
+    glm::vec3 out;
+    glm::mat4 turn;
+};
+const std::array<Side, 4>& SlideSides() {
+    static const std::array<Side, 4> sides = [] {
+        std::array<Side, 4> s{};
+        const glm::vec3 up(0, 1, 0);
+        for (int i = 0; i < 4; ++i) {
+            const float angle = glm::radians(90.0f * static_cast<float>(i));
+            s[i].turn = glm::rotate(glm::mat4(1.0f), angle, up);  // +Z, +X, -Z, -X in turn
+            s[i].out = glm::round(glm::vec3(s[i].turn * glm::vec4(0, 0, 1, 0)));
+        }
+        return s;
+    }();
+    return sides;
+}
+
+// The arrows and marks of a piece, once every piece's cubes are gathered: a face against another cell
+// carries nothing.
+void GatherMarks(const GameObject& object, const PieceLook& look, ClusterRenderer::Batches& out) {
+    const glm::mat4& world = object.transform().localToWorldMatrix();
+    const float cell = glm::length(glm::vec3(world[1]));
+    const glm::vec4 tone = ArrowColour(FlashedColour(object, look));
+    const glm::vec3 ahead(0.0f, 0.5f, 0.0f);
     for (const Transform* origin : object.transform().children()) {
         if (!origin->gameObject()->activeSelf()) continue;
-        out.arrows.push_back(
-            {world * glm::translate(glm::mat4(1.0f), origin->localPosition()), ArrowColour(look.colour)});
+        const glm::vec3 face = origin->localPosition();
+        const glm::vec3 leading = face - ahead;
+        if (!Occupied(out.cubes, glm::vec3(world * glm::vec4(face + ahead, 1.0f)), cell))
+            out.arrows.push_back({world * glm::translate(glm::mat4(1.0f), face), tone});
+        glm::mat4 base = world * glm::translate(glm::mat4(1.0f), leading);
+        for (int axis = 0; axis < 3; ++axis) base[axis] *= ClusterRenderer::kCubeFill;
+        for (const Side& side : SlideSides()) {
+            if (Occupied(out.cubes, glm::vec3(world * glm::vec4(leading + side.out, 1.0f)), cell)) continue;
+            out.marks.push_back({base * side.turn, tone});
+        }
     }
 }
 
@@ -176,17 +255,22 @@ void GatherPiece(const GameObject& object, const PieceLook& look, ClusterRendere
 void ClusterRenderer::Gather(Batches& out) {
     out.cubes.clear();
     out.arrows.clear();
+    out.marks.clear();
     if (!Engine::current) return;
+    std::vector<std::pair<const GameObject*, const PieceLook*>> pieces;
     for (const auto& object : Engine::current->objects()) {
         if (!object->activeInHierarchy()) continue;
         const PieceLook* look = object->GetComponent<PieceLook>();
-        if (look && look->enabled()) GatherPiece(*object, *look, out);
+        if (!look || !look->enabled()) continue;
+        pieces.emplace_back(object.get(), look);
+        GatherCubes(*object, *look, out);
     }
+    for (const auto& [object, look] : pieces) GatherMarks(*object, *look, out);
 }
 
-void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows, Geometry& out,
+void ClusterRenderer::Expand(const std::vector<Instance>& instances, Mesh mesh, Geometry& out,
                              std::optional<glm::vec3> eye) {
-    const Shape& shape = MeshShape(arrows);
+    const Shape& shape = MeshShape(mesh);
     const size_t facets = shape.normals.size();
     size_t vertex = out.vertices.size(), index = out.indices.size();
     out.vertices.resize(vertex + instances.size() * shape.corners.size());
@@ -252,7 +336,8 @@ bool ClusterRenderer::Rebuild(glm::vec3 eye) {
     Gather(batches_);
     // Which faces show depends on the camera too: a camera that moved rebuilds everything.
     const bool moved = !drawnEye_ || *drawnEye_ != eye || !SameInstances(batches_.cubes, drawn_.cubes) ||
-                       !SameInstances(batches_.arrows, drawn_.arrows);
+                       !SameInstances(batches_.arrows, drawn_.arrows) ||
+                       !SameInstances(batches_.marks, drawn_.marks);
     if (!moved) {
         buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return false;
@@ -261,8 +346,9 @@ bool ClusterRenderer::Rebuild(glm::vec3 eye) {
     drawn_ = batches_;
     geometry_.vertices.clear();
     geometry_.indices.clear();
-    Expand(batches_.cubes, false, geometry_, eye);
-    Expand(batches_.arrows, true, geometry_, eye);
+    Expand(batches_.cubes, Mesh::Cube, geometry_, eye);
+    Expand(batches_.arrows, Mesh::Arrow, geometry_, eye);
+    Expand(batches_.marks, Mesh::Mark, geometry_, eye);
     // 16-bit indices while they fit (kept below 0xFFFF, the fixed restart index), else the 32-bit ones.
     const bool narrow = geometry_.vertices.size() <= 0xFFFF;
     if (narrow) indices16_.assign(geometry_.indices.begin(), geometry_.indices.end());
