@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <utility>
 
@@ -186,27 +187,65 @@ glm::vec4 FlashedColour(const GameObject& object, const PieceLook& look) {
     return {glm::mix(glm::vec3(look.colour), glm::vec3(1.0f), mix), look.colour.a};
 }
 
-void GatherCubes(const GameObject& object, const PieceLook& look, ClusterRenderer::Batches& out) {
+void GatherCubes(const GameObject& object, const PieceLook& look, const glm::vec4& colour,
+                 ClusterRenderer::Batches& out) {
     const glm::mat4& world = object.transform().localToWorldMatrix();
     // world x translate(cell) x scale(fill): the scaled axes of the piece, placed at the cell's centre.
     glm::mat4 cube = world;
     for (int axis = 0; axis < 3; ++axis) cube[axis] *= ClusterRenderer::kCubeFill;
-    const glm::vec4 colour = FlashedColour(object, look);
     for (const glm::vec3& cell : look.cells) {
         cube[3] = world * glm::vec4(cell, 1.0f);
         out.cubes.push_back({cube, colour});
     }
 }
 
-// Whether a cell of any piece has its centre at `point` (world space), to within a share of a cell.
-bool Occupied(const std::vector<ClusterRenderer::Instance>& cubes, glm::vec3 point, float cell) {
-    const float reach = 0.3f * cell;
-    for (const ClusterRenderer::Instance& cube : cubes) {
-        const glm::vec3 d = glm::vec3(cube.model[3]) - point;
-        if (glm::dot(d, d) < reach * reach) return true;
+// The cube centres of a frame, found by place: each centre is filed under every grid box (one cell wide)
+// that its reach overlaps, so a look-up reads one box. Built once per gather; a frame of the largest level
+// asks it several hundred times.
+class CellIndex {
+public:
+    CellIndex(const std::vector<ClusterRenderer::Instance>& cubes, float cell)
+        : box_(cell > 0.0f ? cell : 1.0f), reach_(0.3f * box_) {
+        entries_.reserve(cubes.size() * 2);
+        for (const ClusterRenderer::Instance& cube : cubes) {
+            const glm::vec3 c(cube.model[3]);
+            const glm::ivec3 lo = Box(c - glm::vec3(reach_)), hi = Box(c + glm::vec3(reach_));
+            for (int x = lo.x; x <= hi.x; ++x)
+                for (int y = lo.y; y <= hi.y; ++y)
+                    for (int z = lo.z; z <= hi.z; ++z) entries_.push_back({Key({x, y, z}), c});
+        }
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
     }
-    return false;
-}
+
+    // Whether a cell of any piece has its centre at `point`, to within 0.3 of a cell.
+    bool Occupied(glm::vec3 point) const {
+        const uint64_t key = Key(Box(point));
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                   [](const Entry& e, uint64_t k) { return e.key < k; });
+        for (; it != entries_.end() && it->key == key; ++it) {
+            const glm::vec3 d = it->centre - point;
+            if (glm::dot(d, d) < reach_ * reach_) return true;
+        }
+        return false;
+    }
+
+private:
+    struct Entry {
+        uint64_t key;
+        glm::vec3 centre;
+    };
+    // Boxes centred on whole multiples of the cell: a cluster on the world grid files each centre once.
+    glm::ivec3 Box(glm::vec3 p) const { return glm::ivec3(glm::floor(p / box_ + 0.5f)); }
+    // 21 bits a box coordinate, offset to be positive: a million cells either way.
+    static uint64_t Key(glm::ivec3 b) {
+        const auto part = [](int v) { return static_cast<uint64_t>(v + (1 << 20)) & 0x1FFFFF; };
+        return part(b.x) << 42 | part(b.y) << 21 | part(b.z);
+    }
+
+    float box_, reach_;
+    std::vector<Entry> entries_;
+};
 
 // The four sides of a cell along the slide (piece-local +Y): the side's outward axis and the turn that
 // takes a mark's +Z onto it while keeping its +Y on the slide direction.
@@ -230,21 +269,21 @@ const std::array<Side, 4>& SlideSides() {
 
 // The arrows and marks of a piece, once every piece's cubes are gathered: a face against another cell
 // carries nothing.
-void GatherMarks(const GameObject& object, const PieceLook& look, ClusterRenderer::Batches& out) {
+void GatherMarks(const GameObject& object, const glm::vec4& colour, const CellIndex& cells,
+                 ClusterRenderer::Batches& out) {
     const glm::mat4& world = object.transform().localToWorldMatrix();
-    const float cell = glm::length(glm::vec3(world[1]));
-    const glm::vec4 tone = ArrowColour(FlashedColour(object, look));
+    const glm::vec4 tone = ArrowColour(colour);
     const glm::vec3 ahead(0.0f, 0.5f, 0.0f);
     for (const Transform* origin : object.transform().children()) {
         if (!origin->gameObject()->activeSelf()) continue;
         const glm::vec3 face = origin->localPosition();
         const glm::vec3 leading = face - ahead;
-        if (!Occupied(out.cubes, glm::vec3(world * glm::vec4(face + ahead, 1.0f)), cell))
+        if (!cells.Occupied(glm::vec3(world * glm::vec4(face + ahead, 1.0f))))
             out.arrows.push_back({world * glm::translate(glm::mat4(1.0f), face), tone});
         glm::mat4 base = world * glm::translate(glm::mat4(1.0f), leading);
         for (int axis = 0; axis < 3; ++axis) base[axis] *= ClusterRenderer::kCubeFill;
         for (const Side& side : SlideSides()) {
-            if (Occupied(out.cubes, glm::vec3(world * glm::vec4(leading + side.out, 1.0f)), cell)) continue;
+            if (cells.Occupied(glm::vec3(world * glm::vec4(leading + side.out, 1.0f)))) continue;
             out.marks.push_back({base * side.turn, tone});
         }
     }
@@ -257,15 +296,24 @@ void ClusterRenderer::Gather(Batches& out) {
     out.arrows.clear();
     out.marks.clear();
     if (!Engine::current) return;
-    std::vector<std::pair<const GameObject*, const PieceLook*>> pieces;
+    struct Piece {
+        const GameObject* object;
+        glm::vec4 colour;
+    };
+    std::vector<Piece> pieces;
     for (const auto& object : Engine::current->objects()) {
         if (!object->activeInHierarchy()) continue;
         const PieceLook* look = object->GetComponent<PieceLook>();
         if (!look || !look->enabled()) continue;
-        pieces.emplace_back(object.get(), look);
-        GatherCubes(*object, *look, out);
+        pieces.push_back({object.get(), FlashedColour(*object, *look)});
+        GatherCubes(*object, *look, pieces.back().colour, out);
     }
-    for (const auto& [object, look] : pieces) GatherMarks(*object, *look, out);
+    // One cell of the pieces' scale (they share it: the level's grid).
+    float cell = 0.0f;
+    for (const Piece& piece : pieces)
+        cell = std::max(cell, glm::length(glm::vec3(piece.object->transform().localToWorldMatrix()[1])));
+    const CellIndex cells(out.cubes, cell);
+    for (const Piece& piece : pieces) GatherMarks(*piece.object, piece.colour, cells, out);
 }
 
 void ClusterRenderer::Expand(const std::vector<Instance>& instances, Mesh mesh, Geometry& out,
