@@ -1,7 +1,7 @@
 // BlockFlash.h -- the brief flash of a piece that held another back: a tapped piece whose way out it blocks
 // makes it light up for 0.2 s, so that the player sees what is in the way even when the blocked piece moves
-// along the line of sight. The renderer mixes the piece's colour toward white by `amount`; the game only
-// starts the flash.
+// along the line of sight. The flash writes kStrength x `amount` to the piece's look (PieceLook::flash),
+// which the renderer mixes the piece's colour toward white by; the game only starts the flash.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -16,6 +16,11 @@ public:
     // over from dark.
     static void Start(GameObject& piece);
 
-    // 0 at rest, up to 1 halfway through a flash.
-    float amount = 0.0f;
+    // 0 at rest, up to 1 halfway through a flash; the look follows it.
+    float amount() const { return amount_; }
+
+private:
+    void Set(float amount);
+
+    float amount_ = 0.0f;
 };

@@ -16,11 +16,10 @@
 #include <optional>
 #include <utility>
 
-#include "level/BlockFlash.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "scenes/PieceLook.h"
+#include "platform/engine/PieceLook.h"
 
 namespace {
 
@@ -180,11 +179,9 @@ glm::vec4 ArrowColour(const glm::vec4& colour) {
 }
 
 // A piece that just blocked a tap shows lighter for the flash's while.
-glm::vec4 FlashedColour(const GameObject& object, const PieceLook& look) {
-    const BlockFlash* flash = object.GetComponent<BlockFlash>();
-    if (!flash || !(flash->amount > 0.0f)) return look.colour;
-    const float mix = BlockFlash::kStrength * std::min(flash->amount, 1.0f);
-    return {glm::mix(glm::vec3(look.colour), glm::vec3(1.0f), mix), look.colour.a};
+glm::vec4 FlashedColour(const PieceLook& look) {
+    if (!(look.flash > 0.0f)) return look.colour;
+    return {glm::mix(glm::vec3(look.colour), glm::vec3(1.0f), std::min(look.flash, 1.0f)), look.colour.a};
 }
 
 void GatherCubes(const GameObject& object, const PieceLook& look, const glm::vec4& colour,
@@ -305,7 +302,7 @@ void ClusterRenderer::Gather(Batches& out) {
         if (!object->activeInHierarchy()) continue;
         const PieceLook* look = object->GetComponent<PieceLook>();
         if (!look || !look->enabled()) continue;
-        pieces.push_back({object.get(), FlashedColour(*object, *look)});
+        pieces.push_back({object.get(), FlashedColour(*look)});
         GatherCubes(*object, *look, pieces.back().colour, out);
     }
     // One cell of the pieces' scale (they share it: the level's grid).

@@ -2,7 +2,7 @@
 // piece's colour with darkened edges, and the way the piece slides on the faces the player can see: an arrow
 // tip on each leading face that is open, and a flat arrow pointing along the slide on each open side of a
 // leading cell. Nothing is drawn on a face that lies against another cell (it would show in the seam). A
-// piece that just blocked a tap flashes lighter (BlockFlash). The cells and marks are expanded into one
+// piece that just blocked a tap flashes lighter (PieceLook::flash). The cells and marks are expanded into one
 // world-space, lit, indexed vertex buffer, rebuilt and uploaded only on a frame where a piece or the camera
 // moved, or a piece appeared, went or flashed: one draw call.
 #pragma once

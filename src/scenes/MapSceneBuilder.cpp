@@ -15,7 +15,7 @@
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
-#include "scenes/SpriteCatalogue.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "scenes/UIFactory.h"
 #include "screens/SettingsManager.h"
 

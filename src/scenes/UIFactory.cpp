@@ -8,7 +8,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
-#include "scenes/SpriteCatalogue.h"
+#include "platform/engine/SpriteCatalogue.h"
 
 RectTransform* UIFactory::RootCanvas(const std::string& name, int sortingOrder) {
     RectTransform* rect = RectTransform::Create(name);

@@ -18,6 +18,7 @@
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/PieceLook.h"
 #include "platform/engine/PointerRouter.h"
 
 namespace {
@@ -223,6 +224,7 @@ TEST_F(PieceTest, ABlockedPieceTravelsItsDistanceAtFiveUnitsPerSecondAndComesBac
 // (above). A tap that clears flashes nothing.
 TEST_F(PieceTest, ABlockedTapFlashesTheFirstPieceInTheWay) {
     LoadLevel({kMover, kFarBlocker, kNearBlocker});
+    for (UProfil* piece : pieces) piece->gameObject()->AddComponent<PieceLook>();
     UProfil* mover = pieces[0];
     TapPiece(mover);
     const GameObject* blocker = mover->hit.gameObject();
@@ -230,15 +232,20 @@ TEST_F(PieceTest, ABlockedTapFlashesTheFirstPieceInTheWay) {
     const BlockFlash* flash = blocker->GetComponent<BlockFlash>();
     ASSERT_NE(flash, nullptr) << "the blocker flashes";
     EXPECT_EQ(mover->GetComponent<BlockFlash>(), nullptr) << "the tapped piece does not";
-    float brightest = 0.0f;
+    const PieceLook* look = blocker->GetComponent<PieceLook>();
+    float brightest = 0.0f, lookBrightest = 0.0f;
     RunUntil(
         [&] {
-            brightest = std::max(brightest, flash->amount);
+            brightest = std::max(brightest, flash->amount());
+            lookBrightest = std::max(lookBrightest, look->flash);
             return false;
         },
         BlockFlash::kSeconds + 2 * kFrame);
     EXPECT_GT(brightest, 0.9f);
-    EXPECT_EQ(flash->amount, 0.0f) << "over after " << BlockFlash::kSeconds << " s";
+    EXPECT_NEAR(lookBrightest, BlockFlash::kStrength * brightest, 1e-5f) << "the look shows the flash";
+    EXPECT_EQ(look->flash, 0.0f) << "the look is back in its colour";
+    EXPECT_EQ(mover->GetComponent<PieceLook>()->flash, 0.0f);
+    EXPECT_EQ(flash->amount(), 0.0f) << "over after " << BlockFlash::kSeconds << " s";
 
     // The far blocker is out of the way once the near one has gone: the mover clears and nothing flashes.
     TapPiece(pieces[2]);

@@ -15,10 +15,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "level/BlockFlash.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "scenes/PieceLook.h"
+#include "platform/engine/PieceLook.h"
 
 namespace {
 
@@ -150,23 +149,21 @@ TEST_F(ClusterMarksTest, AnArrowReturnsOnceTheBlockerIsGone) {
     EXPECT_EQ(heldArrows(), 1u);
 }
 
-// A piece flashing after it blocked a tap is drawn lighter, its cubes and marks alike, and back in its own
-// colour once the flash is over.
+// A piece whose look flashes (it blocked a tap) is drawn lighter, its cubes and marks alike, by the flash's
+// share of the way to white, and back in its own colour at rest.
 TEST_F(ClusterMarksTest, AFlashingPieceIsDrawnLighterForTheFlash) {
     Load([] { MakePiece("blocker", {{0, 0, 0}}, {0, 0, 0}); });
     const glm::vec4 rest = batches.cubes[0].colour;
     const glm::vec4 restMark = batches.marks[0].colour;
-    BlockFlash::Start(*GameObject::Find("blocker"));
-    engine.Frame(0.5f * BlockFlash::kSeconds);
+    PieceLook* look = GameObject::Find("blocker")->GetComponent<PieceLook>();
+    look->flash = 0.6f;
     ClusterRenderer::Gather(batches);
-    // Toward white by the flash's strength at its height.
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(batches.cubes[0].colour[k], rest[k] + BlockFlash::kStrength * (1.0f - rest[k]), 0.02f)
-            << "channel " << k;
+        EXPECT_NEAR(batches.cubes[0].colour[k], rest[k] + 0.6f * (1.0f - rest[k]), 1e-5f) << "channel " << k;
         EXPECT_GT(batches.marks[0].colour[k], restMark[k]) << "channel " << k;
     }
     EXPECT_EQ(batches.cubes[0].colour.a, rest.a);
-    for (int i = 0; i < 12; ++i) engine.Frame(BlockFlash::kSeconds / 10.0f);
+    look->flash = 0.0f;
     ClusterRenderer::Gather(batches);
     EXPECT_EQ(batches.cubes[0].colour, rest);
 }

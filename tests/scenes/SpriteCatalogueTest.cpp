@@ -1,7 +1,7 @@
 // SpriteCatalogueTest.cpp -- reading the sprite catalogue: a vignette share is kept where it is a share of
 // the shorter side (above 0, at most a half), and any other value skips that sprite with one error line
 // while the rest of the catalogue loads; the shipped red alert is a vignette.
-#include "scenes/SpriteCatalogue.h"
+#include "platform/engine/SpriteCatalogue.h"
 
 #include <gtest/gtest.h>
 
