@@ -31,9 +31,6 @@ public:
         bool hidden = false;  // benchmarks: no window on screen (read-back is not reliable then)
         std::string assetsDir = HOOKLE_ASSETS_DIR;
     };
-    // Longest frame time handed to the engine: a stall (a dragged window, a breakpoint) is not replayed.
-    static constexpr float kMaxFrameTime = 0.1f;
-
     // Opens the window, its context, the renderers and the sound output (which may be missing); null with
     // `error` set when there is no display or no OpenGL ES 3 context.
     static std::unique_ptr<DesktopHost> Open(Engine& engine, const Options& options, std::string& error);
@@ -57,7 +54,7 @@ public:
     OverlayHost* overlays() const { return overlays_.get(); }
 
     // Plays until the window closes, or for `maxFrames` frames when it is above 0: real frame times
-    // (clamped), then focus loss so the store commits.
+    // (the engine clamps a stall to its longest frame), then focus loss so the store commits.
     void RunLoop(int maxFrames = 0);
 
     // The modes of the game program: play in a window (or, with --first-frame-report, up to the first
