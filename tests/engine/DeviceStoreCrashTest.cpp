@@ -31,23 +31,13 @@ constexpr int kMaxDelayUs = 20000;
 constexpr int kCounterKeys = 8;
 constexpr int kBulkKeys = 150;
 
-std::string CounterKey(int i) {
-    return fmt::format("k{}", i);
-}
-std::string MarkerKey(int frame) {
-    return fmt::format("d{}", frame);
-}
-std::string BulkKey(int i) {
-    return fmt::format("bulk{}", i);
-}
+std::string CounterKey(int i) { return fmt::format("k{}", i); }
+std::string MarkerKey(int frame) { return fmt::format("d{}", frame); }
+std::string BulkKey(int i) { return fmt::format("bulk{}", i); }
 // Long enough to spill over several pages, and of a length that changes from frame to frame.
-std::string TextOf(int frame) {
-    return std::string(200 + frame % 5000, static_cast<char>('a' + frame % 26));
-}
+std::string TextOf(int frame) { return std::string(200 + frame % 5000, static_cast<char>('a' + frame % 26)); }
 // Frames 0-4 of every ten hold the bulk keys (written at 0 with that frame's number), frames 5-9 do not.
-bool HoldsBulk(int frame) {
-    return frame % 10 < 5;
-}
+bool HoldsBulk(int frame) { return frame % 10 < 5; }
 
 // One frame's writes: counters and a float set to the frame, the previous frame's marker deleted and this
 // one's added, and every fifth frame a large batch of keys written or deleted.
@@ -141,8 +131,7 @@ TEST(DeviceStoreCrashTest, KilledWriterLeavesTheLastCommittedFrame) {
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "writer ended with status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended with status " << status;
 
         const int frame = CheckedFrame(path);
         ASSERT_FALSE(testing::Test::HasFailure()) << "torn frame";
