@@ -97,8 +97,10 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui, LevelScreen& screen) const {
     ui.challengeTimerText =
         UIFactory::Label("challengeTimerText", bar, "00:00", 48, Anchor::kCentre, {0, -110}, {240, 60});
     Hidden(ui.challengeTimerText->gameObject());
-    ui.exit = UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {80, -300}, {100, 100})
-                  ->gameObject();
+    Button* exit =
+        UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {80, -300}, {100, 100});
+    Bind(exit, ui, &UIManager::ExitChallenge);
+    ui.exit = exit->gameObject();
     ui.hardSliderPanel =
         UIFactory::Rect("hardSliderPanel", root, Anchor::kTop, {0, -330}, {600, 60})->gameObject();
     ui.hardSlider = ui.hardSliderPanel->AddComponent<Slider>();
