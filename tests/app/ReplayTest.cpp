@@ -114,8 +114,16 @@ std::string Grid(double value, double step) {
     return std::to_string(units);
 }
 
-// A call's params as the fingerprint reads them: numbers that are not whole on the grid of floats, and the
-// fingerprints of secrets taken out (their key is drawn per process).
+// A rotation on a grid; q and -q are the same rotation, so the sign is fixed by the first non-zero component.
+std::string RotationText(const glm::quat& q) {
+    const float lead = q.w != 0 ? q.w : q.x != 0 ? q.x : q.y != 0 ? q.y : q.z;
+    const float sign = lead < 0 ? -1.0f : 1.0f;
+    return fmt::format("{} {} {} {}", Grid(sign * q.w, 1e-4), Grid(sign * q.x, 1e-4), Grid(sign * q.y, 1e-4),
+                       Grid(sign * q.z, 1e-4));
+}
+
+// A call's params as the fingerprint reads them: fractional numbers on the grid, and the fingerprints of
+// secrets taken out (their key is drawn per process).
 Json Canonical(Json value) {
     if (value.is_number_float()) return Grid(value.get<double>(), 1e-4);
     if (value.is_string() && value.get<std::string>().rfind("<redacted:", 0) == 0) return "<redacted>";
@@ -134,17 +142,8 @@ std::string StateText(Engine& engine, PlatformServices& services) {
             for (Transform* piece : slotRoot->children()) {
                 const glm::vec3 p = piece->position();
                 const glm::quat q = piece->rotation();
-                // q and -q are the same rotation: the sign is fixed by the first non-zero component.
-                const float sign = (q.w != 0   ? q.w
-                                    : q.x != 0 ? q.x
-                                    : q.y != 0 ? q.y
-                                               : q.z) < 0
-                                       ? -1.0f
-                                       : 1.0f;
-                out << fmt::format("piece {} {} at {} {} {} turned {} {} {} {}{}\n", slot,
-                                   piece->gameObject()->name, Grid(p.x, 1e-3), Grid(p.y, 1e-3),
-                                   Grid(p.z, 1e-3), Grid(sign * q.w, 1e-4), Grid(sign * q.x, 1e-4),
-                                   Grid(sign * q.y, 1e-4), Grid(sign * q.z, 1e-4),
+                out << fmt::format("piece {} {} at {} {} {} turned {}{}\n", slot, piece->gameObject()->name,
+                                   Grid(p.x, 1e-3), Grid(p.y, 1e-3), Grid(p.z, 1e-3), RotationText(q),
                                    piece->gameObject()->activeInHierarchy() ? "" : " hidden");
             }
             ++slot;
