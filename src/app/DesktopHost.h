@@ -31,6 +31,7 @@ public:
         bool hidden = false;  // benchmarks: no window on screen (read-back is not reliable then)
         std::string assetsDir = HOOKLE_ASSETS_DIR;
     };
+
     // Opens the window, its context, the renderers and the sound output (which may be missing); null with
     // `error` set when there is no display or no OpenGL ES 3 context.
     static std::unique_ptr<DesktopHost> Open(Engine& engine, const Options& options, std::string& error);
@@ -42,6 +43,9 @@ public:
     bool PumpEvents();
     // Draws the engine's current state into the back buffer and swaps (`present`), at the drawable size.
     void Draw(bool present = true);
+    // Draws, without presenting, only what lies under the UI in front of the cluster: the backdrop canvases
+    // and the cluster (the screen audit's base for what the front UI covers).
+    void DrawUnderFrontUI();
     // The last drawn frame's pixels.
     Screenshot Capture() const;
     glm::ivec2 drawableSize() const;

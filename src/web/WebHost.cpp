@@ -11,8 +11,8 @@
 #include "app/WebPage.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "render/FrameComposer.h"
-#include "scenes/SpriteCatalogue.h"
 
 namespace {
 

@@ -64,6 +64,7 @@ public:
     // Ends the run: OnApplicationQuit, every object destroyed, the store committed.
     void Shutdown();
 
+    const Options& options() const { return options_; }
     SceneManager& scenes() { return scenes_; }
     DeviceStore& store() { return *store_; }
     MainThreadQueue& mainThread() { return mainThread_; }
