@@ -7,8 +7,8 @@
 
 #include "data/SavedKey.h"
 #include "platform/engine/Component.h"
-#include "progression/LiveSettings.h"
 #include "platform/engine/Published.h"
+#include "progression/LiveSettings.h"
 
 class Button;
 class GameObject;
@@ -58,11 +58,6 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
-
-    // The date helpers behind the saved dates: now as ISO 8601 UTC text, and the seconds elapsed since the
-    // date saved under `key` (0 with one warning line when it is missing or cannot be read).
-    static std::string NowText();
-    static double SecondsSince(const TextKey& key);
 
 private:
     void LoadSettings();

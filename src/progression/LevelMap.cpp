@@ -3,6 +3,8 @@
 
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/InGameShop.h"
+#include "economy/NoAdsOffer.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -44,7 +46,8 @@ void LevelMap::Start() {
     // A player with no saved balance holds the starting coins, as the level screen shows them.
     money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
     levelNumber.assign(SlotCount(), 0);
-    for (size_t i = 0; i < SlotCount(); ++i) levelNumber[i] = static_cast<int>(i) + currentLevel - kCurrentSlot;
+    for (size_t i = 0; i < SlotCount(); ++i)
+        levelNumber[i] = static_cast<int>(i) + currentLevel - kCurrentSlot;
     ShowBadges();
     Initialize();
     if (coinText) coinText->SetText(UIManager::MoneyText(money));
@@ -61,11 +64,15 @@ void LevelMap::Start() {
         settingsBtn->onClick.AddListener(this, [] {
             if (SettingsManager::Instance) SettingsManager::Instance->OpenSettingsPanel();
         });
-    // coin shop: coinPanelButton opens the coin panel once the coin shop exists.
+    if (coinPanelButton)
+        coinPanelButton->onClick.AddListener(this, [] {
+            if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+        });
     if (SavedKeys::UnlimitedHeart.Has() && SavedKeys::UnlimitedHeart.Get() == 1) ActivateInfiniteHeart();
     if (SavedKeys::InterCount.Get(0) > 0 && !SavedKeys::ShowNoAdsOffer.Has()) {
         SavedKeys::ShowNoAdsOffer.Set(1);
-        // no-ads offers: the offer panel opens here once the no-ads offer exists.
+        if (NoAdsOffer::Instance && NoAdsOffer::Instance->noadsPanel)
+            NoAdsOffer::Instance->noadsPanel->SetActive(true);
     }
 }
 
@@ -74,14 +81,16 @@ size_t LevelMap::SlotCount() const {
 }
 
 void LevelMap::LevelSet() {
-    JsonRecord::ParseOver(levelData, RemoteSettings::LevelDataSettings.Get(), RemoteSettings::LevelDataSettings.name());
+    JsonRecord::ParseOver(levelData, RemoteSettings::LevelDataSettings.Get(),
+                          RemoteSettings::LevelDataSettings.name());
 }
 
 void LevelMap::ApplySlotModes() {
     if (levelMode.size() < SlotCount()) levelMode.resize(SlotCount(), 0);
     for (size_t i = 0; i < SlotCount(); ++i) {
         const int k = static_cast<int>(i) + currentLevel - (kCurrentSlot + 1);
-        if (k >= 0 && static_cast<size_t>(k) < levelData.levelModes.size()) levelMode[i] = levelData.levelModes[k];
+        if (k >= 0 && static_cast<size_t>(k) < levelData.levelModes.size())
+            levelMode[i] = levelData.levelModes[k];
     }
 }
 
@@ -116,11 +125,13 @@ void LevelMap::Initialize() {
     }
     // The slots of levels below 1 are hidden; from level 4 on every slot keeps its state.
     if (currentLevel <= kCurrentSlot)
-        for (int slot = 0; slot < kCurrentSlot; ++slot) ShowSlot(slot, slot >= kCurrentSlot + 1 - currentLevel);
+        for (int slot = 0; slot < kCurrentSlot; ++slot)
+            ShowSlot(slot, slot >= kCurrentSlot + 1 - currentLevel);
 }
 
 void LevelMap::ShowSlot(size_t slot, bool shown) {
-    if (slot < SlotCount() && levelMapLevelSprite[slot]) levelMapLevelSprite[slot]->gameObject()->SetActive(shown);
+    if (slot < SlotCount() && levelMapLevelSprite[slot])
+        levelMapLevelSprite[slot]->gameObject()->SetActive(shown);
 }
 
 void LevelMap::OpenLevel() {
@@ -134,11 +145,11 @@ void LevelMap::OpenLevel() {
 }
 
 void LevelMap::OpenSuper() {
-    // coin shop: opens its offer panel with the super bundle once the coin shop exists.
+    if (InGameShop::Instance) InGameShop::Instance->OpenSuper();
 }
 
 void LevelMap::OpenVip() {
-    // coin shop: opens its offer panel with the VIP bundle once the coin shop exists.
+    if (InGameShop::Instance) InGameShop::Instance->OpenVip();
 }
 
 void LevelMap::SetCoinText(float amount) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "progression/LevelData.h"
 #include "platform/engine/Published.h"
+#include "progression/LevelData.h"
 
 class Button;
 class GameObject;
@@ -26,7 +26,7 @@ public:
 
     // Opens the current level, or the heart panel when no heart is left.
     void OpenLevel();
-    // The coin shop's offer panel with its super or VIP bundle (the coin shop joins later).
+    // The coin shop's offer panel with its super or VIP bundle.
     void OpenSuper();
     void OpenVip();
     // Lays the remote "LevelDataSettings" over `levelData`.

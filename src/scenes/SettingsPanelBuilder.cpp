@@ -3,6 +3,7 @@
 // the confirmation gives the level up.
 #include "scenes/SettingsPanelBuilder.h"
 
+#include "economy/IAPManager.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -49,6 +50,11 @@ void SettingsPanelBuilder::BuildPanel(SettingsManager& settings) const {
     Bind(settings.returnHomeBtn, settings, [](SettingsManager& s) {
         if (s.giveUpPanel) s.giveUpPanel->SetActive(true);
     });
+    Bind(UIFactory::ButtonAt("restoreBtn", card, "button_plain", "Restore purchases", Anchor::kCentre,
+                             {0, -400}, {600, 100}),
+         settings, [](SettingsManager&) {
+             if (IAPManager::Instance) IAPManager::Instance->_RestorePurchase();
+         });
 }
 
 void SettingsPanelBuilder::BuildGiveUpPanel(SettingsManager& settings) const {

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "data/SavedKeys.h"
+#include "economy/InGameShop.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/MoveControl.h"
@@ -51,6 +52,11 @@ void CapCounter(int& counter) {
     if (counter == kMaxCounter + 1) counter = kMaxCounter;
 }
 
+// Too few coins: the coin shop opens over the fail panel (and pauses play while it is open).
+void OpenCoinShop() {
+    if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+}
+
 }  // namespace
 
 void UIManager::KeepPlaying() {
@@ -61,7 +67,7 @@ void UIManager::KeepPlaying() {
         isPlay = true;
         UpdateMoney(SavedBalance());
     } else {
-        // shop: InGameShop::OpenCoinPanel() opens the coin shop (and clears isPlay) once the shop exists.
+        OpenCoinShop();
     }
     CapCounter(counter);
 }
@@ -76,7 +82,7 @@ void UIManager::KeepPlayingMove() {
         if (MoveControl::Instance)
             Write(MoveControl::Instance->moveCountText, std::to_string(kContinueMoves));
     } else {
-        // shop: InGameShop::OpenCoinPanel() opens the coin shop (and clears isPlay) once the shop exists.
+        OpenCoinShop();
     }
     CapCounter(counter2);
 }
