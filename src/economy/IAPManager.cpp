@@ -300,7 +300,8 @@ void IAPManager::IAPEvents(const std::string& token, const std::string& reportId
                            const std::string& currency) {
     PlatformServices* services = PlatformServices::current;
     if (!services) return;
-    if (!token.empty()) services->Attribution().TrackRevenue(token, static_cast<double>(price), currency);
+    // The revenue as the price reads (4.99, not the float's 4.9899997711).
+    if (!token.empty()) services->Attribution().TrackRevenue(token, CallRecorder::Float(price), currency);
     const int level = SavedLevel();
     const auto amount = -static_cast<std::int64_t>(std::trunc(price));
     services->Analytics().Transaction("iap_item", level, amount, 0, reportId);
