@@ -62,10 +62,13 @@ void CoinShopBuilder::BuildCoinPanel(InGameShop& shop) const {
     UIFactory::Label("title", card, "Coin shop", 64, Anchor::kTop, {0, -80}, {700, 90}, kInk);
     Bind(UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90}),
          shop, &InGameShop::CloseCoinPanel);
-    Image* balance = UIFactory::ImageAt("balance", card, "coin_panel", Anchor::kTop, {0, -170}, {300, 80});
-    Text* balanceText =
-        UIFactory::Label("inShopMoneyTxt", balance->transform(), "", 44, Anchor::kCentre, {30, 0}, {220, 70});
-    if (balanceLabel_) *balanceLabel_ = balanceText;
+    // In a level the panel shows the balance (the level screen writes it); the map shows its own above.
+    if (balanceLabel_) {
+        Image* balance =
+            UIFactory::ImageAt("balance", card, "coin_panel", Anchor::kTop, {0, -170}, {300, 80});
+        *balanceLabel_ = UIFactory::Label("inShopMoneyTxt", balance->transform(), "", 44, Anchor::kCentre,
+                                          {30, 0}, {220, 70});
+    }
 
     const Pack coins[] = {{"hookle_1kgold", "1000", ""},   {"hookle_5kgold", "5000", ""},
                           {"hookle_10kgold", "10000", ""}, {"hookle_25kgold", "25000", ""},
@@ -89,7 +92,7 @@ void CoinShopBuilder::BuildCoinPanel(InGameShop& shop) const {
     for (int i = 0; i < 3; ++i) {
         shop.bundleBtns.push_back(UIFactory::ProductButton(
             fmt::format("bundle{}", i), card, sprites[i], withAds[i].title, withAds[i].detail,
-            PriceOf(withAds[i].id), Anchor::kCentre, {(i - 1) * 310.0f, 30.0f}, {290, 320}));
+            PriceOf(withAds[i].id), Anchor::kCentre, {(i - 1) * 310.0f, -10.0f}, {290, 320}));
         shop.bundleIDs.push_back(withAds[i].id);
     }
 
@@ -99,7 +102,7 @@ void CoinShopBuilder::BuildCoinPanel(InGameShop& shop) const {
     for (int i = 0; i < 2; ++i) {
         shop.bundleMLBtns.push_back(UIFactory::ProductButton(
             fmt::format("bundleML{}", i), card, "bundle_row", rows[i].title, rows[i].detail,
-            PriceOf(rows[i].id), Anchor::kCentre, {(i == 0 ? -235.0f : 235.0f), -300.0f}, {440, 280}));
+            PriceOf(rows[i].id), Anchor::kCentre, {(i == 0 ? -235.0f : 235.0f), -360.0f}, {440, 280}));
         shop.bundleMLIDs.push_back(rows[i].id);
     }
 

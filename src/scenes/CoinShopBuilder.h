@@ -10,7 +10,7 @@ class Text;
 
 class CoinShopBuilder {
 public:
-    // Over the heart panel (its refill opens the coin shop) and the shop panel, under the settings.
+    // Over the heart panel (its refill opens the coin shop), under the shop panel and the settings.
     static constexpr int kSortingOrder = 15;
     // The waiting screen covers every panel a purchase can start from.
     static constexpr int kWaitingSortingOrder = 40;

@@ -74,7 +74,7 @@ ShopSystem* ShopPanelBuilder::Build() const {
                                           tabNames[i], Anchor::kTop, {(i - 1.5f) * 235.0f, -200}, {220, 100});
         tab->onClick.AddListener(shop, [shop, i] { shop->SelectShopBtn(i); });
         RectTransform* scroller =
-            UIFactory::Rect(fmt::format("scroller{}", i), card, Anchor::kTop, {0, -790}, {960, 1100});
+            UIFactory::Rect(fmt::format("scroller{}", i), card, Anchor::kTop, {0, -820}, {960, 1100});
         scroller->gameObject()->SetActive(i == 0);
         shop->shopBtns.push_back(
             ShopBtn{tab->GetComponent<Image>(), "tab_on", "tab_off", scroller->gameObject()});

@@ -7,8 +7,9 @@ class ShopSystem;
 
 class ShopPanelBuilder {
 public:
-    // Under the coin shop, over the heart panel.
-    static constexpr int kSortingOrder = 12;
+    // Over the coin shop, whose "More offers" control opens it (closing it returns there), under the settings
+    // and the waiting screen.
+    static constexpr int kSortingOrder = 17;
 
     ShopSystem* Build() const;
 };
