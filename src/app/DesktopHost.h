@@ -43,6 +43,9 @@ public:
     bool PumpEvents();
     // Draws the engine's current state into the back buffer and swaps (`present`), at the drawable size.
     void Draw(bool present = true);
+    // Draws, without presenting, only what lies under the UI in front of the cluster: the backdrop canvases
+    // and the cluster (the screen audit's base for what the front UI covers).
+    void DrawUnderFrontUI();
     // The last drawn frame's pixels.
     Screenshot Capture() const;
     glm::ivec2 drawableSize() const;
@@ -55,7 +58,7 @@ public:
     OverlayHost* overlays() const { return overlays_.get(); }
 
     // Plays until the window closes, or for `maxFrames` frames when it is above 0: real frame times
-    // (clamped), then focus loss so the store commits.
+    // (the engine clamps a stall to its longest frame), then focus loss so the store commits.
     void RunLoop(int maxFrames = 0);
 
     // The modes of the game program: play in a window (or, with --first-frame-report, up to the first

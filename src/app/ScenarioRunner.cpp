@@ -75,7 +75,10 @@ void ScenarioRunner::Frames(int n) {
         sceneNamed_ = true;
         engine_.LoadSceneNow(0);
     }
-    for (int i = 0; i < n; ++i) engine_.Frame(kFrameTime);
+    for (int i = 0; i < n; ++i) {
+        engine_.Frame(kFrameTime);
+        if (frameObserver_) frameObserver_();
+    }
 }
 
 // ---- running ---------------------------------------------------------------------------------------
@@ -88,7 +91,10 @@ int ScenarioRunner::RunFile(const std::string& path) {
     }
     std::stringstream text;
     text << file.rdbuf();
-    return RunText(text.str(), path);
+    scriptPath_ = path;
+    const int code = RunText(text.str(), path);
+    scriptPath_.clear();
+    return code;
 }
 
 int ScenarioRunner::RunText(const std::string& text, const std::string& name) {

@@ -27,6 +27,8 @@ public:
 
     // Runs a script file; 0 when every line passed (or the script quit), 1 at the first failure.
     int RunFile(const std::string& path);
+    // The file RunFile is running ("" for script text): words name files beside it.
+    const std::string& scriptPath() const { return scriptPath_; }
     // Runs script text; `name` labels failure lines.
     int RunText(const std::string& text, const std::string& name);
 
@@ -41,6 +43,8 @@ public:
 
     // Runs `n` frames of kFrameTime; the first frames of a script that named no scene start the boot scene.
     void Frames(int n);
+    // Called after every frame the runner runs (a replay test takes its fingerprints of the game there).
+    void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     Engine& engine() { return engine_; }
     std::ostream& out() { return out_; }
 
@@ -53,6 +57,8 @@ private:
     Engine& engine_;
     std::ostream& out_;
     std::map<std::string, Handler> words_;
+    std::function<void()> frameObserver_;
+    std::string scriptPath_;
     bool quit_ = false;
     bool sceneNamed_ = false;  // a `scene load` ran (or the boot scene was started for the script)
 };

@@ -25,21 +25,21 @@ constexpr size_t kMinimumColours = 16;
 constexpr float kDarkestLit = 0.45f, kBrightestLit = 1.15f;
 constexpr float kChannelTolerance = 0.1f;
 
-// The screen point of a cell centre that the camera sees on the piece itself, on a side face: a leading
-// face turned to the camera carries the arrow, which is drawn in another tone.
+// The screen point of a cell centre that the camera sees on the piece itself: a leading cell carries the
+// piece's arrow and marks, drawn in another tone, so the other cells come first.
 std::optional<glm::vec2> FacePoint(const Camera& camera, GameObject& piece) {
     const PieceLook* look = piece.GetComponent<PieceLook>();
     if (!look) return std::nullopt;
-    const glm::vec3 toCamera = glm::normalize(camera.transform().position() - piece.transform().position());
-    const bool arrowsFaceCamera = glm::dot(piece.transform().up(), toCamera) > 0.3f;
-    for (const glm::vec3& cell : look->cells) {
-        if (arrowsFaceCamera && piece.transform().childCount() > 0) {
-            bool leading = false;
-            for (const Transform* ray : piece.transform().children())
-                leading = leading || glm::length(ray->localPosition() - cell) < 0.6f;
-            if (leading) continue;
+    const auto leading = [&piece](const glm::vec3& cell) {
+        for (const Transform* ray : piece.transform().children())
+            if (glm::length(ray->localPosition() - cell) < 0.6f) return true;
+        return false;
+    };
+    for (bool leadingCells : {false, true}) {
+        for (const glm::vec3& cell : look->cells) {
+            if (leading(cell) != leadingCells) continue;
+            if (auto point = LevelWords::CellOnScreen(camera, piece, cell)) return point;
         }
-        if (auto point = LevelWords::CellOnScreen(camera, piece, cell)) return point;
     }
     return std::nullopt;
 }
@@ -92,7 +92,7 @@ bool ExpectPng(const ScenarioRunner::Args& a, std::string& failure) {
 bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& failure) {
     const char* usage =
         "usage: overlays on | overlays developer | overlays rewarded PLACEMENT | overlays interstitial "
-        "SOURCE";
+        "SOURCE | overlays skip";
     if (a.size() == 1 && a[0] == "on") {
         host.EnableOverlays();
         if (!host.overlays()) return failure = "no platform services: no overlays", false;
@@ -115,6 +115,13 @@ bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& fai
     if (a.size() == 2 && a[0] == "interstitial" && ScenarioRunner::ParseWhole(a[1], source)) {
         if (!PlatformServices::current) return failure = "no platform services", false;
         PlatformServices::current->Ads().ShowInterstitial(source);
+        return true;
+    }
+    // The video panel's own skip button, as a person would press it.
+    if (a.size() == 1 && a[0] == "skip") {
+        if (overlays->services().panel() != ServiceOverlay::Panel::Rewarded)
+            return failure = "no rewarded video is open", false;
+        overlays->services().Skip();
         return true;
     }
     return failure = usage, false;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "data/SavedKeys.h"
+#include "economy/AdManager.h"
 #include "economy/InGameShop.h"
 #include "economy/NoAdsOffer.h"
 #include "level/GameManager.h"
@@ -269,8 +270,7 @@ void IAPManager::RemoveAds() {
 }
 
 void IAPManager::StopAds() {
-    // ads: AdManager::instance->RemoveAllAds() here once the ad manager is on main. Until then the saved
-    // "PlayerNoAds" (written before this call) is what keeps ads off, from the next launch on.
+    if (AdManager::instance) AdManager::instance->RemoveAllAds();
 }
 
 void IAPManager::AddCoin(float amount) {
