@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
 #include "scenes/UIFactory.h"
@@ -22,10 +23,56 @@ GameObject* Hidden(GameObject* object) {
     return object;
 }
 
-// Binds a control of the scene to a UIManager operation, weakly, as the editor's bindings would.
-void Bind(Button* button, UIManager& ui, void (UIManager::*operation)()) {
-    UIManager* target = &ui;
-    button->onClick.AddListener(target, [target, operation] { (target->*operation)(); });
+// One continue offer of the fail panel: buy the gain for coins (its price below), or watch a video for it,
+// or close it; the move offer can also be declined. Below, the special-pack offer with its countdown bar.
+// The time and the move offers are twins that differ in their names and operations only.
+struct ContinueOffer {
+    const char* name;
+    const char* gain;             // the caption of both ways to get more
+    const char* buyButton;
+    void (UIManager::*buy)();     // null: the level screen binds its own buy control at start
+    const char* priceLabel;
+    const char* price;            // the first price, before the screen writes its own
+    const char* adButton;
+    void (UIManager::*watchAd)();
+    const char* declineButton;    // null: the offer cannot be declined
+    void (UIManager::*decline)();
+    void (UIManager::*close)();
+    const char* special;
+    const char* specialBar;
+    const char* specialBuy;
+};
+
+constexpr ContinueOffer kTimeOffer{"failTime",    "+20 s",   "continueBtn", nullptr,
+                                   "continueText", "900",    "timeAdBtn",   &UIManager::TimeButton,
+                                   nullptr,        nullptr,  &UIManager::ShowFailPanel,
+                                   "special",      "sliderSpecial", "specialGoldBtn"};
+constexpr ContinueOffer kMoveOffer{"failMove",      "+20 moves", "keepPlayingMoveBtn", &UIManager::KeepPlayingMove,
+                                   "moveCountText", "500",       "moveAdBtn",          &UIManager::MoveCountButton,
+                                   "noThanksBtn",   &UIManager::NoThanksMoveCount, &UIManager::ShowFailMovePanel,
+                                   "special2",      "sliderSpecial2", "specialGoldBtn2"};
+
+void BuildContinueOffer(UIManager& ui, GameObject& variant, const ContinueOffer& o) {
+    Transform& offer =
+        UIFactory::Rect(o.name, variant.transform(), Anchor::kBottom, {0, 330}, {900, 560})->transform();
+    Button* buy =
+        UIFactory::ButtonAt(o.buyButton, offer, "button_coins", o.gain, Anchor::kCentre, {-180, 120}, {380, 140});
+    if (o.buy) buy->onClick.AddListener(&ui, o.buy);
+    UIFactory::Label(o.priceLabel, buy->transform(), o.price, 44, Anchor::kBottom, {0, 30}, {300, 50});
+    UIFactory::ButtonAt(o.adButton, offer, "button_video", o.gain, Anchor::kCentre, {180, 120}, {380, 140})
+        ->onClick.AddListener(&ui, o.watchAd);
+    if (o.declineButton)
+        UIFactory::ButtonAt(o.declineButton, offer, "button_plain", "No thanks", Anchor::kBottom, {0, 40},
+                            {400, 90})
+            ->onClick.AddListener(&ui, o.decline);
+    UIFactory::ButtonAt("closeBtn", offer, "button_close", "", Anchor::kTopRight, {-60, -40}, {90, 90})
+        ->onClick.AddListener(&ui, o.close);
+    Transform& special = UIFactory::Rect(o.special, offer, Anchor::kCentre, {0, -130}, {800, 200})->transform();
+    Image* bar = UIFactory::ImageAt(o.specialBar, special, "special_bar", Anchor::kBottom, {0, 20}, {760, 30});
+    bar->SetType(ImageType::Filled);
+    bar->SetFillMethod(FillMethod::Horizontal);
+    UIFactory::ButtonAt(o.specialBuy, special, "button_special", "Special pack", Anchor::kCentre, {0, 30},
+                        {600, 110});
 }
 
 }  // namespace
@@ -36,78 +83,65 @@ LevelScreen LevelScreenBuilder::Build() const {
     UIManager* ui = canvas->gameObject()->AddComponent<UIManager>();
     screen.ui = ui;
     BuildBackground(*ui);
-    BuildTopBar(*ui, screen);
+    BuildTopBar(*ui);
     BuildBoosterRow(*ui);
     BuildEffects(*ui);
     BuildWinPanel(*ui);
     BuildFailPanel(*ui);
     BuildNotices(*ui);
     BuildHints(screen);
+    SceneRefs::Wire(*ui);
     return screen;
 }
 
 void LevelScreenBuilder::BuildBackground(UIManager& ui) const {
     RectTransform* back = UIFactory::RootCanvas("background", -100);
     ui.backGrounds = {"background_normal", "background_hard", "background_very_hard"};
-    ui.backGroundImage =
-        UIFactory::Fill("backGroundImage", back->transform())->gameObject()->AddComponent<Image>();
-    ui.backGroundImage2 = UIFactory::ImageAt("backGroundImage2", back->transform(), ui.backGrounds[0],
-                                             Anchor::kBottom, {0, 300}, {1080, 600});
-    ui.backGroundImage->SetSprite(ui.backGrounds[0]);
+    Image* backdrop = UIFactory::Fill("backGroundImage", back->transform())->gameObject()->AddComponent<Image>();
+    Image* ground = UIFactory::ImageAt("backGroundImage2", back->transform(), ui.backGrounds[0], Anchor::kBottom,
+                                       {0, 300}, {1080, 600});
+    backdrop->SetSprite(ui.backGrounds[0]);
     // The backdrop is scenery: presses go through it to the cluster.
-    ui.backGroundImage->SetRaycastTarget(false);
-    ui.backGroundImage2->SetRaycastTarget(false);
+    backdrop->SetRaycastTarget(false);
+    ground->SetRaycastTarget(false);
 }
 
-void LevelScreenBuilder::BuildTopBar(UIManager& ui, LevelScreen& screen) const {
+void LevelScreenBuilder::BuildTopBar(UIManager& ui) const {
     Transform& root = ui.transform();
     ui.upPanels = {"top_bar_normal", "top_bar_hard", "top_bar_very_hard"};
     ui.settings = {"settings_normal", "settings_hard", "settings_very_hard"};
     ui.timePanels = {"time_panel_normal", "time_panel_hard", "time_panel_very_hard"};
-    ui.upPanelImage =
-        UIFactory::ImageAt("upPanelImage", root, ui.upPanels[0], Anchor::kTop, {0, -120}, {1080, 240});
-    Transform& bar = ui.upPanelImage->transform();
-    ui.levelCountText =
-        UIFactory::Label("levelCountText", bar, "Level 1", 56, Anchor::kTop, {0, -60}, {400, 70});
-    ui.timePanelImage =
+    Transform& bar =
+        UIFactory::ImageAt("upPanelImage", root, ui.upPanels[0], Anchor::kTop, {0, -120}, {1080, 240})->transform();
+    UIFactory::Label("levelCountText", bar, "Level 1", 56, Anchor::kTop, {0, -60}, {400, 70});
+    Image* timePanel =
         UIFactory::ImageAt("timePanelImage", bar, ui.timePanels[0], Anchor::kCentre, {0, -40}, {300, 100});
-    ui.timerText = UIFactory::Label("timerText", ui.timePanelImage->transform(), "00:00", 64, Anchor::kCentre,
-                                    {0, 0}, {280, 90});
-    ui.coinPanelButton = UIFactory::ButtonAt("coinPanelButton", bar, "coin_panel", "", Anchor::kTopLeft,
-                                             {170, -70}, {300, 90});
-    ui.inGameMoneyTxt = UIFactory::Label("inGameMoneyTxt", ui.coinPanelButton->transform(), "0", 48,
-                                         Anchor::kCentre, {30, 0}, {220, 80});
-    ui.settingsBtn = UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight,
-                                         {-80, -70}, {110, 110});
-    ui.settingImage = ui.settingsBtn->gameObject()->GetComponent<Image>();
+    UIFactory::Label("timerText", timePanel->transform(), "00:00", 64, Anchor::kCentre, {0, 0}, {280, 90});
+    Button* coins =
+        UIFactory::ButtonAt("coinPanelButton", bar, "coin_panel", "", Anchor::kTopLeft, {170, -70}, {300, 90});
+    UIFactory::Label("inGameMoneyTxt", coins->transform(), "0", 48, Anchor::kCentre, {30, 0}, {220, 80});
+    UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight, {-80, -70}, {110, 110});
     Image* moves =
         UIFactory::ImageAt("movesPanel", bar, "moves_panel", Anchor::kTopRight, {-120, -190}, {200, 90});
-    screen.movesLabel =
-        UIFactory::Label("movesText", moves->transform(), "0", 52, Anchor::kCentre, {0, 0}, {180, 80});
-    Button* restart = UIFactory::ButtonAt("restartBtn", bar, "restart_button", "", Anchor::kTopLeft,
-                                          {80, -190}, {100, 100});
-    Bind(restart, ui, &UIManager::ResetLevel);
+    UIFactory::Label("movesText", moves->transform(), "0", 52, Anchor::kCentre, {0, 0}, {180, 80});
+    UIFactory::ButtonAt("restartBtn", bar, "restart_button", "", Anchor::kTopLeft, {80, -190}, {100, 100})
+        ->onClick.AddListener(&ui, &UIManager::ResetLevel);
     Button* skip =
         UIFactory::ButtonAt("Level", bar, "skip_button", "Skip", Anchor::kTopLeft, {220, -190}, {160, 90});
-    Bind(skip, ui, &UIManager::LevelUps);
-    ui.Level = Hidden(skip->gameObject());
-    ui.specialEditor = Hidden(
-        UIFactory::Rect("specialEditor", root, Anchor::kTopLeft, {60, -300}, {100, 100})->gameObject());
+    skip->onClick.AddListener(&ui, &UIManager::LevelUps);
+    Hidden(skip->gameObject());
+    Hidden(UIFactory::Rect("specialEditor", root, Anchor::kTopLeft, {60, -300}, {100, 100})->gameObject());
     // Hard-challenge clock and progress, and the way out of a challenge.
-    ui.challengeTimerText =
-        UIFactory::Label("challengeTimerText", bar, "00:00", 48, Anchor::kCentre, {0, -110}, {240, 60});
-    Hidden(ui.challengeTimerText->gameObject());
-    ui.exit = UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {80, -300}, {100, 100})
-                  ->gameObject();
-    ui.hardSliderPanel =
+    Hidden(UIFactory::Label("challengeTimerText", bar, "00:00", 48, Anchor::kCentre, {0, -110}, {240, 60})
+               ->gameObject());
+    UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {80, -300}, {100, 100});
+    GameObject* hardSliderPanel =
         UIFactory::Rect("hardSliderPanel", root, Anchor::kTop, {0, -330}, {600, 60})->gameObject();
-    ui.hardSlider = ui.hardSliderPanel->AddComponent<Slider>();
-    ui.hardSliderText = UIFactory::Label("hardSliderText", ui.hardSliderPanel->transform(), "", 36,
-                                         Anchor::kCentre, {0, 0}, {600, 60});
-    Hidden(ui.hardSliderPanel);
-    ui.imporIcon = Hidden(
-        UIFactory::ImageAt("imporIcon", root, "challenge_icon", Anchor::kTopRight, {-80, -330}, {90, 90})
-            ->gameObject());
+    hardSliderPanel->AddComponent<Slider>();
+    UIFactory::Label("hardSliderText", hardSliderPanel->transform(), "", 36, Anchor::kCentre, {0, 0}, {600, 60});
+    Hidden(hardSliderPanel);
+    Hidden(UIFactory::ImageAt("imporIcon", root, "challenge_icon", Anchor::kTopRight, {-80, -330}, {90, 90})
+               ->gameObject());
 }
 
 void LevelScreenBuilder::BuildEffects(UIManager& ui) const {
@@ -119,192 +153,119 @@ void LevelScreenBuilder::BuildEffects(UIManager& ui) const {
         image->SetRaycastTarget(false);
         return image;
     };
-    ui.freezeBG = overlay("freezeBG", "freeze_overlay");
-    ui.freeze = UIFactory::ImageAt("freeze", root, "freeze_frame", Anchor::kTop, {0, -120}, {1080, 240});
-    ui.freeze->SetColor({1, 1, 1, 0});
-    ui.freeze->SetRaycastTarget(false);
-    ui.redAlert = overlay("redAlert", "red_alert");
-    ui.hardLevel =
-        Hidden(UIFactory::ImageAt("hardLevel", root, "banner_hard", Anchor::kCentre, {0, 300}, {800, 200})
-                   ->gameObject());
-    ui.veryHardLevel = Hidden(
-        UIFactory::ImageAt("veryHardLevel", root, "banner_very_hard", Anchor::kCentre, {0, 300}, {800, 200})
-            ->gameObject());
+    overlay("freezeBG", "freeze_overlay");
+    Image* freeze = UIFactory::ImageAt("freeze", root, "freeze_frame", Anchor::kTop, {0, -120}, {1080, 240});
+    freeze->SetColor({1, 1, 1, 0});
+    freeze->SetRaycastTarget(false);
+    overlay("redAlert", "red_alert");
+    Hidden(UIFactory::ImageAt("hardLevel", root, "banner_hard", Anchor::kCentre, {0, 300}, {800, 200})
+               ->gameObject());
+    Hidden(UIFactory::ImageAt("veryHardLevel", root, "banner_very_hard", Anchor::kCentre, {0, 300}, {800, 200})
+               ->gameObject());
 }
 
 void LevelScreenBuilder::BuildWinPanel(UIManager& ui) const {
-    ui.winPanel = UIFactory::Panel("winPanel", ui.transform(), "win_card", {900, 1100});
-    Transform& card = GameObject::FindIncludingInactive("winPanel/card")->transform();
+    GameObject* panel = UIFactory::Panel("winPanel", ui.transform(), "win_card", {900, 1100});
+    Transform& card = *panel->transform().Find("card");
     ui.winTexts = {"win_text_great", "win_text_awesome", "win_text_perfect"};
     ui.emojis = {"emoji_happy", "emoji_star", "emoji_cool"};
-    ui.shineImg =
-        UIFactory::ImageAt("shineImg", card, "shine", Anchor::kCentre, {0, 170}, {700, 700})->gameObject();
-    ui.winTxtImg = UIFactory::ImageAt("winTxtImg", card, ui.winTexts[0], Anchor::kTop, {0, -120}, {600, 140});
-    ui.emojiImg = UIFactory::ImageAt("emojiImg", card, ui.emojis[0], Anchor::kCentre, {0, 170}, {300, 300});
-    ui.gainTxt = UIFactory::Label("gainTxt", card, "0", 72, Anchor::kCentre, {0, -20}, {500, 100},
-                                  Color(0.17f, 0.18f, 0.27f));
-    ui.nextBtn =
-        UIFactory::ButtonAt("nextBtn", card, "button_green", "Next", Anchor::kBottom, {-200, 150}, {340, 130})
-            ->gameObject();
-    ui.nextBtn2 =
-        UIFactory::ButtonAt("nextBtn2", card, "button_green", "Next", Anchor::kBottom, {0, 150}, {400, 130})
-            ->gameObject();
-    Hidden(ui.nextBtn2);
-    Button* x2 =
-        UIFactory::ButtonAt("x2Value", card, "button_video", "", Anchor::kBottom, {200, 150}, {340, 130});
-    ui.x2Value = x2->gameObject();
-    ui.x2ValueText =
-        UIFactory::Label("x2ValueText", x2->transform(), "0", 52, Anchor::kCentre, {30, 0}, {260, 110});
+    UIFactory::ImageAt("shineImg", card, "shine", Anchor::kCentre, {0, 170}, {700, 700});
+    UIFactory::ImageAt("winTxtImg", card, ui.winTexts[0], Anchor::kTop, {0, -120}, {600, 140});
+    UIFactory::ImageAt("emojiImg", card, ui.emojis[0], Anchor::kCentre, {0, 170}, {300, 300});
+    UIFactory::Label("gainTxt", card, "0", 72, Anchor::kCentre, {0, -20}, {500, 100}, Color(0.17f, 0.18f, 0.27f));
+    UIFactory::ButtonAt("nextBtn", card, "button_green", "Next", Anchor::kBottom, {-200, 150}, {340, 130});
+    Hidden(UIFactory::ButtonAt("nextBtn2", card, "button_green", "Next", Anchor::kBottom, {0, 150}, {400, 130})
+               ->gameObject());
+    Button* x2 = UIFactory::ButtonAt("x2Value", card, "button_video", "", Anchor::kBottom, {200, 150}, {340, 130});
+    UIFactory::Label("x2ValueText", x2->transform(), "0", 52, Anchor::kCentre, {30, 0}, {260, 110});
 }
 
 void LevelScreenBuilder::BuildFailPanel(UIManager& ui) const {
-    ui.failPanel = UIFactory::Panel("failPanel", ui.transform(), "fail_card", {900, 1200});
-    GameObject& card = *GameObject::FindIncludingInactive("failPanel/card");
+    GameObject* panel = UIFactory::Panel("failPanel", ui.transform(), "fail_card", {900, 1200});
+    Transform& card = *panel->transform().Find("card");
     ui.failTextSprites = {"fail_text_time", "fail_text_moves"};
     ui.failImgSprites = {"fail_img_time", "fail_img_moves"};
-    ui.failTxt = UIFactory::ImageAt("failTxt", card.transform(), ui.failTextSprites[0], Anchor::kTop,
-                                    {0, -110}, {600, 130});
-    ui.failImg = UIFactory::ImageAt("failImg", card.transform(), ui.failImgSprites[0], Anchor::kTop,
-                                    {0, -330}, {260, 260});
+    UIFactory::ImageAt("failTxt", card, ui.failTextSprites[0], Anchor::kTop, {0, -110}, {600, 130});
+    UIFactory::ImageAt("failImg", card, ui.failImgSprites[0], Anchor::kTop, {0, -330}, {260, 260});
     // The two variants of the panel: each holds its title and its continue offer.
     auto variant = [&card](const char* name, const char* title) {
-        GameObject* v = Hidden(UIFactory::Fill(name, card.transform())->gameObject());
+        GameObject* v = Hidden(UIFactory::Fill(name, card)->gameObject());
         UIFactory::Label("title", v->transform(), title, 52, Anchor::kTop, {0, -500}, {700, 80});
         return v;
     };
-    ui.timerLast = variant("timerLast", "Out of time!");
-    ui.moveLast = variant("moveLast", "Out of moves!");
-    BuildTimeOffer(ui, *ui.timerLast);
-    BuildMoveOffer(ui, *ui.moveLast);
-    BuildRetryChoices(ui, card);
+    GameObject* timerLast = variant("timerLast", "Out of time!");
+    GameObject* moveLast = variant("moveLast", "Out of moves!");
+    BuildContinueOffer(ui, *timerLast, kTimeOffer);
+    BuildContinueOffer(ui, *moveLast, kMoveOffer);
+    BuildRetryChoices(card);
 }
 
-void LevelScreenBuilder::BuildTimeOffer(UIManager& ui, GameObject& variant) const {
-    ui.failTime =
-        UIFactory::Rect("failTime", variant.transform(), Anchor::kBottom, {0, 330}, {900, 560})->gameObject();
-    Transform& offer = ui.failTime->transform();
-    ui.continueBtn = UIFactory::ButtonAt("continueBtn", offer, "button_coins", "+20 s", Anchor::kCentre,
-                                         {-180, 120}, {380, 140});
-    ui.continueText = UIFactory::Label("continueText", ui.continueBtn->transform(), "900", 44,
-                                       Anchor::kBottom, {0, 30}, {300, 50});
-    Bind(UIFactory::ButtonAt("timeAdBtn", offer, "button_video", "+20 s", Anchor::kCentre, {180, 120},
-                             {380, 140}),
-         ui, &UIManager::TimeButton);
-    Bind(UIFactory::ButtonAt("closeBtn", offer, "button_close", "", Anchor::kTopRight, {-60, -40}, {90, 90}),
-         ui, &UIManager::ShowFailPanel);
-    ui.special = UIFactory::Rect("special", offer, Anchor::kCentre, {0, -130}, {800, 200})->gameObject();
-    ui.sliderSpecial = UIFactory::ImageAt("sliderSpecial", ui.special->transform(), "special_bar",
-                                          Anchor::kBottom, {0, 20}, {760, 30});
-    ui.sliderSpecial->SetType(ImageType::Filled);
-    ui.sliderSpecial->SetFillMethod(FillMethod::Horizontal);
-    ui.specialGoldBtn = UIFactory::ButtonAt("specialGoldBtn", ui.special->transform(), "button_special",
-                                            "Special pack", Anchor::kCentre, {0, 30}, {600, 110});
-}
-
-void LevelScreenBuilder::BuildMoveOffer(UIManager& ui, GameObject& variant) const {
-    ui.failMove =
-        UIFactory::Rect("failMove", variant.transform(), Anchor::kBottom, {0, 330}, {900, 560})->gameObject();
-    Transform& offer = ui.failMove->transform();
-    Button* buy = UIFactory::ButtonAt("keepPlayingMoveBtn", offer, "button_coins", "+20 moves",
-                                      Anchor::kCentre, {-180, 120}, {380, 140});
-    Bind(buy, ui, &UIManager::KeepPlayingMove);
-    ui.moveCountText =
-        UIFactory::Label("moveCountText", buy->transform(), "500", 44, Anchor::kBottom, {0, 30}, {300, 50});
-    Bind(UIFactory::ButtonAt("moveAdBtn", offer, "button_video", "+20 moves", Anchor::kCentre, {180, 120},
-                             {380, 140}),
-         ui, &UIManager::MoveCountButton);
-    Bind(UIFactory::ButtonAt("noThanksBtn", offer, "button_plain", "No thanks", Anchor::kBottom, {0, 40},
-                             {400, 90}),
-         ui, &UIManager::NoThanksMoveCount);
-    Bind(UIFactory::ButtonAt("closeBtn", offer, "button_close", "", Anchor::kTopRight, {-60, -40}, {90, 90}),
-         ui, &UIManager::ShowFailMovePanel);
-    ui.special2 = UIFactory::Rect("special2", offer, Anchor::kCentre, {0, -130}, {800, 200})->gameObject();
-    ui.sliderSpecial2 = UIFactory::ImageAt("sliderSpecial2", ui.special2->transform(), "special_bar",
-                                           Anchor::kBottom, {0, 20}, {760, 30});
-    ui.sliderSpecial2->SetType(ImageType::Filled);
-    ui.sliderSpecial2->SetFillMethod(FillMethod::Horizontal);
-    ui.specialGoldBtn2 = UIFactory::ButtonAt("specialGoldBtn2", ui.special2->transform(), "button_special",
-                                             "Special pack", Anchor::kCentre, {0, 30}, {600, 110});
-}
-
-void LevelScreenBuilder::BuildRetryChoices(UIManager& ui, GameObject& card) const {
-    auto choice = [&card](const char* name, const char* retry, const char* giveUp, Button*& retryBtn,
-                          Button*& giveUpBtn) {
-        GameObject* panel = Hidden(
-            UIFactory::Rect(name, card.transform(), Anchor::kBottom, {0, 330}, {900, 560})->gameObject());
-        retryBtn = UIFactory::ButtonAt(retry, panel->transform(), "button_heart", "Try again",
-                                       Anchor::kCentre, {0, 100}, {520, 140});
-        giveUpBtn = UIFactory::ButtonAt(giveUp, panel->transform(), "button_plain", "Give up",
-                                        Anchor::kCentre, {0, -80}, {400, 100});
-        return panel;
+void LevelScreenBuilder::BuildRetryChoices(Transform& card) const {
+    auto choice = [&card](const char* name, const char* retry, const char* giveUp) {
+        GameObject* panel = Hidden(UIFactory::Rect(name, card, Anchor::kBottom, {0, 330}, {900, 560})->gameObject());
+        UIFactory::ButtonAt(retry, panel->transform(), "button_heart", "Try again", Anchor::kCentre, {0, 100},
+                            {520, 140});
+        UIFactory::ButtonAt(giveUp, panel->transform(), "button_plain", "Give up", Anchor::kCentre, {0, -80},
+                            {400, 100});
     };
-    ui.failNormal = choice("failNormal", "rtBtn", "rtBtn2", ui.rtBtn, ui.rtBtn2);
-    ui.failHard = choice("failHard", "rtBtnHard", "rtBtnHard2", ui.rtBtnHard, ui.rtBtnHard2);
-    ui.failVeryHard =
-        choice("failVeryHard", "rtBtnVeryHard", "rtBtnVeryHard2", ui.rtBtnVeryHard, ui.rtBtnVeryHard2);
+    choice("failNormal", "rtBtn", "rtBtn2");
+    choice("failHard", "rtBtnHard", "rtBtnHard2");
+    choice("failVeryHard", "rtBtnVeryHard", "rtBtnVeryHard2");
 }
 
 void LevelScreenBuilder::BuildNotices(UIManager& ui) const {
     Transform& root = ui.transform();
-    ui.noAdsPanel = UIFactory::Panel("noAdsPanel", root, "no_ads_card", {900, 1000});
+    UIFactory::Panel("noAdsPanel", root, "no_ads_card", {900, 1000});
     ui.noAdsSprites = {"no_ads_offer", "no_ads_offer_daily"};
     ui.noAdsIconSprites = {"no_ads_icon", "no_ads_icon_daily"};
-    Button* noAds = UIFactory::ButtonAt("noAdsBtn", root, ui.noAdsIconSprites[0], "", Anchor::kTopLeft,
-                                        {80, -420}, {120, 120});
-    ui.noAdsBtn = Hidden(noAds->gameObject());
-    ui.noAdsSpritesButton = noAds->gameObject()->GetComponent<Image>();
+    Hidden(UIFactory::ButtonAt("noAdsBtn", root, ui.noAdsIconSprites[0], "", Anchor::kTopLeft, {80, -420},
+                               {120, 120})
+               ->gameObject());
     ui.NoAdsHookle = {"hookle_noadsnew", "noads_hookle", "noads_199_hookle", "noads_299_hookle",
                       "noads_399_hookle"};
-    ui.content = UIFactory::Rect("content", root, Anchor::kTop, {0, 0}, {0, 4100});
-    Hidden(ui.content->gameObject());
-    ui.bannerOfferPanel = UIFactory::Panel("bannerOfferPanel", root, "banner_offer_card", {900, 700});
-    ui.adsNotReady = Hidden(UIFactory::Label("adsNotReady", root, "No video available right now", 44,
-                                             Anchor::kCentre, {0, -500}, {900, 90})
-                                ->gameObject());
-    GameObject* toggles =
-        Hidden(UIFactory::Rect("levelSettings", root, Anchor::kCentre, {0, 0}, {600, 400})->gameObject());
-    ui.soundToggle = UIFactory::Switch("soundToggle", toggles->transform(), Anchor::kCentre, {120, 80});
-    ui.vibrationToggle =
-        UIFactory::Switch("vibrationToggle", toggles->transform(), Anchor::kCentre, {120, -80});
-    ui.soundBtn = UIFactory::ButtonAt("soundBtn", toggles->transform(), "button_plain", "Sound",
-                                      Anchor::kCentre, {-150, 80}, {220, 90});
-    ui.vibrationBtn = UIFactory::ButtonAt("vibrationBtn", toggles->transform(), "button_plain", "Vibration",
-                                          Anchor::kCentre, {-150, -80}, {220, 90});
-    ui.privacyBtn = UIFactory::ButtonAt("privacyBtn", toggles->transform(), "button_plain", "Privacy",
-                                        Anchor::kCentre, {0, -180}, {300, 80});
+    Hidden(UIFactory::Rect("content", root, Anchor::kTop, {0, 0}, {0, 4100})->gameObject());
+    UIFactory::Panel("bannerOfferPanel", root, "banner_offer_card", {900, 700});
+    Hidden(UIFactory::Label("adsNotReady", root, "No video available right now", 44, Anchor::kCentre, {0, -500},
+                            {900, 90})
+               ->gameObject());
+    Transform& toggles =
+        Hidden(UIFactory::Rect("levelSettings", root, Anchor::kCentre, {0, 0}, {600, 400})->gameObject())
+            ->transform();
+    UIFactory::Switch("soundToggle", toggles, Anchor::kCentre, {120, 80});
+    UIFactory::Switch("vibrationToggle", toggles, Anchor::kCentre, {120, -80});
+    UIFactory::ButtonAt("soundBtn", toggles, "button_plain", "Sound", Anchor::kCentre, {-150, 80}, {220, 90});
+    UIFactory::ButtonAt("vibrationBtn", toggles, "button_plain", "Vibration", Anchor::kCentre, {-150, -80},
+                        {220, 90});
+    UIFactory::ButtonAt("privacyBtn", toggles, "button_plain", "Privacy", Anchor::kCentre, {0, -180}, {300, 80});
 }
 
 void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
     // The booster row stays hidden until the booster manager takes it over.
-    ui.boosterBG = UIFactory::ImageAt("boosterBG", ui.transform(), "booster_row", Anchor::kBottom, {0, 260},
-                                      {1080, 220});
-    Transform& row = ui.boosterBG->transform();
-    const char* sprites[] = {"booster_freeze", "booster_magnet", "booster_ghost"};
-    for (int i = 0; i < 3; ++i)
-        ui.boosters.push_back(UIFactory::ButtonAt(fmt::format("booster{}", i), row, sprites[i], "",
-                                                  Anchor::kCentre, {(i - 1) * 300.0f, 0}, {180, 180}));
-    ui.boosterTutoPanelBtn = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "",
-                                                 Anchor::kCentre, {0, 0}, {1080, 1920});
-    ui.boosterTutoImg = UIFactory::ImageAt("boosterTutoImg", ui.boosterTutoPanelBtn->transform(),
-                                           "booster_tutorial", Anchor::kCentre, {0, 200}, {800, 500});
-    ui.boosterHandImg = UIFactory::ImageAt("boosterHandImg", ui.boosterTutoPanelBtn->transform(), "hand",
-                                           Anchor::kBottom, {0, 400}, {160, 160});
-    Hidden(ui.boosterTutoPanelBtn->gameObject());
-    Hidden(ui.boosterBG->gameObject());
+    Image* row = UIFactory::ImageAt("boosterBG", ui.transform(), "booster_row", Anchor::kBottom, {0, 260},
+                                    {1080, 220});
+    const char* sprites[UIManager::kBoosterSlots] = {"booster_freeze", "booster_magnet", "booster_ghost"};
+    for (size_t i = 0; i < UIManager::kBoosterSlots; ++i)
+        UIFactory::ButtonAt(fmt::format("booster{}", i), row->transform(), sprites[i], "", Anchor::kCentre,
+                            {(static_cast<float>(i) - 1) * 300.0f, 0}, {180, 180});
+    Button* tutorial = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "", Anchor::kCentre,
+                                           {0, 0}, {1080, 1920});
+    UIFactory::ImageAt("boosterTutoImg", tutorial->transform(), "booster_tutorial", Anchor::kCentre, {0, 200},
+                       {800, 500});
+    UIFactory::ImageAt("boosterHandImg", tutorial->transform(), "hand", Anchor::kBottom, {0, 400}, {160, 160});
+    Hidden(tutorial->gameObject());
+    Hidden(row->gameObject());
 }
 
 // The hints point at the cluster; presses go through them to the pieces.
 void LevelScreenBuilder::BuildHints(LevelScreen& screen) const {
     Transform& root = screen.ui->transform();
-    auto hint = [&root](const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 at,
-                        glm::vec2 size) {
+    auto hint = [&root](const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
         Image* image = UIFactory::ImageAt(name, root, sprite, anchor, at, size);
         image->SetRaycastTarget(false);
         return image->gameObject();
     };
-    screen.handDragAndDrop =
-        Hidden(hint("handDragAndDrop", "hand", Anchor::kCentre, {120, -160}, {160, 160}));
-    screen.handTap = Hidden(hint("handTap", "hand", Anchor::kCentre, {120, -160}, {160, 160}));
+    Hidden(hint("handDragAndDrop", "hand", Anchor::kCentre, {120, -160}, {160, 160}));
+    Hidden(hint("handTap", "hand", Anchor::kCentre, {120, -160}, {160, 160}));
     if (levelNumber_ >= kRotationLevel && !level_.pieces.empty())
         screen.rotateHint = hint("rotateHint", "rotate_hint", Anchor::kBottom, {0, 520}, {700, 160});
 }

@@ -6,17 +6,16 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Slider.h"
 #include "scenes/UIFactory.h"
 #include "screens/SettingsManager.h"
 
 namespace {
 
-// Binds a control to `action` on the settings manager, weakly, as the editor's bindings would.
-template <class F>
-void Bind(Button* button, SettingsManager& settings, F action) {
-    SettingsManager* target = &settings;
-    button->onClick.AddListener(target, [target, action] { action(*target); });
+// Binds a control to show or hide `panel`, for as long as the panel exists.
+void Shows(Button* button, GameObject* panel, bool shown) {
+    button->onClick.AddListener(panel, [panel, shown] { panel->SetActive(shown); });
 }
 
 }  // namespace
@@ -26,42 +25,36 @@ SettingsManager* SettingsPanelBuilder::Build() const {
     SettingsManager* settings = canvas->gameObject()->AddComponent<SettingsManager>();
     BuildPanel(*settings);
     BuildGiveUpPanel(*settings);
+    SceneRefs::Wire(*settings);
     return settings;
 }
 
 void SettingsPanelBuilder::BuildPanel(SettingsManager& settings) const {
-    settings.panelObj = UIFactory::Panel("settingsPanel", settings.transform(), "win_card", {900, 1100});
-    Transform& card = GameObject::FindIncludingInactive("settingsPanel/card")->transform();
+    GameObject* panel = UIFactory::Panel("settingsPanel", settings.transform(), "win_card", {900, 1100});
+    Transform& card = *panel->transform().Find("card");
     UIFactory::Label("title", card, "Settings", 64, Anchor::kTop, {0, -110}, {700, 100}, Color::Black());
-    Bind(UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90}),
-         settings, [](SettingsManager& s) {
-             if (s.panelObj) s.panelObj->SetActive(false);
-         });
-    settings.vibrationBtn = UIFactory::ButtonAt("vibrationBtn", card, "button_plain", "Vibration",
-                                                Anchor::kCentre, {-120, 250}, {400, 100});
-    settings.vibrationToggle = UIFactory::Switch("vibrationToggle", card, Anchor::kCentre, {220, 250});
-    settings.contactBtn = UIFactory::ButtonAt("contactBtn", card, "button_plain", "Contact us",
-                                              Anchor::kCentre, {0, 90}, {600, 110});
-    settings.privacyBtn = UIFactory::ButtonAt("privacyBtn", card, "button_plain", "Privacy", Anchor::kCentre,
-                                              {0, -60}, {600, 110});
-    settings.returnHomeBtn = UIFactory::ButtonAt("returnHomeBtn", card, "button_green", "Home",
-                                                 Anchor::kCentre, {0, -240}, {600, 130});
-    Bind(settings.returnHomeBtn, settings, [](SettingsManager& s) {
-        if (s.giveUpPanel) s.giveUpPanel->SetActive(true);
-    });
+    Shows(UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90}), panel,
+          false);
+    UIFactory::ButtonAt("vibrationBtn", card, "button_plain", "Vibration", Anchor::kCentre, {-120, 250},
+                        {400, 100});
+    UIFactory::Switch("vibrationToggle", card, Anchor::kCentre, {220, 250});
+    UIFactory::ButtonAt("contactBtn", card, "button_plain", "Contact us", Anchor::kCentre, {0, 90}, {600, 110});
+    UIFactory::ButtonAt("privacyBtn", card, "button_plain", "Privacy", Anchor::kCentre, {0, -60}, {600, 110});
+    // The confirmation is built next; the control reaches it through the manager when tapped.
+    UIFactory::ButtonAt("returnHomeBtn", card, "button_green", "Home", Anchor::kCentre, {0, -240}, {600, 130})
+        ->onClick.AddListener(&settings, [owner = &settings] {
+            if (owner->giveUpPanel) owner->giveUpPanel->SetActive(true);
+        });
 }
 
 void SettingsPanelBuilder::BuildGiveUpPanel(SettingsManager& settings) const {
-    settings.giveUpPanel = UIFactory::Panel("giveUpPanel", settings.transform(), "fail_card", {860, 700});
-    Transform& card = GameObject::FindIncludingInactive("giveUpPanel/card")->transform();
+    GameObject* panel = UIFactory::Panel("giveUpPanel", settings.transform(), "fail_card", {860, 700});
+    Transform& card = *panel->transform().Find("card");
     UIFactory::Label("title", card, "Give up this level?", 56, Anchor::kTop, {0, -130}, {760, 100},
                      Color::Black());
-    Bind(UIFactory::ButtonAt("giveUpBtn", card, "button_plain", "Give up", Anchor::kCentre, {0, -20},
-                             {500, 120}),
-         settings, [](SettingsManager& s) { s.GiveUp(); });
-    Bind(UIFactory::ButtonAt("keepPlayingBtn", card, "button_green", "Keep playing", Anchor::kCentre,
-                             {0, -180}, {500, 120}),
-         settings, [](SettingsManager& s) {
-             if (s.giveUpPanel) s.giveUpPanel->SetActive(false);
-         });
+    UIFactory::ButtonAt("giveUpBtn", card, "button_plain", "Give up", Anchor::kCentre, {0, -20}, {500, 120})
+        ->onClick.AddListener(&settings, &SettingsManager::GiveUp);
+    Shows(UIFactory::ButtonAt("keepPlayingBtn", card, "button_green", "Keep playing", Anchor::kCentre, {0, -180},
+                              {500, 120}),
+          panel, false);
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Tweens.h"
 
@@ -130,4 +131,15 @@ void SettingsManager::GiveUp() {
     Show(panelObj, false);
     Show(giveUpPanel, false);
     SceneManager::LoadScene(kMapScene);
+}
+
+// The level screen has its own privacy and vibration controls of the same names: these are the panel's.
+void SettingsManager::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("panelObj", panelObj, {.path = "settingsPanel"});
+    v.Ref("privacyBtn", privacyBtn, {.path = "settingsPanel/card/privacyBtn"});
+    v.Ref("contactBtn", contactBtn);
+    v.Ref("vibrationToggle", vibrationToggle, {.path = "settingsPanel/card/vibrationToggle"});
+    v.Ref("vibrationBtn", vibrationBtn, {.path = "settingsPanel/card/vibrationBtn"});
+    v.Ref("giveUpPanel", giveUpPanel);
+    v.Ref("returnHomeBtn", returnHomeBtn);
 }

@@ -48,6 +48,7 @@ public:
     Button* returnHomeBtn = nullptr;
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
 
