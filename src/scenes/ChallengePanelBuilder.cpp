@@ -111,7 +111,7 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     SceneRefs::Wire(*manager);
     // The level screen colours the tabs it selects: they are its tab labels, wired now that they exist.
     if (screen)
-        if (UIManager* ui = screen->GetComponent<UIManager>()) SceneRefs::Wire(*ui);
+        if (UIManager* ui = screen->GetComponent<UIManager>()) SceneRefs::Wire(*ui, {"normalText", "hardText"});
     return manager;
 }
 

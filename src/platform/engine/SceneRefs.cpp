@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <unordered_map>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -28,21 +30,44 @@ void MatchUnder(const Transform& root, std::string_view path, Match& match) {
     }
 }
 
-// Looks `path` up in the owner's scene (persistent objects form a scene of their own), or only under the
-// owner's own object.
-Match Resolve(const Component& owner, std::string_view path, bool underOwner) {
-    Match match;
-    const GameObject* self = owner.gameObject();
-    if (!Engine::current || !self || path.empty()) return match;
-    if (underOwner) {
-        MatchUnder(self->transform(), path, match);
+// The objects of one component's scope by name, gathered once per wiring or check of that component: a level
+// screen declares about eighty references among several hundred objects.
+class Scope {
+public:
+    explicit Scope(const Component& owner) : owner_(owner) {}
+
+    // The objects `path` names in the owner's scene (persistent objects form a scene of their own), or only
+    // under the owner's own object.
+    Match Resolve(std::string_view path, bool underOwner) {
+        Match match;
+        const GameObject* self = owner_.gameObject();
+        if (!Engine::current || !self || path.empty()) return match;
+        if (underOwner) {
+            MatchUnder(self->transform(), path, match);
+            return match;
+        }
+        if (!indexed_) Index(*self);
+        const size_t slash = path.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        const auto [from, to] = byName_.equal_range(last);
+        for (auto it = from; it != to; ++it)
+            if (it->second->HasPath(path)) match.Add(it->second);
         return match;
     }
-    for (const auto& object : Engine::current->objects())
-        if (object && object->IsAlive() && object->sceneId() == self->sceneId() && object->HasPath(path))
-            match.Add(object.get());
-    return match;
-}
+
+private:
+    void Index(const GameObject& self) {
+        indexed_ = true;
+        for (const auto& object : Engine::current->objects())
+            if (object && object->IsAlive() && object->sceneId() == self.sceneId())
+                byName_.emplace(object->name, object.get());
+    }
+
+    const Component& owner_;
+    bool indexed_ = false;
+    // Keyed by the objects' own names, which outlive the scope (nothing is renamed while it is in use).
+    std::unordered_multimap<std::string_view, GameObject*> byName_;
+};
 
 std::string PathOf(const GameObject& object) {
     std::string path = object.name;
@@ -59,12 +84,13 @@ std::string Where(const Component& owner, std::string_view field) {
 
 class Wirer : public SceneRefVisitor {
 public:
-    explicit Wirer(Component& owner) : owner_(owner) {}
+    Wirer(Component& owner, std::initializer_list<std::string_view> only) : owner_(owner), scope_(owner), only_(only) {}
     int faults = 0;
 
 protected:
     void Visit(const Declared& declared, const Slot& slot) override {
-        const Match match = Resolve(owner_, declared.path, declared.options.underOwner);
+        if (!Wanted(declared.field)) return;
+        const Match match = scope_.Resolve(declared.path, declared.options.underOwner);
         if (match.count == 0) {
             if (!declared.options.optional) Fault(declared, fmt::format("has no object '{}'", declared.path));
         } else if (match.count > 1) {
@@ -76,25 +102,36 @@ protected:
             slot.assign(slot.field, *match.object);
         }
     }
-    bool ListLength(std::string_view, size_t, size_t) override { return false; }
+    // A list being wired takes its declared length; one left out keeps its entries.
+    bool ListLength(std::string_view field, size_t, size_t) override { return !Wanted(field); }
 
 private:
+    // True for every field without a list of fields; a list entry "rows[2]" goes by its list's name.
+    bool Wanted(std::string_view field) const {
+        if (only_.size() == 0) return true;
+        const std::string_view name = field.substr(0, field.find('['));
+        for (std::string_view f : only_)
+            if (f == name) return true;
+        return false;
+    }
     void Fault(const Declared& declared, const std::string& fault) {
         ++faults;
         Log::Error(fmt::format("Scene reference {} {}", Where(owner_, declared.field), fault));
     }
     Component& owner_;
+    Scope scope_;
+    std::initializer_list<std::string_view> only_;
 };
 
 class Checker : public SceneRefVisitor {
 public:
-    Checker(Component& owner, SceneRefs::Report& report) : owner_(owner), report_(report) {}
+    Checker(Component& owner, SceneRefs::Report& report) : owner_(owner), scope_(owner), report_(report) {}
 
 protected:
     void Visit(const Declared& declared, const Slot& slot) override {
         ++report_.checked;
         const void* held = slot.held(slot.field);
-        const Match match = Resolve(owner_, declared.path, declared.options.underOwner);
+        const Match match = scope_.Resolve(declared.path, declared.options.underOwner);
         const std::string holding = held ? PathOf(*slot.objectOf(held)) : std::string();
         if (match.count > 1) {
             Fault(declared, fmt::format("finds {} objects '{}'", match.count, declared.path));
@@ -121,13 +158,18 @@ private:
         report_.faults.push_back(fmt::format("{} {}", Where(owner_, declared.field), fault));
     }
     Component& owner_;
+    Scope scope_;
     SceneRefs::Report& report_;
 };
 
 }  // namespace
 
 int SceneRefs::Wire(Component& component) {
-    Wirer wirer(component);
+    return Wire(component, {});
+}
+
+int SceneRefs::Wire(Component& component, std::initializer_list<std::string_view> fields) {
+    Wirer wirer(component, fields);
     component.VisitReferences(wirer);
     return wirer.faults;
 }

@@ -20,6 +20,7 @@
 // again and reports every reference that is empty or points anywhere else, for the test of every scene.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -110,6 +111,8 @@ class SceneRefs {
 public:
     // Wires every reference `component` declares; returns how many could not be wired (each logged once).
     static int Wire(Component& component);
+    // Wires only the named fields: for references to objects that a later builder adds to the scene.
+    static int Wire(Component& component, std::initializer_list<std::string_view> fields);
 
     // What a check found: how many declared references it looked at, and one line per fault.
     struct Report {
