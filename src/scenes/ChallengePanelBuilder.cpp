@@ -104,14 +104,16 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     UIFactory::Rect("normalView", card, Anchor::kBottom, {0, 660}, listSize);
     UIFactory::Rect("hardView", card, Anchor::kBottom, {0, 660}, listSize)->gameObject()->SetActive(false);
 
-    GameObject* heartPanel = UIFactory::Panel("challengeHeartPanel", canvas->transform(), "win_card", {800, 600});
+    GameObject* heartPanel =
+        UIFactory::Panel("challengeHeartPanel", canvas->transform(), "win_card", {800, 600});
     Button* heartClose = UIFactory::ButtonAt("challengeHeartCloseBtn", *heartPanel->transform().Find("card"),
                                              "button_close", "", Anchor::kTopRight, {-40, 40}, {100, 100});
     heartClose->onClick.AddListener(heartPanel, [heartPanel] { heartPanel->SetActive(false); });
     SceneRefs::Wire(*manager);
     // The level screen colours the tabs it selects: they are its tab labels, wired now that they exist.
     if (screen)
-        if (UIManager* ui = screen->GetComponent<UIManager>()) SceneRefs::Wire(*ui, {"normalText", "hardText"});
+        if (UIManager* ui = screen->GetComponent<UIManager>())
+            SceneRefs::Wire(*ui, {"normalText", "hardText"});
     return manager;
 }
 
@@ -127,7 +129,8 @@ ChallengeButton* ChallengePanelBuilder::MakeButton(Transform& parent) {
     Number(locked);
     UIFactory::Label("reachText", locked->transform(), "", 44, Anchor::kBottom, {0, 50}, {220, 60});
 
-    Button* play = UIFactory::ButtonAt("open", self, "challenge_open", "", Anchor::kCentre, {0, 0}, kButtonSize);
+    Button* play =
+        UIFactory::ButtonAt("open", self, "challenge_open", "", Anchor::kCentre, {0, 0}, kButtonSize);
     play->gameObject()->SetActive(false);
     play->onClick.AddListener(button, &ChallengeButton::Play);
     Number(play->gameObject());
@@ -136,7 +139,8 @@ ChallengeButton* ChallengePanelBuilder::MakeButton(Transform& parent) {
     GameObject* failed = View("failed", self, "challenge_failed");
     Number(failed);
     UIFactory::Label("rewardTextFail", failed->transform(), "", 44, Anchor::kCentre, {0, -10}, {220, 60});
-    UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", Anchor::kBottom, {-60, 45}, {100, 70})
+    UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", Anchor::kBottom, {-60, 45},
+                        {100, 70})
         ->onClick.AddListener(button, &ChallengeButton::RewardPlayAgain);
     UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", Anchor::kBottom, {60, 45},
                         {100, 70})

@@ -30,16 +30,16 @@ HeartSystem* HeartPanelBuilder::Build() const {
 
     UIFactory::ButtonAt("rwAddLive", card, "button_video", "+1", Anchor::kCentre, {-200, -250}, {340, 130})
         ->onClick.AddListener(hearts, &HeartSystem::RewardHeart);
-    Button* refill =
-        UIFactory::ButtonAt("coinAddLive", card, "button_coins", "", Anchor::kCentre, {200, -250}, {340, 130});
+    Button* refill = UIFactory::ButtonAt("coinAddLive", card, "button_coins", "", Anchor::kCentre,
+                                         {200, -250}, {340, 130});
     // The price label is the refill button's first child: the keeper writes the price there at start.
     UIFactory::Label("price", refill->transform(), "900", 44, Anchor::kCentre, {30, -30}, {280, 50});
     UIFactory::Label("text", refill->transform(), "Refill", 48, Anchor::kCentre, {30, 20}, {280, 60});
     refill->onClick.AddListener(hearts, &HeartSystem::HeartBuyCoin);
 
     // The keeper only ever shows the panel; the player closes it here.
-    Button* close =
-        UIFactory::ButtonAt("heartCloseBtn", card, "button_close", "", Anchor::kTopRight, {-60, -40}, {90, 90});
+    Button* close = UIFactory::ButtonAt("heartCloseBtn", card, "button_close", "", Anchor::kTopRight,
+                                        {-60, -40}, {90, 90});
     Ref<GameObject> shown(panel);
     close->onClick.AddListener(hearts, [shown] {
         if (shown) shown->SetActive(false);

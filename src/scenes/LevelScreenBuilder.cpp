@@ -28,14 +28,14 @@ GameObject* Hidden(GameObject* object) {
 // The time and the move offers are twins that differ in their names and operations only.
 struct ContinueOffer {
     const char* name;
-    const char* gain;             // the caption of both ways to get more
+    const char* gain;  // the caption of both ways to get more
     const char* buyButton;
-    void (UIManager::*buy)();     // null: the level screen binds its own buy control at start
+    void (UIManager::*buy)();  // null: the level screen binds its own buy control at start
     const char* priceLabel;
-    const char* price;            // the first price, before the screen writes its own
+    const char* price;  // the first price, before the screen writes its own
     const char* adButton;
     void (UIManager::*watchAd)();
-    const char* declineButton;    // null: the offer cannot be declined
+    const char* declineButton;  // null: the offer cannot be declined
     void (UIManager::*decline)();
     void (UIManager::*close)();
     const char* special;
@@ -43,20 +43,40 @@ struct ContinueOffer {
     const char* specialBuy;
 };
 
-constexpr ContinueOffer kTimeOffer{"failTime",    "+20 s",   "continueBtn", nullptr,
-                                   "continueText", "900",    "timeAdBtn",   &UIManager::TimeButton,
-                                   nullptr,        nullptr,  &UIManager::ShowFailPanel,
-                                   "special",      "sliderSpecial", "specialGoldBtn"};
-constexpr ContinueOffer kMoveOffer{"failMove",      "+20 moves", "keepPlayingMoveBtn", &UIManager::KeepPlayingMove,
-                                   "moveCountText", "500",       "moveAdBtn",          &UIManager::MoveCountButton,
-                                   "noThanksBtn",   &UIManager::NoThanksMoveCount, &UIManager::ShowFailMovePanel,
-                                   "special2",      "sliderSpecial2", "specialGoldBtn2"};
+constexpr ContinueOffer kTimeOffer{.name = "failTime",
+                                   .gain = "+20 s",
+                                   .buyButton = "continueBtn",
+                                   .buy = nullptr,
+                                   .priceLabel = "continueText",
+                                   .price = "900",
+                                   .adButton = "timeAdBtn",
+                                   .watchAd = &UIManager::TimeButton,
+                                   .declineButton = nullptr,
+                                   .decline = nullptr,
+                                   .close = &UIManager::ShowFailPanel,
+                                   .special = "special",
+                                   .specialBar = "sliderSpecial",
+                                   .specialBuy = "specialGoldBtn"};
+constexpr ContinueOffer kMoveOffer{.name = "failMove",
+                                   .gain = "+20 moves",
+                                   .buyButton = "keepPlayingMoveBtn",
+                                   .buy = &UIManager::KeepPlayingMove,
+                                   .priceLabel = "moveCountText",
+                                   .price = "500",
+                                   .adButton = "moveAdBtn",
+                                   .watchAd = &UIManager::MoveCountButton,
+                                   .declineButton = "noThanksBtn",
+                                   .decline = &UIManager::NoThanksMoveCount,
+                                   .close = &UIManager::ShowFailMovePanel,
+                                   .special = "special2",
+                                   .specialBar = "sliderSpecial2",
+                                   .specialBuy = "specialGoldBtn2"};
 
 void BuildContinueOffer(UIManager& ui, GameObject& variant, const ContinueOffer& o) {
     Transform& offer =
         UIFactory::Rect(o.name, variant.transform(), Anchor::kBottom, {0, 330}, {900, 560})->transform();
-    Button* buy =
-        UIFactory::ButtonAt(o.buyButton, offer, "button_coins", o.gain, Anchor::kCentre, {-180, 120}, {380, 140});
+    Button* buy = UIFactory::ButtonAt(o.buyButton, offer, "button_coins", o.gain, Anchor::kCentre,
+                                      {-180, 120}, {380, 140});
     if (o.buy) buy->onClick.AddListener(&ui, o.buy);
     UIFactory::Label(o.priceLabel, buy->transform(), o.price, 44, Anchor::kBottom, {0, 30}, {300, 50});
     UIFactory::ButtonAt(o.adButton, offer, "button_video", o.gain, Anchor::kCentre, {180, 120}, {380, 140})
@@ -67,8 +87,10 @@ void BuildContinueOffer(UIManager& ui, GameObject& variant, const ContinueOffer&
             ->onClick.AddListener(&ui, o.decline);
     UIFactory::ButtonAt("closeBtn", offer, "button_close", "", Anchor::kTopRight, {-60, -40}, {90, 90})
         ->onClick.AddListener(&ui, o.close);
-    Transform& special = UIFactory::Rect(o.special, offer, Anchor::kCentre, {0, -130}, {800, 200})->transform();
-    Image* bar = UIFactory::ImageAt(o.specialBar, special, "special_bar", Anchor::kBottom, {0, 20}, {760, 30});
+    Transform& special =
+        UIFactory::Rect(o.special, offer, Anchor::kCentre, {0, -130}, {800, 200})->transform();
+    Image* bar =
+        UIFactory::ImageAt(o.specialBar, special, "special_bar", Anchor::kBottom, {0, 20}, {760, 30});
     bar->SetType(ImageType::Filled);
     bar->SetFillMethod(FillMethod::Horizontal);
     UIFactory::ButtonAt(o.specialBuy, special, "button_special", "Special pack", Anchor::kCentre, {0, 30},
@@ -97,9 +119,10 @@ LevelScreen LevelScreenBuilder::Build() const {
 void LevelScreenBuilder::BuildBackground(UIManager& ui) const {
     RectTransform* back = UIFactory::RootCanvas("background", -100);
     ui.backGrounds = {"background_normal", "background_hard", "background_very_hard"};
-    Image* backdrop = UIFactory::Fill("backGroundImage", back->transform())->gameObject()->AddComponent<Image>();
-    Image* ground = UIFactory::ImageAt("backGroundImage2", back->transform(), ui.backGrounds[0], Anchor::kBottom,
-                                       {0, 300}, {1080, 600});
+    Image* backdrop =
+        UIFactory::Fill("backGroundImage", back->transform())->gameObject()->AddComponent<Image>();
+    Image* ground = UIFactory::ImageAt("backGroundImage2", back->transform(), ui.backGrounds[0],
+                                       Anchor::kBottom, {0, 300}, {1080, 600});
     backdrop->SetSprite(ui.backGrounds[0]);
     // The backdrop is scenery: presses go through it to the cluster.
     backdrop->SetRaycastTarget(false);
@@ -112,13 +135,14 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui) const {
     ui.settings = {"settings_normal", "settings_hard", "settings_very_hard"};
     ui.timePanels = {"time_panel_normal", "time_panel_hard", "time_panel_very_hard"};
     Transform& bar =
-        UIFactory::ImageAt("upPanelImage", root, ui.upPanels[0], Anchor::kTop, {0, -120}, {1080, 240})->transform();
+        UIFactory::ImageAt("upPanelImage", root, ui.upPanels[0], Anchor::kTop, {0, -120}, {1080, 240})
+            ->transform();
     UIFactory::Label("levelCountText", bar, "Level 1", 56, Anchor::kTop, {0, -60}, {400, 70});
     Image* timePanel =
         UIFactory::ImageAt("timePanelImage", bar, ui.timePanels[0], Anchor::kCentre, {0, -40}, {300, 100});
     UIFactory::Label("timerText", timePanel->transform(), "00:00", 64, Anchor::kCentre, {0, 0}, {280, 90});
-    Button* coins =
-        UIFactory::ButtonAt("coinPanelButton", bar, "coin_panel", "", Anchor::kTopLeft, {170, -70}, {300, 90});
+    Button* coins = UIFactory::ButtonAt("coinPanelButton", bar, "coin_panel", "", Anchor::kTopLeft,
+                                        {170, -70}, {300, 90});
     UIFactory::Label("inGameMoneyTxt", coins->transform(), "0", 48, Anchor::kCentre, {30, 0}, {220, 80});
     UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight, {-80, -70}, {110, 110});
     Image* moves =
@@ -138,7 +162,8 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui) const {
     GameObject* hardSliderPanel =
         UIFactory::Rect("hardSliderPanel", root, Anchor::kTop, {0, -330}, {600, 60})->gameObject();
     hardSliderPanel->AddComponent<Slider>();
-    UIFactory::Label("hardSliderText", hardSliderPanel->transform(), "", 36, Anchor::kCentre, {0, 0}, {600, 60});
+    UIFactory::Label("hardSliderText", hardSliderPanel->transform(), "", 36, Anchor::kCentre, {0, 0},
+                     {600, 60});
     Hidden(hardSliderPanel);
     Hidden(UIFactory::ImageAt("imporIcon", root, "challenge_icon", Anchor::kTopRight, {-80, -330}, {90, 90})
                ->gameObject());
@@ -160,8 +185,9 @@ void LevelScreenBuilder::BuildEffects(UIManager& ui) const {
     overlay("redAlert", "red_alert");
     Hidden(UIFactory::ImageAt("hardLevel", root, "banner_hard", Anchor::kCentre, {0, 300}, {800, 200})
                ->gameObject());
-    Hidden(UIFactory::ImageAt("veryHardLevel", root, "banner_very_hard", Anchor::kCentre, {0, 300}, {800, 200})
-               ->gameObject());
+    Hidden(
+        UIFactory::ImageAt("veryHardLevel", root, "banner_very_hard", Anchor::kCentre, {0, 300}, {800, 200})
+            ->gameObject());
 }
 
 void LevelScreenBuilder::BuildWinPanel(UIManager& ui) const {
@@ -172,11 +198,14 @@ void LevelScreenBuilder::BuildWinPanel(UIManager& ui) const {
     UIFactory::ImageAt("shineImg", card, "shine", Anchor::kCentre, {0, 170}, {700, 700});
     UIFactory::ImageAt("winTxtImg", card, ui.winTexts[0], Anchor::kTop, {0, -120}, {600, 140});
     UIFactory::ImageAt("emojiImg", card, ui.emojis[0], Anchor::kCentre, {0, 170}, {300, 300});
-    UIFactory::Label("gainTxt", card, "0", 72, Anchor::kCentre, {0, -20}, {500, 100}, Color(0.17f, 0.18f, 0.27f));
+    UIFactory::Label("gainTxt", card, "0", 72, Anchor::kCentre, {0, -20}, {500, 100},
+                     Color(0.17f, 0.18f, 0.27f));
     UIFactory::ButtonAt("nextBtn", card, "button_green", "Next", Anchor::kBottom, {-200, 150}, {340, 130});
-    Hidden(UIFactory::ButtonAt("nextBtn2", card, "button_green", "Next", Anchor::kBottom, {0, 150}, {400, 130})
-               ->gameObject());
-    Button* x2 = UIFactory::ButtonAt("x2Value", card, "button_video", "", Anchor::kBottom, {200, 150}, {340, 130});
+    Hidden(
+        UIFactory::ButtonAt("nextBtn2", card, "button_green", "Next", Anchor::kBottom, {0, 150}, {400, 130})
+            ->gameObject());
+    Button* x2 =
+        UIFactory::ButtonAt("x2Value", card, "button_video", "", Anchor::kBottom, {200, 150}, {340, 130});
     UIFactory::Label("x2ValueText", x2->transform(), "0", 52, Anchor::kCentre, {30, 0}, {260, 110});
 }
 
@@ -202,7 +231,8 @@ void LevelScreenBuilder::BuildFailPanel(UIManager& ui) const {
 
 void LevelScreenBuilder::BuildRetryChoices(Transform& card) const {
     auto choice = [&card](const char* name, const char* retry, const char* giveUp) {
-        GameObject* panel = Hidden(UIFactory::Rect(name, card, Anchor::kBottom, {0, 330}, {900, 560})->gameObject());
+        GameObject* panel =
+            Hidden(UIFactory::Rect(name, card, Anchor::kBottom, {0, 330}, {900, 560})->gameObject());
         UIFactory::ButtonAt(retry, panel->transform(), "button_heart", "Try again", Anchor::kCentre, {0, 100},
                             {520, 140});
         UIFactory::ButtonAt(giveUp, panel->transform(), "button_plain", "Give up", Anchor::kCentre, {0, -80},
@@ -225,8 +255,8 @@ void LevelScreenBuilder::BuildNotices(UIManager& ui) const {
                       "noads_399_hookle"};
     Hidden(UIFactory::Rect("content", root, Anchor::kTop, {0, 0}, {0, 4100})->gameObject());
     UIFactory::Panel("bannerOfferPanel", root, "banner_offer_card", {900, 700});
-    Hidden(UIFactory::Label("adsNotReady", root, "No video available right now", 44, Anchor::kCentre, {0, -500},
-                            {900, 90})
+    Hidden(UIFactory::Label("adsNotReady", root, "No video available right now", 44, Anchor::kCentre,
+                            {0, -500}, {900, 90})
                ->gameObject());
     Transform& toggles =
         Hidden(UIFactory::Rect("levelSettings", root, Anchor::kCentre, {0, 0}, {600, 400})->gameObject())
@@ -236,7 +266,8 @@ void LevelScreenBuilder::BuildNotices(UIManager& ui) const {
     UIFactory::ButtonAt("soundBtn", toggles, "button_plain", "Sound", Anchor::kCentre, {-150, 80}, {220, 90});
     UIFactory::ButtonAt("vibrationBtn", toggles, "button_plain", "Vibration", Anchor::kCentre, {-150, -80},
                         {220, 90});
-    UIFactory::ButtonAt("privacyBtn", toggles, "button_plain", "Privacy", Anchor::kCentre, {0, -180}, {300, 80});
+    UIFactory::ButtonAt("privacyBtn", toggles, "button_plain", "Privacy", Anchor::kCentre, {0, -180},
+                        {300, 80});
 }
 
 void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
@@ -247,11 +278,12 @@ void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
     for (size_t i = 0; i < UIManager::kBoosterSlots; ++i)
         UIFactory::ButtonAt(fmt::format("booster{}", i), row->transform(), sprites[i], "", Anchor::kCentre,
                             {(static_cast<float>(i) - 1) * 300.0f, 0}, {180, 180});
-    Button* tutorial = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "", Anchor::kCentre,
-                                           {0, 0}, {1080, 1920});
+    Button* tutorial = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "",
+                                           Anchor::kCentre, {0, 0}, {1080, 1920});
     UIFactory::ImageAt("boosterTutoImg", tutorial->transform(), "booster_tutorial", Anchor::kCentre, {0, 200},
                        {800, 500});
-    UIFactory::ImageAt("boosterHandImg", tutorial->transform(), "hand", Anchor::kBottom, {0, 400}, {160, 160});
+    UIFactory::ImageAt("boosterHandImg", tutorial->transform(), "hand", Anchor::kBottom, {0, 400},
+                       {160, 160});
     Hidden(tutorial->gameObject());
     Hidden(row->gameObject());
 }
@@ -259,7 +291,8 @@ void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
 // The hints point at the cluster; presses go through them to the pieces.
 void LevelScreenBuilder::BuildHints(LevelScreen& screen) const {
     Transform& root = screen.ui->transform();
-    auto hint = [&root](const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+    auto hint = [&root](const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 at,
+                        glm::vec2 size) {
         Image* image = UIFactory::ImageAt(name, root, sprite, anchor, at, size);
         image->SetRaycastTarget(false);
         return image->gameObject();

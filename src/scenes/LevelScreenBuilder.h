@@ -16,7 +16,6 @@ struct LevelScreen {
     GameObject* rotateHint = nullptr;  // null on levels that cannot turn
 };
 
-
 class LevelScreenBuilder {
 public:
     // `levelNumber` is the level's place in the sequence (1 for the first level scene).

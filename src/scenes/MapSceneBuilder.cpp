@@ -32,7 +32,8 @@ void BuildSlots(LevelMap& map, Transform& path) {
         Image* icon = UIFactory::ImageAt(fmt::format("slot{}", i), path, map.levelSprite[0], Anchor::kCentre,
                                          at, {170, 170});
         UIFactory::Label("number", icon->transform(), "", 60, Anchor::kCentre, {0, 0}, {160, 90});
-        UIFactory::ImageAt("badge", icon->transform(), map.levelHardSprite[0], Anchor::kTop, {0, 10}, {120, 60})
+        UIFactory::ImageAt("badge", icon->transform(), map.levelHardSprite[0], Anchor::kTop, {0, 10},
+                           {120, 60})
             ->gameObject()
             ->SetActive(false);
         map.levelMode.push_back(0);
@@ -42,10 +43,11 @@ void BuildSlots(LevelMap& map, Transform& path) {
 void BuildTopBar(Transform& root) {
     Image* bar = UIFactory::ImageAt("topBar", root, "top_bar_normal", Anchor::kTop, {0, -120}, {1080, 240});
     Transform& top = bar->transform();
-    Button* coins =
-        UIFactory::ButtonAt("coinPanelButton", top, "coin_panel", "", Anchor::kTopLeft, {170, -70}, {300, 90});
+    Button* coins = UIFactory::ButtonAt("coinPanelButton", top, "coin_panel", "", Anchor::kTopLeft,
+                                        {170, -70}, {300, 90});
     UIFactory::Label("coinText", coins->transform(), "0", 48, Anchor::kCentre, {30, 0}, {220, 80});
-    Button* hearts = UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {0, -70}, {260, 90});
+    Button* hearts =
+        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {0, -70}, {260, 90});
     UIFactory::Label("heartCountTxt", hearts->transform(), "5", 48, Anchor::kCentre, {-60, 0}, {90, 80});
     UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop, {40, -70}, {170, 70});
     UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop, {-60, -70}, {90, 90})

@@ -33,12 +33,13 @@ void SettingsPanelBuilder::BuildPanel(SettingsManager& settings) const {
     GameObject* panel = UIFactory::Panel("settingsPanel", settings.transform(), "win_card", {900, 1100});
     Transform& card = *panel->transform().Find("card");
     UIFactory::Label("title", card, "Settings", 64, Anchor::kTop, {0, -110}, {700, 100}, Color::Black());
-    Shows(UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90}), panel,
-          false);
+    Shows(UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90}),
+          panel, false);
     UIFactory::ButtonAt("vibrationBtn", card, "button_plain", "Vibration", Anchor::kCentre, {-120, 250},
                         {400, 100});
     UIFactory::Switch("vibrationToggle", card, Anchor::kCentre, {220, 250});
-    UIFactory::ButtonAt("contactBtn", card, "button_plain", "Contact us", Anchor::kCentre, {0, 90}, {600, 110});
+    UIFactory::ButtonAt("contactBtn", card, "button_plain", "Contact us", Anchor::kCentre, {0, 90},
+                        {600, 110});
     UIFactory::ButtonAt("privacyBtn", card, "button_plain", "Privacy", Anchor::kCentre, {0, -60}, {600, 110});
     // The confirmation is built next; the control reaches it through the manager when tapped.
     UIFactory::ButtonAt("returnHomeBtn", card, "button_green", "Home", Anchor::kCentre, {0, -240}, {600, 130})
@@ -54,7 +55,7 @@ void SettingsPanelBuilder::BuildGiveUpPanel(SettingsManager& settings) const {
                      Color::Black());
     UIFactory::ButtonAt("giveUpBtn", card, "button_plain", "Give up", Anchor::kCentre, {0, -20}, {500, 120})
         ->onClick.AddListener(&settings, &SettingsManager::GiveUp);
-    Shows(UIFactory::ButtonAt("keepPlayingBtn", card, "button_green", "Keep playing", Anchor::kCentre, {0, -180},
-                              {500, 120}),
+    Shows(UIFactory::ButtonAt("keepPlayingBtn", card, "button_green", "Keep playing", Anchor::kCentre,
+                              {0, -180}, {500, 120}),
           panel, false);
 }

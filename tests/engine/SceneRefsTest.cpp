@@ -27,7 +27,7 @@ public:
     Text* title = nullptr;
     Button* closeBtn = nullptr;  // two objects are called "closeBtn": declared by path
     Transform* list = nullptr;
-    Image* badge = nullptr;  // optional
+    Image* badge = nullptr;        // optional
     GameObject* banner = nullptr;  // named apart from its field
     std::vector<Text*> rows;
 
@@ -138,13 +138,14 @@ TEST(SceneRefsFaultTest, AFaultyReferenceLogsOneLineAndStaysEmpty) {
          "Panel: Holder.title has no object 'title'", "Panel: Holder.title is empty: no object 'title'"},
         {"ambiguous", [](PanelScene&) { GameObject::Create("list"); },
          "Panel: Holder.list finds 2 objects 'list'", "Panel: Holder.list finds 2 objects 'list'"},
-        {"ambiguous path", [](PanelScene& s) { s.otherClose->transform().SetParent(&s.winPanel->transform()); },
+        {"ambiguous path",
+         [](PanelScene& s) { s.otherClose->transform().SetParent(&s.winPanel->transform()); },
          "Holder.closeBtn finds 2 objects 'winPanel/closeBtn'", "Holder.closeBtn finds 2"},
         {"wrong kind", [](PanelScene& s) { s.rows[1]->name = "spare", GameObject::Create("row1"); },
-         "Panel: Holder.rows[1] needs a component that 'row1' lacks", "Holder.rows[1] is empty though 'row1'"},
-        {"named after the field, not as declared", [](PanelScene&) {
-             GameObject::FindIncludingInactive("topBanner")->name = "banner";
-         },
+         "Panel: Holder.rows[1] needs a component that 'row1' lacks",
+         "Holder.rows[1] is empty though 'row1'"},
+        {"named after the field, not as declared",
+         [](PanelScene&) { GameObject::FindIncludingInactive("topBanner")->name = "banner"; },
          "Holder.banner has no object 'topBanner'", "Holder.banner is empty: no object 'topBanner'"},
     };
     for (const Case& c : cases) {
@@ -186,10 +187,12 @@ TEST_F(SceneRefsTest, TheCheckFindsReferencesLeftEmptyOrPointingElsewhere) {
     const std::string all = Faults(report);
     EXPECT_EQ(report.faults.size(), 4u) << all;
     EXPECT_NE(all.find("Holder.winPanel is empty though 'winPanel' exists"), std::string::npos) << all;
-    EXPECT_NE(all.find("Holder.closeBtn points at 'closeBtn' instead of 'winPanel/closeBtn'"), std::string::npos)
+    EXPECT_NE(all.find("Holder.closeBtn points at 'closeBtn' instead of 'winPanel/closeBtn'"),
+              std::string::npos)
         << all;
     EXPECT_NE(all.find("Holder.rows holds 2 entries and declares 3"), std::string::npos) << all;
-    EXPECT_NE(all.find("Holder.badge points at 'stray', and no object 'badge' exists"), std::string::npos) << all;
+    EXPECT_NE(all.find("Holder.badge points at 'stray', and no object 'badge' exists"), std::string::npos)
+        << all;
 }
 
 TEST_F(SceneRefsTest, WiringGivesAListItsDeclaredLength) {
@@ -224,7 +227,8 @@ TEST_F(SceneRefsTest, ALookupStaysInTheOwnersScene) {
         first.Build(nullptr);
         kept = first.holder;
         EXPECT_EQ(SceneRefs::Wire(*kept), 0);
-        for (GameObject* root : {kept->gameObject(), first.winPanel, first.otherClose}) Engine::DontDestroyOnLoad(root);
+        for (GameObject* root : {kept->gameObject(), first.winPanel, first.otherClose})
+            Engine::DontDestroyOnLoad(root);
         for (const char* name : {"title", "list", "topBanner", "row0", "row1", "row2"})
             Engine::DontDestroyOnLoad(GameObject::FindIncludingInactive(name));
     });

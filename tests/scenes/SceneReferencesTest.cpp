@@ -56,7 +56,8 @@ protected:
 // How many references each part of a scene declares today (more only raise the count): the settings panel,
 // the heart keeper, the map, the level screen, the level's other parts (game, level and move managers,
 // cluster turner, tutorial) and the challenge panel with its 22 buttons.
-constexpr size_t kSettings = 7, kHearts = 6, kMap = 28, kLevelScreen = 79, kLevelParts = 7, kPanel = 5 + 22 * 7;
+constexpr size_t kSettings = 7, kHearts = 6, kMap = 28, kLevelScreen = 79, kLevelParts = 7,
+                 kPanel = 5 + 22 * 7;
 
 TEST_F(SceneReferencesTest, EverySceneTheGameRegistersHasItsDeclaredReferences) {
     ASSERT_GE(levelCount, 100);
@@ -66,7 +67,8 @@ TEST_F(SceneReferencesTest, EverySceneTheGameRegistersHasItsDeclaredReferences) 
     LoadAndCheck(GameScenes::kMapIndex, kSettings + kMap + kHearts);
     ASSERT_TRUE(LevelMap::Instance);
     for (int i = 0; i < levelCount; ++i) {
-        LoadAndCheck(GameScenes::kFirstLevelIndex + i, kSettings + kHearts + kLevelScreen + kLevelParts + kPanel);
+        LoadAndCheck(GameScenes::kFirstLevelIndex + i,
+                     kSettings + kHearts + kLevelScreen + kLevelParts + kPanel);
         ASSERT_TRUE(UIManager::instance && MoveControl::Instance && ChallengeManager::instance);
         ASSERT_FALSE(ChallengeManager::instance->buttons.empty()) << "the challenge panel made its buttons";
     }
@@ -75,8 +77,8 @@ TEST_F(SceneReferencesTest, EverySceneTheGameRegistersHasItsDeclaredReferences) 
     EXPECT_EQ(scenesChecked, 2 + levelCount + ChallengePanelBuilder::kChallenges);
 }
 
-// A level or the map loaded on its own (tests, tools) builds its own settings panel into the scene, beside the
-// level screen's controls of the same names: the declared paths must still tell them apart.
+// A level or the map loaded on its own (tests, tools) builds its own settings panel into the scene, beside
+// the level screen's controls of the same names: the declared paths must still tell them apart.
 TEST_F(SceneReferencesTest, ScenesLoadedWithoutTheBootSceneBuildTheirOwnSettingsPanel) {
     LoadAndCheck(GameScenes::kFirstLevelIndex + 4, kSettings + kHearts + kLevelScreen + kLevelParts + kPanel);
     ASSERT_TRUE(SettingsManager::Instance);

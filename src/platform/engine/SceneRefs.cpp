@@ -84,7 +84,8 @@ std::string Where(const Component& owner, std::string_view field) {
 
 class Wirer : public SceneRefVisitor {
 public:
-    Wirer(Component& owner, std::initializer_list<std::string_view> only) : owner_(owner), scope_(owner), only_(only) {}
+    Wirer(Component& owner, std::initializer_list<std::string_view> only)
+        : owner_(owner), scope_(owner), only_(only) {}
     int faults = 0;
 
 protected:
@@ -137,7 +138,8 @@ protected:
             Fault(declared, fmt::format("finds {} objects '{}'", match.count, declared.path));
         } else if (match.count == 0) {
             if (held)
-                Fault(declared, fmt::format("points at '{}', and no object '{}' exists", holding, declared.path));
+                Fault(declared,
+                      fmt::format("points at '{}', and no object '{}' exists", holding, declared.path));
             else if (!declared.options.optional)
                 Fault(declared, fmt::format("is empty: no object '{}'", declared.path));
         } else if (!held) {

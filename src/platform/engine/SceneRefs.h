@@ -32,18 +32,20 @@
 // How one declared reference is found.
 struct RefOptions {
     std::string_view path = {};  // the object's name or path; empty: the field's name
-    bool optional = false;    // the scene may lack it: a missing object is no fault
-    bool underOwner = false;  // looked up under the component's own object instead of its whole scene
+    bool optional = false;       // the scene may lack it: a missing object is no fault
+    bool underOwner = false;     // looked up under the component's own object instead of its whole scene
 };
 
 class SceneRefVisitor {
 public:
     virtual ~SceneRefVisitor() = default;
 
-    // One reference: `field` is the field's name, also the object's name unless `options.path` says otherwise.
+    // One reference: `field` is the field's name, also the object's name unless `options.path` says
+    // otherwise.
     template <class T>
     void Ref(std::string_view field, T*& target, RefOptions options = {}) {
-        Visit(Declared{std::string(field), options.path.empty() ? field : options.path, options}, SlotOf(target));
+        Visit(Declared{std::string(field), options.path.empty() ? field : options.path, options},
+              SlotOf(target));
     }
     // A list of references, one object per path; wiring gives the list exactly that many entries.
     template <class T>
