@@ -1,7 +1,7 @@
 // SceneRefs.h -- a component's references to objects of its scene, declared once and wired by name.
 // A component lists them in VisitReferences, field by field, the way JSON records list their fields:
 //
-//   void HeartSystem::VisitReferences(SceneRefVisitor& v) {
+//   void SomePanel::VisitReferences(SceneRefVisitor& v) {
 //       v.Ref("heartPanel", heartPanel);                                  // the object "heartPanel"
 //       v.Ref("panelObj", panelObj, {.path = "settingsPanel"});           // an object named otherwise
 //       v.Ref("vibrationBtn", vibrationBtn, {.path = "levelSettings/vibrationBtn"});  // a shared name
