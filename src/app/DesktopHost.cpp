@@ -18,12 +18,13 @@
 #include "app/OverlayHost.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScreenshotWords.h"
+#include "app/SdlLogRouting.h"
 #include "app/SoundPlayer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "render/FrameComposer.h"
-#include "scenes/SpriteCatalogue.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ bool DesktopHost::Start(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // An ES context through EGL, as on phones: on X11 it opens far faster than through GLX.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SdlLogRouting::Install();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("no window can open here ({})", SDL_GetError());
         return false;
@@ -235,7 +237,7 @@ void DesktopHost::RunLoop(int maxFrames) {
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         if (overlays_) overlays_->Update(dt);
-        engine_.Frame(std::clamp(dt, 0.0f, kMaxFrameTime));
+        engine_.Frame(std::clamp(dt, 0.0f, engine_.options().maxFrameTime));
         Draw();
         if (frame == 0) {
             firstPresentMs_ = MillisecondsSinceProcessStart();

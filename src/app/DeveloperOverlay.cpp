@@ -21,7 +21,7 @@ constexpr size_t kTextRoom = 2048;
 // What the window's own show buttons pass: a placement and source no game screen uses, so their records
 // are told apart from the game's.
 constexpr const char* kTryPlacement = "DeveloperWindow";
-constexpr int kTrySource = -1;
+constexpr int kTrySource = ServiceOverlay::kDeveloperSource;
 
 DeveloperOverlay::RemoteEntry Entry(const RemoteBool& s) {
     return {s.name(), DeveloperOverlay::RemoteKind::Bool, Json(s.fallback())};
@@ -158,11 +158,18 @@ void DeveloperOverlay::Draw(ImFont* font) {
     if (!visible_) return;
     if (font) ImGui::PushFont(font);
     const float em = ImGui::GetFontSize();
+    // A margin of one em on every side of the display, however small the window is or is made.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const ImVec2 room(std::max(display.x - 2 * em, em * 10), std::max(display.y - 2 * em, em * 10));
     ImGui::SetNextWindowPos(ImVec2(em, em), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(em * 34, em * 40), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(std::min(em * 34, room.x), std::min(em * 40, room.y)),
+                             ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(em * 10, em * 10), room);
     ImGui::SetNextWindowBgAlpha(0.92f);
     if (ImGui::Begin("Developer (F1)", &visible_)) {
-        ImGui::PushItemWidth(em * 11);
+        // Every text wraps at the window's (or a table column's) right edge instead of running past it.
+        ImGui::PushTextWrapPos(0.0f);
+        ImGui::PushItemWidth(std::min(em * 11, ImGui::GetContentRegionAvail().x * 0.45f));
         DrawFrameTimes();
         DrawAds();
         DrawPurchases();
@@ -170,6 +177,7 @@ void DeveloperOverlay::Draw(ImFont* font) {
         DrawRemoteSettings();
         DrawLog();
         ImGui::PopItemWidth();
+        ImGui::PopTextWrapPos();
     }
     ImGui::End();
     if (font) ImGui::PopFont();

@@ -15,7 +15,7 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Physics.h"
-#include "scenes/PieceLook.h"
+#include "platform/engine/PieceLook.h"
 
 // A screen point whose camera ray meets `piece` before anything else and that no UI element covers, as a
 // finger would need: the centre of one of its cells, in cell order.

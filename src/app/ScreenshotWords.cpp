@@ -14,8 +14,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PieceLook.h"
 #include "render/Screenshot.h"
-#include "scenes/PieceLook.h"
 
 namespace {
 
@@ -90,7 +90,9 @@ bool ExpectPng(const ScenarioRunner::Args& a, std::string& failure) {
 
 // The window's overlays, as a person at the window would bring them up.
 bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& failure) {
-    const char* usage = "usage: overlays on | overlays developer | overlays rewarded PLACEMENT";
+    const char* usage =
+        "usage: overlays on | overlays developer | overlays rewarded PLACEMENT | overlays interstitial "
+        "SOURCE";
     if (a.size() == 1 && a[0] == "on") {
         host.EnableOverlays();
         if (!host.overlays()) return failure = "no platform services: no overlays", false;
@@ -107,6 +109,12 @@ bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& fai
         // The developer window's own show button: a source no game screen uses.
         if (!PlatformServices::current) return failure = "no platform services", false;
         PlatformServices::current->Ads().ShowRewarded(0, -1, a[1]);
+        return true;
+    }
+    int source = 0;
+    if (a.size() == 2 && a[0] == "interstitial" && ScenarioRunner::ParseWhole(a[1], source)) {
+        if (!PlatformServices::current) return failure = "no platform services", false;
+        PlatformServices::current->Ads().ShowInterstitial(source);
         return true;
     }
     return failure = usage, false;

@@ -68,6 +68,21 @@ bool PillButton(const char* label, ImVec2 pos, ImVec2 size, ImVec4 fill, ImVec4 
 
 }  // namespace
 
+std::string ServiceOverlay::InterstitialTitle(int source) {
+    // The game's interstitial sources: the values the ad layer passes for these moments.
+    constexpr int kLevelComplete = 1, kRestart = 3;
+    switch (source) {
+        case kLevelComplete:
+            return "Level complete";
+        case kRestart:
+            return "Level restart";
+        case kDeveloperSource:
+            return "Developer window";
+        default:
+            return "Interstitial";
+    }
+}
+
 ServiceOverlay::ServiceOverlay(AdsService& ads, PurchaseService& purchases)
     : ads_(ads), purchases_(purchases) {}
 
@@ -92,7 +107,7 @@ void ServiceOverlay::SetInstalled(bool installed) {
 void ServiceOverlay::OnShowAd(const AdShowing& showing) {
     const bool rewarded = showing.kind == AdKind::Rewarded;
     panel_ = rewarded ? Panel::Rewarded : Panel::Interstitial;
-    placement_ = rewarded ? showing.placement : fmt::format("source {}", showing.source);
+    placement_ = rewarded ? showing.placement : InterstitialTitle(showing.source);
     duration_ = rewarded ? kRewardedSeconds : kInterstitialSeconds;
     remaining_ = duration_;
 }

@@ -21,6 +21,12 @@ public:
     // Real seconds the store sheet takes to slide up.
     static constexpr float kSheetSlideSeconds = 0.25f;
 
+    // The interstitial source that the developer window's own show button passes, apart from the game's.
+    static constexpr int kDeveloperSource = -1;
+    // The title of an interstitial panel: the moment of the game that asked for it by its source (1 a
+    // completed level, 3 a restart, the developer window's button), else a plain "Interstitial".
+    static std::string InterstitialTitle(int source);
+
     // The services must outlive the overlay.
     ServiceOverlay(AdsService& ads, PurchaseService& purchases);
     // Removes the presenters it installed, which ends an open ad or purchase (see SetPresenter).
@@ -40,6 +46,7 @@ public:
 
     Panel panel() const { return panel_; }
     bool IsOpen() const { return panel_ != Panel::None; }
+    // The open panel's title: a rewarded video's placement name, an interstitial's InterstitialTitle.
     const std::string& placement() const { return placement_; }
     // Seconds left on the open video's countdown.
     float remaining() const { return remaining_; }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "app/SdlLogRouting.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -14,6 +15,8 @@ constexpr Uint16 kBufferFrames = 512;
 }  // namespace
 
 std::unique_ptr<SoundPlayer> SoundPlayer::Open() {
+    // What SDL's audio and the sound libraries under it print goes to the log, not to the player's terminal.
+    SdlLogRouting::Install();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("SoundPlayer: no audio here, playing silent (") + SDL_GetError() + ")");
         return nullptr;

@@ -7,6 +7,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneRefs.h"
+#include "progression/ChallengeManager.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -24,6 +25,13 @@ int GameManager::BaseGain(int levelMode) {
         default:
             return 0;
     }
+}
+
+int GameManager::WinGain() {
+    const UIManager* screen = UIManager::instance;
+    if (screen && screen->challange == 1)
+        return ChallengeManager::RewardOf(SavedKeys::ChallengeButton.Get(), screen->challengeHard);
+    return BaseGain(SavedKeys::LevelMode.Get());
 }
 
 void GameManager::Awake() {
@@ -47,7 +55,7 @@ void GameManager::CheckEndGame() {
     UIManager* screen = UIManager::instance;
     if (screen) screen->isPlay = false;
     // Only shown here: the coins are credited by SetGain when the player leaves the win panel.
-    const int gain = BaseGain(SavedKeys::LevelMode.Get());
+    const int gain = WinGain();
     if (screen) {
         screen->UpdateGainText(static_cast<float>(gain));
         StartCoroutine(screen->TogglePanel(true, 0));
@@ -56,7 +64,7 @@ void GameManager::CheckEndGame() {
 }
 
 void GameManager::SetGain(int multiplier) {
-    money += static_cast<float>(multiplier * BaseGain(SavedKeys::LevelMode.Get()));
+    money += static_cast<float>(multiplier * WinGain());
     SavedKeys::Player_Money.Set(money);
     if (UIManager::instance) UIManager::instance->UpdateMoney(money);
 }

@@ -1,5 +1,6 @@
 // GameManager.h -- the level's coin balance and the end of a won level: it credits the level's coin gain
-// (by level mode) when the player leaves the win panel and starts the win panel when the last piece leaves.
+// (by level mode, or a challenge's reward) when the player leaves the win panel and starts the win panel
+// when the last piece leaves.
 // Developer keys: K wins the level, M adds 100000 coins (developer builds or the developer setting only).
 #pragma once
 
@@ -20,7 +21,10 @@ public:
 
     // Ends the level as won: stops the clock, shows the gain, opens the win panel, reports the winnings.
     void CheckEndGame();
-    // Credits `multiplier` times the level's base gain.
+    // What winning this level earns: the reward its button shows in a challenge, else the base gain of the
+    // saved level mode.
+    static int WinGain();
+    // Credits `multiplier` times WinGain().
     void SetGain(int multiplier);
     // Adds `gain` (negative takes coins; the caller checks the balance), saves and shows it.
     void SetMoney(float gain);

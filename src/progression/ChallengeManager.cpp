@@ -156,6 +156,13 @@ void ChallengeManager::RecordResult(int n, bool hard, int state) {
         SaveState(*c, hard, state);
 }
 
+int ChallengeManager::RewardOf(int n, bool hard) {
+    if (!instance) return 0;
+    const ChallengeData* c = ListEntry(instance->challengeLevels, n - 1, "the challenge list");
+    const int* reward = c ? ListEntry(c->reward, hard ? kHard : kNormal, "a challenge's reward") : nullptr;
+    return reward ? *reward : 0;
+}
+
 void ChallengeManager::CopySettings(const ChallengeLevelData& settings,
                                     std::vector<ChallengeData>& challenges, bool withMoveCounts) {
     const auto& entries = settings.challengeDatas;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Published.h"
 #include "progression/ChallengeData.h"
 #include "progression/ChallengeLevelData.h"
-#include "platform/engine/Published.h"
 
 class ChallengeButton;
 class GameObject;
@@ -43,6 +43,9 @@ public:
     // Saves `state` for 1-based challenge `n` of the published manager; an `n` outside the list logs one line
     // and saves nothing. Without a manager nothing happens.
     static void RecordResult(int n, bool hard, int state);
+    // The reward the button of 1-based challenge `n` shows in difficulty `hard`: what completing it earns.
+    // An `n` or a reward list the published manager lacks logs one line and earns 0; no manager, 0.
+    static int RewardOf(int n, bool hard);
     // Copies rewards, the hard countdown and (when `withMoveCounts`) move counts from `settings` into
     // `challenges`: challenge i reads entries i and i + 11. A challenge whose entries or lists are missing
     // logs one line and keeps its values.

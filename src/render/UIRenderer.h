@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "render/UIDrawBackend.h"
-#include "scenes/SpriteCatalogue.h"
 
 struct ImDrawList;
 struct ImFont;

@@ -158,7 +158,8 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui) const {
     // Hard-challenge clock and progress, and the way out of a challenge.
     Hidden(UIFactory::Label("challengeTimerText", bar, "00:00", 48, Anchor::kCentre, {0, -110}, {240, 60})
                ->gameObject());
-    UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {80, -300}, {100, 100});
+    UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {80, -300}, {100, 100})
+        ->onClick.AddListener(&ui, &UIManager::ExitChallenge);
     GameObject* hardSliderPanel =
         UIFactory::Rect("hardSliderPanel", root, Anchor::kTop, {0, -330}, {600, 60})->gameObject();
     hardSliderPanel->AddComponent<Slider>();

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "economy/OrvelEvent.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EventSystem.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Text.h"
 #include "progression/LevelMap.h"
 #include "scenes/HeartPanelBuilder.h"
+#include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
 #include "scenes/UIFactory.h"
 #include "screens/SettingsManager.h"
@@ -63,6 +65,8 @@ void MapSceneBuilder::Build() const {
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<Camera>()->backgroundColor = {0.56f, 0.80f, 0.95f, 1.0f};
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    // The analytics funnel, as in every scene: the map's heart panel and buttons report through it.
+    GameObject::Create("OrvelEvent")->AddComponent<OrvelEvent>()->androidRate = RatePromptBuilder::Build;
 
     RectTransform* back = UIFactory::RootCanvas("background", -100);
     UIFactory::Fill("mapBackground", back->transform())

@@ -14,6 +14,7 @@
 #include "platform/engine/SceneRefs.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Tweens.h"
+#include "progression/HeartSystem.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ void SettingsManager::Settings() {
 }
 
 void SettingsManager::GiveUp() {
-    // hearts: spend one heart (HeartSystem::SetHeartCount) here once the heart keeper exists.
+    // Giving up costs a heart here as it does on the fail panel.
+    if (HeartSystem::instance) HeartSystem::instance->SetHeartCount();
     Show(panelObj, false);
     Show(giveUpPanel, false);
     SceneManager::LoadScene(kMapScene);

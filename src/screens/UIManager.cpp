@@ -199,7 +199,7 @@ void UIManager::ResetUI() {
     Show(winPanel, false);
     currentLevel = SavedKeys::LEVEL.Get();
     currentLevelID = SavedKeys::LevelIndex.Get();
-    Write(levelCountText, fmt::format("Level {}", currentLevel));
+    Write(levelCountText, HeaderText());
     if (GameManager::instance) GameManager::instance->SetState(GameManager::State::play);
     if (TimeController* times = TimeController::instance) {
         times->TimeSet();
@@ -209,6 +209,16 @@ void UIManager::ResetUI() {
             timer = tempTimer = *seconds;
     }
     Write(timerText, ClockTextRounded(timer));
+}
+
+std::string UIManager::HeaderText() const {
+    if (challange != 1) return fmt::format("Level {}", currentLevel);
+    const int n = SavedKeys::ChallengeButton.Get();
+    const ChallengeData* c =
+        ChallengeManager::instance
+            ? ListEntry(ChallengeManager::instance->challengeLevels, n - 1, "the challenge list")
+            : nullptr;
+    return fmt::format("Challenge {}", c ? c->levelID : n);
 }
 
 void UIManager::SetUI() {
@@ -305,9 +315,7 @@ void UIManager::StartRedAlert() {
 void UIManager::FlashRedAlert() {
     if (!redAlert) return;
     Image* alert = redAlert;
-    Tweens::Fade(*alert, 1.0f, 0.5f).OnComplete(BindWeak(alert, [alert] {
-        Tweens::Fade(*alert, 0.0f, 0.5f);
-    }));
+    Tweens::Fade(*alert, 1.0f, 0.5f).OnComplete(alert, [alert] { Tweens::Fade(*alert, 0.0f, 0.5f); });
 }
 
 void UIManager::TimeOut() {
@@ -460,6 +468,8 @@ void UIManager::NextLevel() {
         const int n = SavedKeys::ChallengeButton.Get();
         ChallengeManager::RecordResult(n, challengeHard, ChallengeManager::kCompleted);
         PublisherEvent(ChallengeEvent(challengeHard, n, "completed"), n);
+        // The reward the win panel showed, as a regular level's gain is credited on leaving its panel.
+        if (GameManager::instance) GameManager::instance->SetGain(1);
         SceneManager::LoadScene(SavedKeys::LevelIndex.Get());
         // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.
         return;
@@ -522,7 +532,7 @@ void UIManager::TryAgainHeart() {
         return;
     }
     hearts->SetHeartCount();
-    SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
+    ReloadActiveScene();
 }
 
 void UIManager::GiveUp() {
@@ -534,7 +544,26 @@ void UIManager::ResetLevel() {
     if (LevelManager::Instance) LevelManager::Instance->DeletePref();
     SavedKeys::MoveCount(SavedKeys::LevelIndex.Get(2)).Set(0);
     // ads: AdManager::CallInterstital(InterstitialSource::Restart) once the ad manager exists.
-    SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
+    ReloadActiveScene();
+}
+
+void UIManager::ReloadActiveScene() {
+    if (challange == 1) {
+        SavedKeys::Challenge.Set(1);
+        SavedKeys::ChallengeHard.Set(challengeHard ? 1 : 0);
+    }
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void UIManager::ExitChallenge() {
+    // The control is hidden outside challenges; a call there must not mark the last challenge failed.
+    if (challange != 1) return;
+    const int n = SavedKeys::ChallengeButton.Get();
+    ChallengeManager::RecordResult(n, challengeHard, ChallengeManager::kFailed);
+    PublisherEvent(ChallengeEvent(challengeHard, n, "skip"), n);
+    SavedKeys::ChallengeHard.Set(0);
+    SavedKeys::Challenge.Set(0);
+    SceneManager::LoadScene(SavedKeys::LevelIndex.Get());
 }
 
 void UIManager::LevelFailedReport(const char* levelId) {

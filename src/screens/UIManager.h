@@ -50,6 +50,9 @@ public:
     void ResetLevel();
     void ShowFailPanel();
     void ShowFailMovePanel();
+    // Leaves a challenge early (its exit control): the challenge counts as failed, its flags are cleared and
+    // the regular level it was opened from loads again.
+    void ExitChallenge();
     void LevelUps();
     void _CallCompleteEvent();
     void Settings();
@@ -204,6 +207,11 @@ private:
     void TimeOut();
     void RecolourClock(int levelMode);
     void LevelFailedReport(const char* levelId);
+    // Reloads the scene being played by its name (challenge scenes have no build index). A challenge gets
+    // its one-shot flags again, so that the rebuilt scene plays as the same challenge.
+    void ReloadActiveScene();
+    // The top bar's label: "Level N", or "Challenge N" (the number its button shows) in a challenge.
+    std::string HeaderText() const;
     Routine SpecialPackCountdown(Image* bar, GameObject* offer);
 
     // Start-up in groups of its steps, in their order.

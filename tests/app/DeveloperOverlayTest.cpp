@@ -1,11 +1,14 @@
 // DeveloperOverlayTest.cpp -- the F1 window's model: the remote settings register as the editor lists it and
-// values that reach the game's reads, the frame-time readout, the call log tail and the developer-only key.
+// values that reach the game's reads, the frame-time readout, the call log tail and the developer-only key;
+// and its drawing, which fits the display and whose lines are never cut at its right edge.
 #include "app/DeveloperOverlay.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "data/RemoteSettings.h"
 #include "platform/engine/Application.h"
@@ -105,6 +108,55 @@ TEST(DeveloperOverlay, F1OpensTheWindowOnlyInDeveloperMode) {
         EXPECT_EQ(f.overlay.visible(), allowed);
         f.overlay.Toggle();
         EXPECT_FALSE(f.overlay.visible());
+    }
+    Application::SetDeveloperSetting(false);
+}
+
+namespace {
+// An ImGui context with the default font and a display of `size`, without a renderer: the frames build
+// their draw lists and layout only.
+struct ImGuiFrames {
+    explicit ImGuiFrames(ImVec2 size) {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = size;
+        io.IniFilename = nullptr;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    ~ImGuiFrames() { ImGui::DestroyContext(); }
+    template <class F>
+    void Frame(F&& draw) {
+        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+        ImGui::NewFrame();
+        draw();
+        ImGui::Render();
+    }
+};
+}  // namespace
+
+TEST(DeveloperOverlay, TheWindowFitsTheDisplayAndItsLinesWrapInsideIt) {
+    Application::SetDeveloperSetting(true);
+    for (const ImVec2 display : {ImVec2(360, 640), ImVec2(540, 960), ImVec2(1280, 800)}) {
+        SCOPED_TRACE(testing::Message() << display.x << " x " << display.y);
+        DeveloperHarness f;
+        // Long service lines, as a run of the game writes them.
+        for (int i = 0; i < 25; ++i)
+            f.services.Recorder().Record(
+                "analytics", "get_string",
+                Json{{"key", "CloseNoAdsShopItems"}, {"value", i}, {"source", "default"}});
+        ASSERT_TRUE(f.overlay.Toggle());
+        ImGuiFrames frames(display);
+        // The content width is measured at the start of the frame after the one that laid it out.
+        for (int i = 0; i < 3; ++i) frames.Frame([&] { f.overlay.Draw(nullptr); });
+        const ImGuiWindow* window = ImGui::FindWindowByName("Developer (F1)");
+        ASSERT_NE(window, nullptr);
+        EXPECT_GE(window->Pos.x, 0.0f);
+        EXPECT_LE(window->Pos.x + window->Size.x, display.x) << "the window runs off the display";
+        EXPECT_LE(window->Pos.y + window->Size.y, display.y);
+        const float inner = window->Size.x - 2.0f * window->WindowPadding.x - window->ScrollbarSizes.x;
+        EXPECT_LE(window->ContentSize.x, inner + 0.5f) << "a line is wider than the window and is cut";
     }
     Application::SetDeveloperSetting(false);
 }

@@ -18,11 +18,12 @@ struct OverlayHarness {
     std::vector<RewardedResult> rewarded;
     int interstitials = 0;
     std::vector<std::string> heard;
+    Object listener;  // the object the harness's notice handlers are kept for
 
     OverlayHarness() {
         overlay.SetInstalled(true);
-        ads.RewardedResultHandlers().Add([this](RewardedResult r) { rewarded.push_back(r); });
-        ads.InterstitialShown().Add([this] { ++interstitials; });
+        ads.RewardedResultHandlers().Add(&listener, [this](RewardedResult r) { rewarded.push_back(r); });
+        ads.InterstitialShown().Add(&listener, [this] { ++interstitials; });
     }
 
     void OpenStore() {
@@ -86,6 +87,7 @@ TEST(ServiceOverlay, InterstitialClosesOnlyAfterItsCountdown) {
     OverlayHarness f;
     f.ads.ShowInterstitial(3);
     ASSERT_EQ(f.overlay.panel(), ServiceOverlay::Panel::Interstitial);
+    EXPECT_EQ(f.overlay.placement(), "Level restart");
     f.overlay.Update(ServiceOverlay::kInterstitialSeconds - 0.1f);
     EXPECT_FALSE(f.overlay.CanClose());
     f.overlay.Close();  // refused: the button is not enabled yet
@@ -102,6 +104,21 @@ TEST(ServiceOverlay, InterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_FALSE(f.overlay.IsOpen());
     f.queue.Drain();
     EXPECT_EQ(f.interstitials, 1);
+}
+
+TEST(ServiceOverlay, AnInterstitialIsTitledByTheMomentThatAskedForIt) {
+    const std::pair<int, const char*> cases[] = {{1, "Level complete"},
+                                                 {3, "Level restart"},
+                                                 {-1, "Developer window"},
+                                                 {0, "Interstitial"},
+                                                 {7, "Interstitial"}};
+    for (const auto& [source, title] : cases) {
+        SCOPED_TRACE(source);
+        OverlayHarness f;
+        f.ads.ShowInterstitial(source);
+        EXPECT_EQ(f.overlay.placement(), title);
+        EXPECT_EQ(f.overlay.placement().find("source"), std::string::npos);
+    }
 }
 
 TEST(ServiceOverlay, StoreSheetShowsTheLocalPriceAndAnswersWithTheChosenButton) {

@@ -266,6 +266,18 @@ TEST_F(ChallengePanelTest, ResultsGoUnderTheDifficultysKeyAndABadNumberSavesNoth
     EXPECT_EQ(Saved("Challenge_2_Normal"), -1);
 }
 
+TEST_F(ChallengePanelTest, ARewardIsTheButtonsFigureAndABadNumberEarnsNothing) {
+    Load();
+    EXPECT_EQ(ChallengeManager::RewardOf(1, false), 100);
+    EXPECT_EQ(ChallengeManager::RewardOf(2, true), 250);
+    LogCapture log;
+    for (int bad : {0, 3, -1}) EXPECT_EQ(ChallengeManager::RewardOf(bad, true), 0);
+    EXPECT_EQ(log.Count("the challenge list has no entry"), 3u);
+    ChallengeManager::instance->challengeLevels[0].reward = {7};
+    EXPECT_EQ(ChallengeManager::RewardOf(1, true), 0);
+    EXPECT_EQ(log.Count("a challenge's reward has no entry 1"), 1u);
+}
+
 ChallengeLevelData Settings(size_t entries) {
     ChallengeLevelData s;
     for (size_t k = 0; k < entries; ++k)

@@ -1,6 +1,8 @@
 #include "platform/engine/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -12,8 +14,17 @@ bool& Echo() {
     static bool echo = true;
     return echo;
 }
+bool& DebugEcho() {
+    static bool echo = [] {
+        const char* value = std::getenv("HOOKLE_DEBUG_LOG");
+        return value && *value && std::strcmp(value, "0") != 0;
+    }();
+    return echo;
+}
 const char* Prefix(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug: ";
         case LogLevel::Info:
             return "";
         case LogLevel::Warning:
@@ -25,6 +36,9 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
+void Log::Debug(std::string_view line) {
+    Write(LogLevel::Debug, line);
+}
 void Log::Info(std::string_view line) {
     Write(LogLevel::Info, line);
 }
@@ -36,7 +50,8 @@ void Log::Error(std::string_view line) {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
-    if (Echo()) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+    if (Echo() && (level != LogLevel::Debug || DebugEcho()))
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
     // Copy: a sink may install or remove captures while it runs.
     auto sinks = Sinks();
     for (auto& sink : sinks) sink(level, line);
@@ -49,6 +64,10 @@ void Log::SetSink(Sink sink) {
 
 void Log::SetEcho(bool echo) {
     Echo() = echo;
+}
+
+void Log::SetDebugEcho(bool echo) {
+    DebugEcho() = echo;
 }
 
 LogCapture::LogCapture() {
