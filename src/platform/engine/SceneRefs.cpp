@@ -46,6 +46,14 @@ public:
             MatchUnder(self->transform(), path, match);
             return match;
         }
+        // A component with one or two references scans the scene; one with more indexes it once.
+        if (!indexed_ && ++scans_ <= kScansBeforeIndex) {
+            for (const auto& object : Engine::current->objects())
+                if (object && object->IsAlive() && object->sceneId() == self->sceneId() &&
+                    object->HasPath(path))
+                    match.Add(object.get());
+            return match;
+        }
         if (!indexed_) Index(*self);
         const size_t slash = path.rfind('/');
         const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -63,7 +71,9 @@ private:
                 byName_.emplace(object->name, object.get());
     }
 
+    static constexpr int kScansBeforeIndex = 2;
     const Component& owner_;
+    int scans_ = 0;
     bool indexed_ = false;
     // Keyed by the objects' own names, which outlive the scope (nothing is renamed while it is in use).
     std::unordered_multimap<std::string_view, GameObject*> byName_;
