@@ -30,6 +30,7 @@ private:
     void BuildFailPanel(UIManager& ui) const;
     void BuildRetryChoices(Transform& card) const;
     void BuildNotices(UIManager& ui) const;
+    void BuildNoAdsOffer(UIManager& ui) const;
     void BuildBoosterRow(UIManager& ui) const;
     void BuildHints(LevelScreen& screen) const;
 

@@ -9,6 +9,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneRefs.h"
 
 float BannerUI::StripRatio(const std::string& deviceModel) {
     const bool iPad = deviceModel.starts_with("iPad") && !deviceModel.starts_with("iPhone");
@@ -25,8 +26,11 @@ void BannerUI::Awake() {
     witdh = Screen::width();
     bannerBackGround = GetComponent<Image>();
     if (RectTransform* strip = GetComponent<RectTransform>()) {
-        const float stripHeight = static_cast<float>(height) / BannerOran;
-        strip->SetSizeDelta({static_cast<float>(witdh), stripHeight});
+        // The screen's pixels in the canvas's reference units (the canvas keeps the reference width), so
+        // that the strip spans the screen on a window of any size.
+        const float unitsPerPixel = witdh > 0 ? static_cast<float>(Screen::kReferenceWidth) / witdh : 1.0f;
+        const float stripHeight = static_cast<float>(height) / BannerOran * unitsPerPixel;
+        strip->SetSizeDelta({static_cast<float>(witdh) * unitsPerPixel, stripHeight});
         strip->SetAnchoredPosition({0.0f, stripHeight / 2.0f});
     }
 }
@@ -37,4 +41,11 @@ void BannerUI::CloseBannerUI() {
 
 void BannerUI::BannerCloseClick() {
     // side panels: opens the level screen's banner offer (ShowBannerOffer) once the side panels exist.
+}
+
+// The strip's two offer buttons, under the strip; the banner frame has none until the banner offer is built.
+// The strip's background is its own image, taken at Awake.
+void BannerUI::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("bannerBtn", bannerBtn, {.optional = true, .underOwner = true});
+    v.Ref("bannerBtn2", bannerBtn2, {.optional = true, .underOwner = true});
 }

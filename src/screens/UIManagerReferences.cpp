@@ -79,7 +79,7 @@ void UIManager::VisitReferences(SceneRefVisitor& v) {
     // No-ads.
     v.Ref("noAdsPanel", noAdsPanel);
     v.Ref("noAdsBtn", noAdsBtn);
-    v.Ref("noAdsSpritesButton", noAdsSpritesButton, {.path = "noAdsBtn"});  // the no-ads button's own image
+    v.Ref("noAdsSpritesButton", noAdsSpritesButton);
     v.Ref("content", content);
     v.Ref("bannerOfferPanel", bannerOfferPanel);
     v.Ref("adsNotReady", adsNotReady);

@@ -31,7 +31,9 @@ protected:
         engine.Frame(1.0f / 60.0f);
         return *LevelMap::Instance;
     }
-    bool Shown(const std::string& name) { return GameObject::FindIncludingInactive(name)->activeInHierarchy(); }
+    bool Shown(const std::string& name) {
+        return GameObject::FindIncludingInactive(name)->activeInHierarchy();
+    }
     std::string Label(int slot) { return LevelMap::Instance->levelMapLevelNumber.at(slot)->text(); }
 
     LevelData modes;
@@ -43,7 +45,8 @@ TEST_F(LevelMapTest, SlotsBelowLevelOneAreHidden) {
     const struct {
         int level;
         bool slot0, slot1, slot2;
-    } cases[] = {{1, false, false, false}, {2, false, false, true}, {3, false, true, true}, {4, true, true, true}};
+    } cases[] = {
+        {1, false, false, false}, {2, false, false, true}, {3, false, true, true}, {4, true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         Open(c.level);
@@ -89,12 +92,12 @@ TEST_F(LevelMapTest, UnlimitedHeartsReplaceTheCountAndTheButton) {
     EXPECT_TRUE(map.heartTimeTxt->gameObject()->activeSelf());
 }
 
-TEST_F(LevelMapTest, TheNoAdsOfferFlagIsSetOnceAfterTheFirstInterstitial) {
-    Open(4);
-    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer")) << "no interstitial yet";
+// The once-per-install offer the flag stands for has no panel to open yet: the flag must stay unsaved, or the
+// player would lose the offer without having seen it.
+TEST_F(LevelMapTest, TheNoAdsOfferFlagIsNotConsumedWhileNoOfferOpens) {
     engine.store().SetInt("InterCount", 1);
     Open(4);
-    EXPECT_EQ(engine.store().GetInt("ShowNoAdsOffer"), 1);
+    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer"));
 }
 
 TEST_F(LevelMapTest, CoinsShowTheSavedBalanceAndSetCoinTextAddsToIt) {

@@ -14,9 +14,11 @@
 #include "progression/ChallengeManager.h"
 #include "progression/HeartSystem.h"
 #include "progression/LevelMap.h"
+#include "scenes/BannerCanvasBuilder.h"
 #include "scenes/ChallengePanelBuilder.h"
 #include "scenes/GameScenes.h"
 #include "scenes/RatePromptBuilder.h"
+#include "screens/BannerUI.h"
 #include "screens/SettingsManager.h"
 #include "screens/UIManager.h"
 
@@ -85,11 +87,17 @@ TEST_F(SceneReferencesTest, ScenesLoadedWithoutTheBootSceneBuildTheirOwnSettings
     EXPECT_NE(SettingsManager::Instance->gameObject()->sceneId(), GameObject::kPersistentScene);
 }
 
-TEST_F(SceneReferencesTest, TheRatingPromptBuiltDuringPlayHasItsStars) {
+// The parts built during play, from their templates: the rating prompt and the banner frame.
+TEST_F(SceneReferencesTest, PartsBuiltDuringPlayHaveTheirReferences) {
     engine.LoadSceneNow(GameScenes::kFirstLevelIndex);
     RatePromptBuilder::Build();
+    BannerCanvasBuilder::Build();
+    EXPECT_TRUE(BannerUI::instance) << "the banner frame wakes once it is wired and shown";
     const SceneRefs::Report report = SceneRefs::CheckAll();
-    EXPECT_TRUE(report.faults.empty()) << report.faults.front();
+    std::string faults;
+    for (const std::string& f : report.faults) faults += "\n  " + f;
+    EXPECT_TRUE(report.faults.empty()) << faults;
+    EXPECT_GE(report.checked, kSettings + kHearts + kLevelScreen + kLevelParts + kPanel + 5 + 2);
     EXPECT_EQ(log.Count("Scene reference"), 0u);
 }
 
