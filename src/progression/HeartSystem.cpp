@@ -177,16 +177,15 @@ void HeartSystem::CalculateTimeDiff() {
 void HeartSystem::HealthUpdate() {
     WriteHealth(fmt::format("{}", healthCount));
     if (unlimitedIcon) unlimitedIcon->SetActive(unlimitedHeart);
-    if (healthCount != liveSettings.maxLive) {
+    const bool full = healthCount == liveSettings.maxLive;
+    if (fullText) fullText->SetActive(full && !unlimitedHeart);
+    if (!full) {
         SetButtons(true);
         return;
     }
     SetButtons(false);
-    if (!unlimitedHeart) {
-        if (LevelMap::Instance && LevelMap::Instance->heartPanelBtn)
-            LevelMap::Instance->heartPanelBtn->SetInteractable(false);
-        WriteTimer("MAX");
-    }
+    // The map's heart button stays live when full: the panel it opens says the hearts are full.
+    if (!unlimitedHeart) WriteTimer("MAX");
     timer = liveSettings.timer;
 }
 
@@ -292,4 +291,5 @@ void HeartSystem::VisitReferences(SceneRefVisitor& v) {
     v.Ref("rwAddLive", rwAddLive);
     v.Ref("coinAddLive", coinAddLive);
     v.Ref("unlimitedIcon", unlimitedIcon);
+    v.Ref("fullText", fullText);
 }

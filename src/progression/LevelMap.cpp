@@ -1,6 +1,9 @@
 // LevelMap.cpp -- the map's start-up, its slots and the play button.
 #include "progression/LevelMap.h"
 
+#include <cmath>
+#include <utility>
+
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "platform/engine/Button.h"
@@ -11,6 +14,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Tweens.h"
 #include "progression/HeartSystem.h"
 #include "screens/ListEntry.h"
 #include "screens/SettingsManager.h"
@@ -49,7 +53,7 @@ void LevelMap::Start() {
         levelNumber[i] = static_cast<int>(i) + currentLevel - kCurrentSlot;
     ShowBadges();
     Initialize();
-    if (coinText) coinText->SetText(UIManager::MoneyText(money));
+    ShowCoins();
     if (HeartSystem* hearts = HeartSystem::instance) {
         hearts->timerTxt2 = heartTimeTxt;
         hearts->healthText2 = heartCountTxt;
@@ -149,7 +153,27 @@ void LevelMap::OpenVip() {
 void LevelMap::SetCoinText(float amount) {
     money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney) + amount;
     SavedKeys::Player_Money.Set(money);
-    if (coinText) coinText->SetText(UIManager::MoneyText(money));
+    TweenEngine::Current().Kill(this);
+    WriteCoins(money);
+}
+
+void LevelMap::ShowCoins() {
+    const std::optional<float> from = std::exchange(countCoinsFrom, std::nullopt);
+    if (!from || !(*from < money)) {
+        WriteCoins(money);
+        return;
+    }
+    WriteCoins(*from);
+    Tweens::To<float>(
+        this, [this] { return shownCoins_; }, [this](const float& v) { WriteCoins(v); }, money,
+        kCoinCountSeconds)
+        .SetEase(Ease::OutQuad);
+}
+
+void LevelMap::WriteCoins(float shown) {
+    shownCoins_ = shown;
+    // Whole coins while counting; the balance itself, as saved, once there.
+    if (coinText) coinText->SetText(UIManager::MoneyText(shown >= money ? money : std::round(shown)));
 }
 
 void LevelMap::ActivateInfiniteHeart() {

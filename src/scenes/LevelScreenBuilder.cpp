@@ -17,15 +17,71 @@
 namespace {
 
 constexpr int kRotationLevel = 4;  // the first level whose cluster turns
+// The side of a control a finger can hit: 44 points of a 375-point-wide phone on the 1080-wide canvas.
+constexpr float kControlSide = 130.0f;
+// Dark ink for text on the white cards.
+const Color kInk(0.17f, 0.18f, 0.27f);
 
 GameObject* Hidden(GameObject* object) {
     object->SetActive(false);
     return object;
 }
 
-// One continue offer of the fail panel: buy the gain for coins (its price below), or watch a video for it,
-// or close it; the move offer can also be declined. Below, the special-pack offer with its countdown bar.
-// The time and the move offers are twins that differ in their names and operations only.
+// The layout both continue offers share, in the offer's rect (900 x 560, its bottom 50 above the card's):
+// the two offers side by side, the special pack and its countdown under them, the decline at the bottom,
+// and the close control in the card's top right corner.
+constexpr glm::vec2 kOfferArea{900, 560};
+constexpr float kOfferAreaBottom = 330;  // the offer rect's centre above the card's bottom
+constexpr float kCardHeight = 1200;
+constexpr glm::vec2 kOfferButton{400, 140};
+constexpr float kOfferRow = 185, kOfferColumn = 205;
+constexpr int kOfferFont = 44;
+
+GameObject* OfferArea(const char* name, GameObject& variant) {
+    return UIFactory::Rect(name, variant.transform(), Anchor::kBottom, {0, kOfferAreaBottom}, kOfferArea)
+        ->gameObject();
+}
+
+// The offer for coins: its caption over its price, right of the coin.
+Button* CoinOffer(const char* name, Transform& offer, const char* caption, const char* priceName,
+                  const char* price) {
+    Button* buy = UIFactory::ButtonAt(name, offer, "button_coins", "", Anchor::kCentre,
+                                      {-kOfferColumn, kOfferRow}, kOfferButton);
+    UIFactory::IconLabel("text", buy->transform(), kOfferButton, caption, kOfferFont, 24, 64);
+    UIFactory::IconLabel(priceName, buy->transform(), kOfferButton, price, 40, -32, 50);
+    return buy;
+}
+
+Button* VideoOffer(const char* name, Transform& offer, const char* caption) {
+    return UIFactory::IconButtonAt(name, offer, "button_video", caption, Anchor::kCentre,
+                                   {kOfferColumn, kOfferRow}, kOfferButton, kOfferFont);
+}
+
+// The special pack over its countdown bar, which empties from the right.
+void SpecialPack(const char* name, const char* barName, const char* buyName, Transform& offer) {
+    Transform& pack = UIFactory::Rect(name, offer, Anchor::kCentre, {0, -10}, {800, 200})->transform();
+    Image* bar = UIFactory::ImageAt(barName, pack, "special_bar", Anchor::kBottom, {0, 20}, {760, 30});
+    bar->SetType(ImageType::Filled);
+    bar->SetFillMethod(FillMethod::Horizontal);
+    UIFactory::ButtonAt(buyName, pack, "button_special", "Special pack", Anchor::kCentre, {0, 30},
+                        {600, kControlSide});
+}
+
+Button* Decline(const char* name, Transform& offer) {
+    return UIFactory::ButtonAt(name, offer, "button_plain", "No thanks", Anchor::kBottom, {0, 80},
+                               {400, kControlSide});
+}
+
+// In the card's top right corner, though it belongs to the offer (it leaves with it).
+Button* CloseOffer(Transform& offer) {
+    const float aboveOffer = kCardHeight - kOfferAreaBottom - 0.5f * kOfferArea.y;
+    return UIFactory::ButtonAt("closeBtn", offer, "button_close", "", Anchor::kTopRight,
+                               {-60, aboveOffer - 60}, {kControlSide, kControlSide});
+}
+
+// One continue offer of the fail panel: buy the gain for coins (its price below it), or watch a video for it,
+// or decline or close it; under them the special-pack offer with its countdown bar. The time and the move
+// offers are twins that differ in their names and operations only.
 struct ContinueOffer {
     const char* name;
     const char* gain;  // the caption of both ways to get more
@@ -35,14 +91,15 @@ struct ContinueOffer {
     const char* price;  // the first price, before the screen writes its own
     const char* adButton;
     void (UIManager::*watchAd)();
-    const char* declineButton;  // null: the offer cannot be declined
-    void (UIManager::*decline)();
-    void (UIManager::*close)();
     const char* special;
     const char* specialBar;
     const char* specialBuy;
+    const char* declineButton;
+    void (UIManager::*decline)();
+    void (UIManager::*close)();
 };
 
+// Declining the time offer leads to the retry choice, as its close control does.
 constexpr ContinueOffer kTimeOffer{.name = "failTime",
                                    .gain = "+20 s",
                                    .buyButton = "continueBtn",
@@ -51,12 +108,12 @@ constexpr ContinueOffer kTimeOffer{.name = "failTime",
                                    .price = "900",
                                    .adButton = "timeAdBtn",
                                    .watchAd = &UIManager::TimeButton,
-                                   .declineButton = nullptr,
-                                   .decline = nullptr,
-                                   .close = &UIManager::ShowFailPanel,
                                    .special = "special",
                                    .specialBar = "sliderSpecial",
-                                   .specialBuy = "specialGoldBtn"};
+                                   .specialBuy = "specialGoldBtn",
+                                   .declineButton = "noThanksTimeBtn",
+                                   .decline = &UIManager::ShowFailPanel,
+                                   .close = &UIManager::ShowFailPanel};
 constexpr ContinueOffer kMoveOffer{.name = "failMove",
                                    .gain = "+20 moves",
                                    .buyButton = "keepPlayingMoveBtn",
@@ -65,36 +122,21 @@ constexpr ContinueOffer kMoveOffer{.name = "failMove",
                                    .price = "500",
                                    .adButton = "moveAdBtn",
                                    .watchAd = &UIManager::MoveCountButton,
-                                   .declineButton = "noThanksBtn",
-                                   .decline = &UIManager::NoThanksMoveCount,
-                                   .close = &UIManager::ShowFailMovePanel,
                                    .special = "special2",
                                    .specialBar = "sliderSpecial2",
-                                   .specialBuy = "specialGoldBtn2"};
+                                   .specialBuy = "specialGoldBtn2",
+                                   .declineButton = "noThanksBtn",
+                                   .decline = &UIManager::NoThanksMoveCount,
+                                   .close = &UIManager::ShowFailMovePanel};
 
 void BuildContinueOffer(UIManager& ui, GameObject& variant, const ContinueOffer& o) {
-    Transform& offer =
-        UIFactory::Rect(o.name, variant.transform(), Anchor::kBottom, {0, 330}, {900, 560})->transform();
-    Button* buy = UIFactory::ButtonAt(o.buyButton, offer, "button_coins", o.gain, Anchor::kCentre,
-                                      {-180, 120}, {380, 140});
+    Transform& offer = OfferArea(o.name, variant)->transform();
+    Button* buy = CoinOffer(o.buyButton, offer, o.gain, o.priceLabel, o.price);
     if (o.buy) buy->onClick.AddListener(&ui, o.buy);
-    UIFactory::Label(o.priceLabel, buy->transform(), o.price, 44, Anchor::kBottom, {0, 30}, {300, 50});
-    UIFactory::ButtonAt(o.adButton, offer, "button_video", o.gain, Anchor::kCentre, {180, 120}, {380, 140})
-        ->onClick.AddListener(&ui, o.watchAd);
-    if (o.declineButton)
-        UIFactory::ButtonAt(o.declineButton, offer, "button_plain", "No thanks", Anchor::kBottom, {0, 40},
-                            {400, 90})
-            ->onClick.AddListener(&ui, o.decline);
-    UIFactory::ButtonAt("closeBtn", offer, "button_close", "", Anchor::kTopRight, {-60, -40}, {90, 90})
-        ->onClick.AddListener(&ui, o.close);
-    Transform& special =
-        UIFactory::Rect(o.special, offer, Anchor::kCentre, {0, -130}, {800, 200})->transform();
-    Image* bar =
-        UIFactory::ImageAt(o.specialBar, special, "special_bar", Anchor::kBottom, {0, 20}, {760, 30});
-    bar->SetType(ImageType::Filled);
-    bar->SetFillMethod(FillMethod::Horizontal);
-    UIFactory::ButtonAt(o.specialBuy, special, "button_special", "Special pack", Anchor::kCentre, {0, 30},
-                        {600, 110});
+    VideoOffer(o.adButton, offer, o.gain)->onClick.AddListener(&ui, o.watchAd);
+    SpecialPack(o.special, o.specialBar, o.specialBuy, offer);
+    Decline(o.declineButton, offer)->onClick.AddListener(&ui, o.decline);
+    CloseOffer(offer)->onClick.AddListener(&ui, o.close);
 }
 
 }  // namespace
@@ -108,7 +150,7 @@ LevelScreen LevelScreenBuilder::Build() const {
     BuildTopBar(*ui);
     BuildBoosterRow(*ui);
     BuildEffects(*ui);
-    // The hints point at the cluster: under every panel, which covers the cluster while it is up.
+    // The hints point at the cluster: drawn over it, under every panel that stops play.
     BuildHints(screen);
     BuildWinPanel(*ui);
     BuildFailPanel(*ui);
@@ -145,21 +187,24 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui) const {
     Button* coins = UIFactory::ButtonAt("coinPanelButton", bar, "coin_panel", "", Anchor::kTopLeft,
                                         {170, -70}, {300, 90});
     UIFactory::Label("inGameMoneyTxt", coins->transform(), "0", 48, Anchor::kCentre, {30, 0}, {220, 80});
-    UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight, {-80, -70}, {110, 110});
+    UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight, {-80, -75},
+                        {kControlSide, kControlSide});
     Image* moves =
         UIFactory::ImageAt("movesPanel", bar, "moves_panel", Anchor::kTopRight, {-120, -190}, {200, 90});
     UIFactory::Label("movesText", moves->transform(), "0", 52, Anchor::kCentre, {0, 0}, {180, 80});
-    UIFactory::ButtonAt("restartBtn", bar, "restart_button", "", Anchor::kTopLeft, {80, -190}, {100, 100})
+    UIFactory::ButtonAt("restartBtn", bar, "restart_button", "", Anchor::kTopLeft, {85, -190},
+                        {kControlSide, kControlSide})
         ->onClick.AddListener(&ui, &UIManager::ResetLevel);
     Button* skip =
-        UIFactory::ButtonAt("Level", bar, "skip_button", "Skip", Anchor::kTopLeft, {220, -190}, {160, 90});
+        UIFactory::ButtonAt("Level", bar, "skip_button", "Skip", Anchor::kTopLeft, {250, -190}, {160, 90});
     skip->onClick.AddListener(&ui, &UIManager::LevelUps);
     Hidden(skip->gameObject());
     Hidden(UIFactory::Rect("specialEditor", root, Anchor::kTopLeft, {60, -300}, {100, 100})->gameObject());
     // Hard-challenge clock and progress, and the way out of a challenge.
     Hidden(UIFactory::Label("challengeTimerText", bar, "00:00", 48, Anchor::kCentre, {0, -110}, {240, 60})
                ->gameObject());
-    UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {80, -300}, {100, 100})
+    UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {85, -330},
+                        {kControlSide, kControlSide})
         ->onClick.AddListener(&ui, &UIManager::ExitChallenge);
     GameObject* hardSliderPanel =
         UIFactory::Rect("hardSliderPanel", root, Anchor::kTop, {0, -330}, {600, 60})->gameObject();
@@ -200,45 +245,50 @@ void LevelScreenBuilder::BuildWinPanel(UIManager& ui) const {
     UIFactory::ImageAt("shineImg", card, "shine", Anchor::kCentre, {0, 170}, {700, 700});
     UIFactory::ImageAt("winTxtImg", card, ui.winTexts[0], Anchor::kTop, {0, -120}, {600, 140});
     UIFactory::ImageAt("emojiImg", card, ui.emojis[0], Anchor::kCentre, {0, 170}, {300, 300});
-    UIFactory::Label("gainTxt", card, "0", 72, Anchor::kCentre, {0, -20}, {500, 100},
-                     Color(0.17f, 0.18f, 0.27f));
+    // The gain reads "+46" beside a coin: the sign and the coin lead, the amount follows them.
+    constexpr float kGainY = -20, kGainSplit = 25;
+    UIFactory::ImageAt("gainCoin", card, "coin_icon", Anchor::kCentre, {kGainSplit - 105, kGainY},
+                       {120, 120});
+    UIFactory::Label("gainSign", card, "+", 72, Anchor::kCentre, {kGainSplit - 30, kGainY}, {60, 100}, kInk)
+        ->SetAlignment(TextAnchor::MiddleRight);
+    UIFactory::Label("gainTxt", card, "0", 72, Anchor::kCentre, {kGainSplit + 150, kGainY}, {300, 100}, kInk)
+        ->SetAlignment(TextAnchor::MiddleLeft);
     UIFactory::ButtonAt("nextBtn", card, "button_green", "Next", Anchor::kBottom, {-200, 150}, {340, 130});
     Hidden(
         UIFactory::ButtonAt("nextBtn2", card, "button_green", "Next", Anchor::kBottom, {0, 150}, {400, 130})
             ->gameObject());
     Button* x2 =
         UIFactory::ButtonAt("x2Value", card, "button_video", "", Anchor::kBottom, {200, 150}, {340, 130});
-    UIFactory::Label("x2ValueText", x2->transform(), "0", 52, Anchor::kCentre, {30, 0}, {260, 110});
+    UIFactory::IconLabel("x2ValueText", x2->transform(), {340, 130}, "0", 52, 0, 110);
 }
 
 void LevelScreenBuilder::BuildFailPanel(UIManager& ui) const {
     GameObject* panel = UIFactory::Panel("failPanel", ui.transform(), "fail_card", {900, 1200});
-    Transform& card = *panel->transform().Find("card");
+    GameObject& card = *panel->transform().Find("card")->gameObject();
     ui.failTextSprites = {"fail_text_time", "fail_text_moves"};
     ui.failImgSprites = {"fail_img_time", "fail_img_moves"};
-    UIFactory::ImageAt("failTxt", card, ui.failTextSprites[0], Anchor::kTop, {0, -110}, {600, 130});
-    UIFactory::ImageAt("failImg", card, ui.failImgSprites[0], Anchor::kTop, {0, -330}, {260, 260});
+    UIFactory::ImageAt("failTxt", card.transform(), ui.failTextSprites[0], Anchor::kTop, {0, -110},
+                       {600, 130});
+    UIFactory::ImageAt("failImg", card.transform(), ui.failImgSprites[0], Anchor::kTop, {0, -330},
+                       {260, 260});
     // The two variants of the panel: each holds its title and its continue offer.
     auto variant = [&card](const char* name, const char* title) {
-        GameObject* v = Hidden(UIFactory::Fill(name, card)->gameObject());
-        UIFactory::Label("title", v->transform(), title, 52, Anchor::kTop, {0, -500}, {700, 80});
+        GameObject* v = Hidden(UIFactory::Fill(name, card.transform())->gameObject());
+        UIFactory::Label("title", v->transform(), title, 52, Anchor::kTop, {0, -500}, {700, 80}, kInk);
         return v;
     };
-    GameObject* timerLast = variant("timerLast", "Out of time!");
-    GameObject* moveLast = variant("moveLast", "Out of moves!");
-    BuildContinueOffer(ui, *timerLast, kTimeOffer);
-    BuildContinueOffer(ui, *moveLast, kMoveOffer);
+    BuildContinueOffer(ui, *variant("timerLast", "Out of time!"), kTimeOffer);
+    BuildContinueOffer(ui, *variant("moveLast", "Out of moves!"), kMoveOffer);
     BuildRetryChoices(card);
 }
 
-void LevelScreenBuilder::BuildRetryChoices(Transform& card) const {
+void LevelScreenBuilder::BuildRetryChoices(GameObject& card) const {
     auto choice = [&card](const char* name, const char* retry, const char* giveUp) {
-        GameObject* panel =
-            Hidden(UIFactory::Rect(name, card, Anchor::kBottom, {0, 330}, {900, 560})->gameObject());
-        UIFactory::ButtonAt(retry, panel->transform(), "button_heart", "Try again", Anchor::kCentre, {0, 100},
-                            {520, 140});
-        UIFactory::ButtonAt(giveUp, panel->transform(), "button_plain", "Give up", Anchor::kCentre, {0, -80},
-                            {400, 100});
+        GameObject* panel = Hidden(OfferArea(name, card));
+        UIFactory::IconButtonAt(retry, panel->transform(), "button_heart", "Try again", Anchor::kCentre,
+                                {0, 100}, {520, 140}, 56);
+        UIFactory::ButtonAt(giveUp, panel->transform(), "button_plain", "Give up", Anchor::kCentre, {0, -90},
+                            {400, kControlSide});
     };
     choice("failNormal", "rtBtn", "rtBtn2");
     choice("failHard", "rtBtnHard", "rtBtnHard2");

@@ -6,7 +6,6 @@
 #include "level/LevelFile.h"
 
 class GameObject;
-class Transform;
 class UIManager;
 
 // What the rest of the level scene needs from the screen; the other components find their objects by the
@@ -28,7 +27,7 @@ private:
     void BuildEffects(UIManager& ui) const;
     void BuildWinPanel(UIManager& ui) const;
     void BuildFailPanel(UIManager& ui) const;
-    void BuildRetryChoices(Transform& card) const;
+    void BuildRetryChoices(GameObject& card) const;
     void BuildNotices(UIManager& ui) const;
     void BuildNoAdsOffer(UIManager& ui) const;
     void BuildBoosterRow(UIManager& ui) const;

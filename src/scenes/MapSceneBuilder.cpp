@@ -11,6 +11,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneRefs.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
 #include "progression/LevelMap.h"
 #include "scenes/HeartPanelBuilder.h"
@@ -48,14 +49,19 @@ void BuildTopBar(Transform& root) {
     Button* coins = UIFactory::ButtonAt("coinPanelButton", top, "coin_panel", "", Anchor::kTopLeft,
                                         {170, -70}, {300, 90});
     UIFactory::Label("coinText", coins->transform(), "0", 48, Anchor::kCentre, {30, 0}, {220, 80});
+    // The heart pill: the heart at its left, the count right of it, then the countdown (or "MAX").
+    constexpr glm::vec2 kPill{300, 90};
     Button* hearts =
-        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {0, -70}, {260, 90});
-    UIFactory::Label("heartCountTxt", hearts->transform(), "5", 48, Anchor::kCentre, {-60, 0}, {90, 80});
-    UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop, {40, -70}, {170, 70});
-    UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop, {-60, -70}, {90, 90})
+        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {20, -70}, kPill);
+    const float room = WideGlyph::kRoom * kPill.y - 0.5f * kPill.x;  // the pill's x where the heart ends
+    UIFactory::Label("heartCountTxt", hearts->transform(), "5", 48, Anchor::kCentre, {room + 25, 0},
+                     {50, 80});
+    UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop, {20 + room + 55 + 75, -70}, {150, 70});
+    UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop, {20 + room + 25, -70},
+                       {90, 90})
         ->gameObject()
         ->SetActive(false);
-    UIFactory::ButtonAt("settingsBtn", top, "settings_normal", "", Anchor::kTopRight, {-80, -70}, {110, 110});
+    UIFactory::ButtonAt("settingsBtn", top, "settings_normal", "", Anchor::kTopRight, {-80, -75}, {130, 130});
 }
 
 }  // namespace

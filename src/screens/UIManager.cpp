@@ -32,6 +32,7 @@
 #include "platform/engine/Tweens.h"
 #include "progression/ChallengeManager.h"
 #include "progression/HeartSystem.h"
+#include "progression/LevelMap.h"
 #include "screens/ListEntry.h"
 #include "screens/ScreenRefs.h"
 #include "screens/SettingsManager.h"
@@ -328,6 +329,7 @@ void UIManager::TimeOut() {
     if (timerTween) timerTween->Pause();
     timerTweenActive = false;
     timer = 0.0f;
+    ShowFailHeading(kFailTime);
     Show(failPanel, true);
     Sound::Play(SoundCue::Fail);
     Show(timerLast, true);
@@ -413,7 +415,7 @@ void UIManager::ShowWinPanel() {
     Sound::Play(SoundCue::Win);
 }
 
-void UIManager::ShowLossPanel(int failID) {
+void UIManager::ShowFailHeading(int failID) {
     const std::string* text = ListEntry(failTextSprites, failID, "failTextSprites");
     if (text && failTxt && failTxt->sprite() != *text) {
         failTxt->SetSprite(*text);
@@ -424,6 +426,10 @@ void UIManager::ShowLossPanel(int failID) {
             failImg->SetNativeSize();
         }
     }
+}
+
+void UIManager::ShowLossPanel(int failID) {
+    ShowFailHeading(failID);
     Show(failPanel, true);
     StartCoroutine(SetSpecialPack());
     PlayHaptic(HapticPreset::Failure);
@@ -480,6 +486,7 @@ void UIManager::NextLevel() {
     SavedKeys::LevelIndex.Set(SavableLevelIndex(idx));
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
+    CountGainOnMap();
     if (GameManager::instance) GameManager::instance->SetGain(1);
     CallInterstitial(InterstitialSource::LevelComplete);
     SceneManager::LoadScene("LevelMap");
@@ -492,8 +499,13 @@ void UIManager::NextLevel2() {
     LevelCompletedReport(idx);
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
+    CountGainOnMap();
     if (GameManager::instance) GameManager::instance->SetGain(2);
     SceneManager::LoadScene("LevelMap");
+}
+
+void UIManager::CountGainOnMap() {
+    if (GameManager::instance) LevelMap::countCoinsFrom = GameManager::instance->money;
 }
 
 void UIManager::LevelCompletedReport(int newLevelIndex) {

@@ -52,6 +52,10 @@ public:
     void ResetLevel();
     void ShowFailPanel();
     void ShowFailMovePanel();
+    // The fail panel's heading and picture for `failID` (kFailTime, kFailMoves): each way of failing shows
+    // its own, whichever showed last.
+    void ShowFailHeading(int failID);
+    static constexpr int kFailTime = 0, kFailMoves = 1;
     // Leaves a challenge early (its exit control): the challenge counts as failed, its flags are cleared and
     // the regular level it was opened from loads again.
     void ExitChallenge();
@@ -235,6 +239,8 @@ private:
     void ShowLossPanel(int failID);
     void ShowRetryChoice(GameObject* offerToHide);
     // Leaving a won level: the completion report with the advanced index and the time used.
+    // The map this level continues to counts its coin label up from the balance before the gain.
+    void CountGainOnMap();
     void LevelCompletedReport(int newLevelIndex);
     // The "LevelIndex" to save for `levelIndex`: `returnLevel` when no level scene has that build index,
     // so that the player is never sent to a scene that does not exist.

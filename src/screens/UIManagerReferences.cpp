@@ -84,9 +84,9 @@ void UIManager::VisitReferences(SceneRefVisitor& v) {
     v.Ref("bannerOfferPanel", bannerOfferPanel);
     v.Ref("adsNotReady", adsNotReady);
     // Settings toggles: the settings panel has controls of the same names.
-    v.Ref("soundToggle", soundToggle);
+    v.Ref("soundToggle", soundToggle, {.path = "levelSettings/soundToggle"});
     v.Ref("vibrationToggle", vibrationToggle, {.path = "levelSettings/vibrationToggle"});
-    v.Ref("soundBtn", soundBtn);
+    v.Ref("soundBtn", soundBtn, {.path = "levelSettings/soundBtn"});
     v.Ref("vibrationBtn", vibrationBtn, {.path = "levelSettings/vibrationBtn"});
     v.Ref("privacyBtn", privacyBtn, {.path = "levelSettings/privacyBtn"});
     // Boosters.
