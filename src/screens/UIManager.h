@@ -2,8 +2,9 @@
 // with their continue offers, the x2 reward, the clock freeze, and every way out of a level (won, failed,
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
-// The class is spread over two files by responsibility: UIManager.cpp (start-up, the clock, the panels,
-// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze).
+// The class is spread over three files by responsibility: UIManager.cpp (start-up, the clock, the panels,
+// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze) and
+// UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
 #include <string>
@@ -59,6 +60,8 @@ public:
     // the regular level it was opened from loads again.
     void ExitChallenge();
     void LevelUps();
+    // Shows or hides the banner offer panel.
+    void ShowBannerOffer(bool tg);
     void _CallCompleteEvent();
     void Settings();
     void ToggleAudio();
@@ -197,7 +200,8 @@ public:
     Button* soundBtn = nullptr;
     Button* vibrationBtn = nullptr;
     Button* privacyBtn = nullptr;
-    // Boosters.
+    // Boosters: one button per slot of the booster row.
+    static constexpr size_t kBoosterSlots = 3;
     std::vector<Button*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
@@ -207,6 +211,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void VisitReferences(SceneRefVisitor& v) override;
 
 private:
     void WireButtons();
