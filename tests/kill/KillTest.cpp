@@ -29,6 +29,7 @@
 
 #include "app/GameSession.h"
 #include "app/LevelWords.h"
+#include "app/PurchaseWords.h"
 #include "app/ScenarioRunner.h"
 #include "app/ServiceWords.h"
 #include "common/StoreSnapshot.h"
@@ -118,6 +119,7 @@ Reference PlayReference(const std::vector<std::string>& lines, const std::string
         ScenarioRunner runner(session.engine(), out);
         ServiceWords(session.services()).Register(runner);
         LevelWords::Register(runner);
+        PurchaseWords(session.services()).Register(runner);
         size_t done = 0;
         runner.SetFrameObserver([&] {
             if (!store.HasPendingChanges()) reference.Add(done + 1, Snapshot(store));

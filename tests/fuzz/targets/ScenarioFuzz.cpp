@@ -17,6 +17,7 @@
 #include "FuzzSupport.h"
 #include "app/GameSession.h"
 #include "app/LevelWords.h"
+#include "app/PurchaseWords.h"
 #include "app/ScenarioRunner.h"
 #include "app/ServiceWords.h"
 #include "platform/engine/Clock.h"
@@ -94,6 +95,11 @@ void Run(const std::string& script) {
     ScenarioRunner runner(session.engine(), out);
     ServiceWords(session.services()).Register(runner);
     LevelWords::Register(runner);
+    PurchaseWords(session.services()).Register(runner);
+    // The word that kills the program would end the fuzzing run with it: here it ends the script.
+    runner.AddWord("kill", [](const ScenarioRunner::Args&, std::string& failure) {
+        return failure = "not run here", false;
+    });
     runner.RunText(script, "fuzz.scn");
 }
 
