@@ -2,8 +2,8 @@
 // file where the store should be). Promises checked:
 //   - the store opens cleanly or refuses cleanly: a refused file is set aside byte for byte beside a fresh
 //     store, never deleted, changed or half read;
-//   - the store reads every key it holds, commits a write, and a store opened after it holds the same keys
-//     and the write.
+//   - the store reads every key it holds and commits a write (or, for a file it may only read, says that
+//     nothing is saved), and a store opened after it holds the same keys and the write.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -49,11 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     StoreSnapshot first;
+    bool committed = false;
     {
         DeviceStore store(path.string());
         first = Snapshot(store);
         store.SetInt("fuzz.probe", 7);
-        FUZZ_CHECK(store.Commit(), "a commit over the opened file failed");
+        committed = store.Commit();
+        // A file SQLite opens for reading only (a header that forbids writing) is shown as it is; its commits
+        // fail, which the store says (when it opens or when the first commit fails).
+        FUZZ_CHECK(committed || log.Errors() >= 1, "a commit failed without a line");
     }
     const fs::path aside = SetAside();
     if (!aside.empty()) {
@@ -62,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(log.Errors() >= 1, "a file set aside without a line");
     }
     DeviceStore reopened(path.string());
-    first["fuzz.probe"] = "int 7";
+    if (committed) first["fuzz.probe"] = "int 7";
     FUZZ_CHECK(Snapshot(reopened) == first, "the reopened store holds other keys than were committed");
     return 0;
 }
