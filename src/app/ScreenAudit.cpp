@@ -7,6 +7,8 @@
 #include <cmath>
 #include <glm/common.hpp>
 
+#include "platform/engine/Ink.h"
+
 namespace {
 
 // Rects may touch or overshoot by anti-aliasing and rounding; less than this is no fault.
@@ -121,16 +123,11 @@ std::string ScreenAudit::Finding::Line() const {
 }
 
 double ScreenAudit::RelativeLuminance(const Color& colour) {
-    const auto linear = [](float channel) {
-        const double c = std::clamp(static_cast<double>(channel), 0.0, 1.0);
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+    return Ink::RelativeLuminance(colour);
 }
 
 double ScreenAudit::ContrastRatio(const Color& a, const Color& b) {
-    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return Ink::ContrastRatio(a, b);
 }
 
 bool ScreenAudit::IsPanel(const Frame& frame, const Element& e) {

@@ -8,6 +8,7 @@
 #include "level/LevelManager.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
@@ -119,6 +120,8 @@ void ChallengeManager::SelectList(int value) {
     const bool normalShown = UIManager::instance ? UIManager::instance->isHard : isHard;
     if (normalView) normalView->gameObject()->SetActive(normalShown);
     if (hardView) hardView->gameObject()->SetActive(!normalShown);
+    if (normalTab) normalTab->SetSprite(normalShown ? kTabSelected : kTabUnselected);
+    if (hardTab) hardTab->SetSprite(normalShown ? kTabUnselected : kTabSelected);
 }
 
 bool ChallengeManager::HardListSelected() {

@@ -225,6 +225,16 @@ void Cool(const Pen& p) {
     p.Arc(0.45f, 1.2f * kPi, 1.8f * kPi, 0.1f, kFace);
 }
 
+// A padlock: the shackle's arch over the body, a keyhole cut in the paper.
+void Lock(const Pen& p) {
+    p.Arc(0.34f, 0.0f, kPi, 0.16f, p.style.ink);
+    p.Quad(-0.42f, 0.0f, -0.26f, -0.2f, p.style.ink);
+    p.Quad(0.26f, 0.0f, 0.42f, -0.2f, p.style.ink);
+    p.Rounded(-0.62f, -0.12f, 0.62f, -0.86f, 0.14f, p.style.ink);
+    p.Disc(0, -0.42f, 0.12f, p.style.paper);
+    p.Quad(-0.05f, -0.42f, 0.05f, -0.66f, p.style.paper);
+}
+
 void Exit(const Pen& p) {
     p.RoundedOutline(-0.6f, 0.65f, 0.15f, -0.65f, 0.08f, 0.14f, p.style.ink);
     p.Line(-0.2f, 0.0f, 0.55f, 0.0f, 0.16f, p.style.ink);
@@ -239,7 +249,7 @@ bool UIGlyphs::Draw(ImDrawList& list, std::string_view name, ImVec2 centre, floa
         {"coin", Coin},       {"heart", Heart}, {"star", StarOnPaper}, {"cross", Cross}, {"gear", Gear},
         {"restart", Restart}, {"clock", Clock}, {"snow", Snow},        {"ghost", Ghost}, {"magnet", Magnet},
         {"gift", Gift},       {"video", Video}, {"hand", Hand},        {"rays", Rays},   {"smile", Smile},
-        {"cool", Cool},       {"exit", Exit},
+        {"cool", Cool},       {"exit", Exit},   {"lock", Lock},
     };
     const auto it = glyphs.find(name);
     if (it == glyphs.end()) return false;
