@@ -8,6 +8,7 @@
 
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/AdManager.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -31,6 +32,7 @@
 #include "platform/engine/Tweens.h"
 #include "progression/ChallengeManager.h"
 #include "progression/HeartSystem.h"
+#include "progression/LevelMap.h"
 #include "screens/ListEntry.h"
 #include "screens/ScreenRefs.h"
 #include "screens/SettingsManager.h"
@@ -327,6 +329,7 @@ void UIManager::TimeOut() {
     if (timerTween) timerTween->Pause();
     timerTweenActive = false;
     timer = 0.0f;
+    ShowFailHeading(kFailTime);
     Show(failPanel, true);
     Sound::Play(SoundCue::Fail);
     Show(timerLast, true);
@@ -412,7 +415,7 @@ void UIManager::ShowWinPanel() {
     Sound::Play(SoundCue::Win);
 }
 
-void UIManager::ShowLossPanel(int failID) {
+void UIManager::ShowFailHeading(int failID) {
     const std::string* text = ListEntry(failTextSprites, failID, "failTextSprites");
     if (text && failTxt && failTxt->sprite() != *text) {
         failTxt->SetSprite(*text);
@@ -423,6 +426,10 @@ void UIManager::ShowLossPanel(int failID) {
             failImg->SetNativeSize();
         }
     }
+}
+
+void UIManager::ShowLossPanel(int failID) {
+    ShowFailHeading(failID);
     Show(failPanel, true);
     StartCoroutine(SetSpecialPack());
     PlayHaptic(HapticPreset::Failure);
@@ -471,7 +478,7 @@ void UIManager::NextLevel() {
         // The reward the win panel showed, as a regular level's gain is credited on leaving its panel.
         if (GameManager::instance) GameManager::instance->SetGain(1);
         SceneManager::LoadScene(SavedKeys::LevelIndex.Get());
-        // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.
+        CallInterstitial(InterstitialSource::LevelComplete);
         return;
     }
     const int idx = SavedKeys::LevelIndex.Get() + 1;
@@ -479,8 +486,9 @@ void UIManager::NextLevel() {
     SavedKeys::LevelIndex.Set(SavableLevelIndex(idx));
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
+    CountGainOnMap();
     if (GameManager::instance) GameManager::instance->SetGain(1);
-    // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.
+    CallInterstitial(InterstitialSource::LevelComplete);
     SceneManager::LoadScene("LevelMap");
 }
 
@@ -491,8 +499,13 @@ void UIManager::NextLevel2() {
     LevelCompletedReport(idx);
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
+    CountGainOnMap();
     if (GameManager::instance) GameManager::instance->SetGain(2);
     SceneManager::LoadScene("LevelMap");
+}
+
+void UIManager::CountGainOnMap() {
+    if (GameManager::instance) LevelMap::countCoinsFrom = GameManager::instance->money;
 }
 
 void UIManager::LevelCompletedReport(int newLevelIndex) {
@@ -543,7 +556,7 @@ void UIManager::GiveUp() {
 void UIManager::ResetLevel() {
     if (LevelManager::Instance) LevelManager::Instance->DeletePref();
     SavedKeys::MoveCount(SavedKeys::LevelIndex.Get(2)).Set(0);
-    // ads: AdManager::CallInterstital(InterstitialSource::Restart) once the ad manager exists.
+    CallInterstitial(InterstitialSource::Restart);
     ReloadActiveScene();
 }
 
@@ -569,6 +582,10 @@ void UIManager::ExitChallenge() {
 void UIManager::LevelFailedReport(const char* levelId) {
     if (AnalyticsService* publisher = Publisher())
         publisher->LevelFailed(currentLevel, levelId, {{"original_level_id", currentLevelID}});
+}
+
+void UIManager::CallInterstitial(InterstitialSource source) {
+    if (AdManager* ads = AdManager::instance) ads->CallInterstital(source);
 }
 
 void UIManager::PublisherEvent(const std::string& name, int level) {
