@@ -187,10 +187,17 @@ void Video(const Pen& p) {
     p.Triangle(0.3f, 0.0f, 0.78f, 0.38f, 0.78f, -0.38f, p.style.ink);
 }
 
+// A pointing hand: the index finger up, the other three folded over the palm (their knuckles in a row
+// beside it) and the thumb out to the left, so it reads as pointing and as nothing else.
 void Hand(const Pen& p) {
     const ImU32 ink = IM_COL32(120, 72, 40, 255);
+    const ImU32 crease = IM_COL32(90, 50, 24, 255);
     p.Rounded(-0.14f, 0.82f, 0.14f, -0.1f, 0.14f, ink);
     p.Rounded(-0.46f, 0.2f, 0.46f, -0.62f, 0.25f, ink);
+    for (float x : {0.09f, 0.27f, 0.45f}) p.Disc(x + 0.0f, 0.22f, 0.1f, ink);
+    p.Line(0.16f, 0.12f, 0.16f, -0.1f, 0.05f, crease);
+    p.Line(0.34f, 0.12f, 0.34f, -0.1f, 0.05f, crease);
+    p.Rounded(-0.7f, 0.08f, -0.3f, -0.22f, 0.15f, ink);
 }
 
 void Rays(const Pen& p) {

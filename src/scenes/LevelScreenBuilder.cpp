@@ -82,6 +82,8 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui, LevelScreen& screen) const {
                                              {170, -70}, {300, 90});
     ui.inGameMoneyTxt = UIFactory::Label("inGameMoneyTxt", ui.coinPanelButton->transform(), "0", 48,
                                          Anchor::kCentre, {30, 0}, {220, 80});
+    // It opens the coin shop, which is not built yet: until then it only shows the balance.
+    UIFactory::ShowOnly(ui.coinPanelButton);
     ui.settingsBtn = UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight,
                                          {-80, -75}, {kControlSide, kControlSide});
     ui.settingImage = ui.settingsBtn->gameObject()->GetComponent<Image>();
@@ -233,6 +235,9 @@ void SpecialPack(const char* name, const char* barName, const char* buyName, Tra
     bar->SetFillMethod(FillMethod::Horizontal);
     buy = UIFactory::ButtonAt(buyName, pack->transform(), "button_special", "Special pack", Anchor::kCentre,
                               {0, 30}, {600, kControlSide});
+    // The coin shop sells the pack and is not built yet: the offer keeps its countdown, unseen, until then.
+    bar->gameObject()->SetActive(false);
+    buy->gameObject()->SetActive(false);
 }
 
 Button* Decline(const char* name, Transform& offer) {

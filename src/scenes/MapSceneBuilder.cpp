@@ -10,12 +10,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
 #include "progression/LevelMap.h"
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
-#include "platform/engine/SpriteCatalogue.h"
 #include "scenes/UIFactory.h"
 #include "screens/SettingsManager.h"
 
@@ -47,21 +47,26 @@ void BuildSlots(LevelMap& map, Transform& path) {
 void BuildTopBar(LevelMap& map, Transform& root) {
     Image* bar = UIFactory::ImageAt("topBar", root, "top_bar_normal", Anchor::kTop, {0, -120}, {1080, 240});
     Transform& top = bar->transform();
+    // The bar's pills are as tall as a finger needs (44 points: 130 reference pixels).
+    constexpr float kPillHeight = 130, kPillY = -85;
     map.coinPanelButton = UIFactory::ButtonAt("coinPanelButton", top, "coin_panel", "", Anchor::kTopLeft,
-                                              {170, -70}, {300, 90});
+                                              {175, kPillY}, {310, kPillHeight});
     map.coinText = UIFactory::Label("coinText", map.coinPanelButton->transform(), "0", 48, Anchor::kCentre,
-                                    {30, 0}, {220, 80});
+                                    {40, 0}, {200, 80});
+    // It opens the coin shop, which is not built yet: until then it only shows the balance.
+    UIFactory::ShowOnly(map.coinPanelButton);
     // The heart pill: the heart at its left, the count right of it, then the countdown (or "MAX").
-    constexpr glm::vec2 kPill{300, 90};
+    constexpr glm::vec2 kPill{340, kPillHeight};
+    constexpr float kPillX = 20;
     map.heartPanelBtn =
-        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {20, -70}, kPill);
+        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {kPillX, kPillY}, kPill);
     const float room = WideGlyph::kRoom * kPill.y - 0.5f * kPill.x;  // the pill's x where the heart ends
     map.heartCountTxt = UIFactory::Label("heartCountTxt", map.heartPanelBtn->transform(), "5", 48,
                                          Anchor::kCentre, {room + 25, 0}, {50, 80});
     map.heartTimeTxt = UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop,
-                                        {20 + room + 55 + 75, -70}, {150, 70});
+                                        {kPillX + room + 55 + 75, kPillY}, {150, 70});
     map.infiniteHeartIcon = UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop,
-                                               {20 + room + 25, -70}, {90, 90})
+                                               {kPillX + room + 25, kPillY}, {90, 90})
                                 ->gameObject();
     map.infiniteHeartIcon->SetActive(false);
     map.settingsBtn = UIFactory::ButtonAt("settingsBtn", top, "settings_normal", "", Anchor::kTopRight,

@@ -10,7 +10,6 @@
 #include "platform/engine/Slider.h"
 #include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
-#include "platform/engine/SpriteCatalogue.h"
 
 RectTransform* UIFactory::RootCanvas(const std::string& name, int sortingOrder) {
     RectTransform* rect = RectTransform::Create(name);
@@ -94,6 +93,13 @@ Text* UIFactory::IconLabel(const std::string& name, Transform& button, glm::vec2
     const float width = buttonSize.x - room - margin;
     const float centre = -0.5f * buttonSize.x + room + 0.5f * width;
     return Label(name, button, text, fontSize, Anchor::kCentre, {centre, y}, {width, height});
+}
+
+void UIFactory::ShowOnly(::Button* button) {
+    Selectable::ColorBlock colours = button->colors();
+    colours.disabledColor = colours.normalColor;
+    button->SetColors(colours);
+    button->SetInteractable(false);
 }
 
 Slider* UIFactory::Switch(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 offset) {

@@ -54,6 +54,9 @@ public:
     // A label in the room right of the glyph of an icon button of `buttonSize`, `y` above its middle.
     static Text* IconLabel(const std::string& name, Transform& button, glm::vec2 buttonSize,
                            const std::string& text, int fontSize, float y, float height);
+    // A control whose action arrives with a part not built yet, kept for what it shows (a balance): not
+    // interactable, and drawn as it is rather than washed out as a disabled control.
+    static void ShowOnly(::Button* button);
     // A 0..1 slider used as an on/off switch: a grey track that fills green from the left as the value
     // rises and a knob that slides from the left end (off) to the right end (on). The switch shows the value;
     // presses go through it to the control it sits on.
