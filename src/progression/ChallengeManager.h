@@ -74,6 +74,7 @@ public:
     Image* hardTab = nullptr;
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
 

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "progression/ChallengeButton.h"
 #include "progression/ChallengeManager.h"
@@ -34,11 +35,6 @@ constexpr float kGlyphSide = 120, kCoinSide = 64;
 // Challenge 1 opens at level 5, once the cluster turns; each later one three levels on; hard five after.
 constexpr int kFirstReach = 5, kReachStep = 3, kHardDelay = 5;
 
-template <class T>
-void Bind(Button* button, T* owner, void (T::*action)()) {
-    button->onClick.AddListener(owner, [owner, action] { (owner->*action)(); });
-}
-
 // A point `fromTop` below the top edge of a rect `height` tall, as an offset from its centre.
 glm::vec2 Row(float height, float fromTop, float x = 0) {
     return {x, 0.5f * height - fromTop};
@@ -50,11 +46,10 @@ GameObject* View(const char* name, Transform& parent, const char* sprite) {
     return view;
 }
 
-Text* Number(GameObject* view, ChallengeButton* button) {
-    Text* label = UIFactory::Label("levelID", view->transform(), "", 60, Anchor::kCentre,
-                                   Row(kTile.y, kNumberRow), {kTile.x - 40, 80});
-    button->levelID.push_back(label);
-    return label;
+// A state view's challenge number, in the tile's top row.
+void Number(GameObject* view) {
+    UIFactory::Label("levelID", view->transform(), "", 60, Anchor::kCentre, Row(kTile.y, kNumberRow),
+                     {kTile.x - 40, 80});
 }
 
 void Glyph(GameObject* view, const char* sprite) {
@@ -63,34 +58,32 @@ void Glyph(GameObject* view, const char* sprite) {
 }
 
 // A figure on its own: centred in the tile's bottom row.
-Text* Figure(const char* name, GameObject* view) {
-    return UIFactory::Label(name, view->transform(), "", 44, Anchor::kCentre, Row(kTile.y, kFigureRow),
-                            {kTile.x - 40, 60});
+void Figure(const char* name, GameObject* view) {
+    UIFactory::Label(name, view->transform(), "", 44, Anchor::kCentre, Row(kTile.y, kFigureRow),
+                     {kTile.x - 40, 60});
 }
 
 // A reward: the coin, then the figure left-aligned after it, the pair centred for three digits.
-Text* Reward(const char* name, GameObject* view, float fromTop) {
+void Reward(const char* name, GameObject* view, float fromTop) {
     constexpr float kFigureWidth = 110, kGap = 8;
     constexpr float kLeft = -0.5f * (kCoinSide + kGap + kFigureWidth);
     UIFactory::ImageAt("coin", view->transform(), "coin_icon", Anchor::kCentre,
                        Row(kTile.y, fromTop, kLeft + 0.5f * kCoinSide), {kCoinSide, kCoinSide});
-    Text* label = UIFactory::Label(name, view->transform(), "", 44, Anchor::kCentre,
-                                   Row(kTile.y, fromTop, kLeft + kCoinSide + kGap + 0.5f * kFigureWidth),
-                                   {kFigureWidth, 60});
-    label->SetAlignment(TextAnchor::MiddleLeft);
-    return label;
+    UIFactory::Label(name, view->transform(), "", 44, Anchor::kCentre,
+                     Row(kTile.y, fromTop, kLeft + kCoinSide + kGap + 0.5f * kFigureWidth),
+                     {kFigureWidth, 60})
+        ->SetAlignment(TextAnchor::MiddleLeft);
 }
 
-Image* BuildTab(ChallengeManager* manager, Transform& card, const char* name, const char* caption, int value,
-                float x, Text*& label) {
+void BuildTab(ChallengeManager* manager, Transform& card, const char* name, const char* caption, int value,
+              float x) {
     const bool selected = value == 1;  // the normal list is selected first
     Button* tab = UIFactory::ButtonAt(
         name, card, selected ? ChallengeManager::kTabSelected : ChallengeManager::kTabUnselected, "",
         Anchor::kTop, {x, -kTabRow}, kTab);
-    label = UIFactory::Label(selected ? "normalText" : "hardText", tab->transform(), caption, 48,
-                             Anchor::kCentre, {0, 0}, kTab, selected ? Color::White() : Color::Black());
+    UIFactory::Label(selected ? "normalText" : "hardText", tab->transform(), caption, 48, Anchor::kCentre,
+                     {0, 0}, kTab, selected ? Color::White() : Color::Black());
     tab->onClick.AddListener(manager, [manager, value] { manager->SelectList(value); });
-    return tab->gameObject()->GetComponent<Image>();
 }
 
 // A close control in the top right corner of `card`, hiding `panel`.
@@ -102,15 +95,15 @@ void CloseControl(const char* name, Transform& card, GameObject* panel) {
 
 // Shown when a replay for a heart is asked for with none left: says so, and leads to the heart panel,
 // which the heart keeper draws above this one.
-GameObject* BuildHeartPanel(Transform& canvas) {
+void BuildHeartPanel(Transform& canvas) {
     constexpr glm::vec2 kHeartCard{820, 820};
     GameObject* panel = UIFactory::Panel("challengeHeartPanel", canvas, "win_card", kHeartCard);
     Transform& card = *panel->transform().Find("card");
     CloseControl("challengeHeartCloseBtn", card, panel);
-    UIFactory::Label("title", card, "No hearts left", 60, Anchor::kTop, {0, -kTitleRow}, {520, 90});
-    UIFactory::ImageAt("heartIcon", card, "heart_badge", Anchor::kTop, {0, -270}, {160, 160});
-    UIFactory::Label("text", card, "A replay costs a heart.", 44, Anchor::kTop, {0, -420}, {720, 64});
-    UIFactory::Label("text2", card, "Get one now, or wait for the next.", 44, Anchor::kTop, {0, -485},
+    UIFactory::Label("noHeartTitle", card, "No hearts left", 60, Anchor::kTop, {0, -kTitleRow}, {520, 90});
+    UIFactory::ImageAt("noHeartIcon", card, "heart_badge", Anchor::kTop, {0, -270}, {160, 160});
+    UIFactory::Label("noHeartText", card, "A replay costs a heart.", 44, Anchor::kTop, {0, -420}, {720, 64});
+    UIFactory::Label("noHeartText2", card, "Get one now, or wait for the next.", 44, Anchor::kTop, {0, -485},
                      {720, 64});
     Button* more = UIFactory::ButtonAt("getHeartsBtn", card, "button_green", "Get hearts", Anchor::kBottom,
                                        {0, 140}, {500, 140});
@@ -118,7 +111,6 @@ GameObject* BuildHeartPanel(Transform& canvas) {
         panel->SetActive(false);
         if (HeartSystem::instance) HeartSystem::instance->TogglePanel();
     });
-    return panel;
 }
 
 }  // namespace
@@ -174,24 +166,19 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     Transform& card = *panel->transform().Find("card");
     UIFactory::Label("title", card, "Challenges", 64, Anchor::kTop, {0, -kTitleRow}, {600, 90});
     CloseControl("challengeCloseBtn", card, panel);
-    manager->normalTab = BuildTab(manager, card, "normalTab", "Normal", 1, -kTabX, manager->normalText);
-    manager->hardTab = BuildTab(manager, card, "hardTab", "Hard", 0, kTabX, manager->hardText);
-    // The level screen colours the tabs it selects: they are its tab labels.
-    if (screen)
-        if (UIManager* ui = screen->GetComponent<UIManager>()) {
-            ui->normalText = manager->normalText;
-            ui->hardText = manager->hardText;
-        }
+    BuildTab(manager, card, "normalTab", "Normal", 1, -kTabX);
+    BuildTab(manager, card, "hardTab", "Hard", 0, kTabX);
     const glm::vec2 listSize{kColumns * kCell.x, kCard.y - kListTop};
-    manager->normalView =
-        &UIFactory::Rect("normalView", card, Anchor::kTop, {0, -kListTop - 0.5f * listSize.y}, listSize)
-             ->transform();
-    manager->hardView =
-        &UIFactory::Rect("hardView", card, Anchor::kTop, {0, -kListTop - 0.5f * listSize.y}, listSize)
-             ->transform();
-    manager->hardView->gameObject()->SetActive(false);
+    const glm::vec2 listAt{0, -kListTop - 0.5f * listSize.y};
+    UIFactory::Rect("normalView", card, Anchor::kTop, listAt, listSize);
+    UIFactory::Rect("hardView", card, Anchor::kTop, listAt, listSize)->gameObject()->SetActive(false);
 
-    manager->heartPanel = BuildHeartPanel(canvas->transform());
+    BuildHeartPanel(canvas->transform());
+    SceneRefs::Wire(*manager);
+    // The level screen colours the tabs it selects: they are its tab labels, wired now that they exist.
+    if (screen)
+        if (UIManager* ui = screen->GetComponent<UIManager>())
+            SceneRefs::Wire(*ui, {"normalText", "hardText"});
     return manager;
 }
 
@@ -203,32 +190,33 @@ ChallengeButton* ChallengePanelBuilder::MakeButton(Transform& parent) {
     Transform& self = root->transform();
 
     GameObject* locked = View("locked", self, "challenge_locked");
-    Number(locked, button);
+    Number(locked);
     Glyph(locked, "challenge_glyph_locked");
-    button->reachText = Figure("reachText", locked);
+    Figure("reachText", locked);
 
     Button* play = UIFactory::ButtonAt("open", self, "challenge_open", "", Anchor::kCentre, {0, 0}, kTile);
     play->gameObject()->SetActive(false);
-    Bind(play, button, &ChallengeButton::Play);
-    Number(play->gameObject(), button);
+    play->onClick.AddListener(button, &ChallengeButton::Play);
+    Number(play->gameObject());
     Glyph(play->gameObject(), "challenge_glyph_open");
-    button->rewardText = Reward("rewardText", play->gameObject(), kFigureRow);
+    Reward("rewardText", play->gameObject(), kFigureRow);
 
     GameObject* failed = View("failed", self, "challenge_failed");
-    Number(failed, button);
-    button->rewardTextFail = Reward("rewardTextFail", failed, kFailedRewardRow);
+    Number(failed);
+    Reward("rewardTextFail", failed, kFailedRewardRow);
     // The two replays side by side along the bottom, each a full control's side.
     const float replayX = 0.5f * (kTile.x - kControlSide) - 8;
     const glm::vec2 replay{kControlSide, kControlSide};
-    Bind(UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", Anchor::kBottom,
-                             {-replayX, 0.5f * kControlSide + 8}, replay),
-         button, &ChallengeButton::RewardPlayAgain);
-    Bind(UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", Anchor::kBottom,
-                             {replayX, 0.5f * kControlSide + 8}, replay),
-         button, &ChallengeButton::PlayAgainWithHeart);
+    UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", Anchor::kBottom,
+                        {-replayX, 0.5f * kControlSide + 8}, replay)
+        ->onClick.AddListener(button, &ChallengeButton::RewardPlayAgain);
+    UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", Anchor::kBottom,
+                        {replayX, 0.5f * kControlSide + 8}, replay)
+        ->onClick.AddListener(button, &ChallengeButton::PlayAgainWithHeart);
 
     GameObject* done = View("done", self, "challenge_done");
-    Number(done, button);
+    Number(done);
     Glyph(done, "challenge_glyph_done");
+    SceneRefs::Wire(*button);
     return button;
 }

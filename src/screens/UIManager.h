@@ -2,8 +2,9 @@
 // with their continue offers, the x2 reward, the clock freeze, and every way out of a level (won, failed,
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
-// The class is spread over two files by responsibility: UIManager.cpp (start-up, the clock, the panels,
-// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze).
+// The class is spread over three files by responsibility: UIManager.cpp (start-up, the clock, the panels,
+// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze) and
+// UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
 #include <string>
@@ -197,7 +198,8 @@ public:
     Button* soundBtn = nullptr;
     Button* vibrationBtn = nullptr;
     Button* privacyBtn = nullptr;
-    // Boosters.
+    // Boosters: one button per slot of the booster row.
+    static constexpr size_t kBoosterSlots = 3;
     std::vector<Button*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
@@ -207,6 +209,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void VisitReferences(SceneRefVisitor& v) override;
 
 private:
     void WireButtons();

@@ -230,12 +230,15 @@ TEST_F(ChallengePanelTest, TheNoHeartPanelLeadsToTheHeartPanelAboveIt) {
     GameObject* noHeart = ChallengeManager::instance->heartPanel;
     ASSERT_NE(noHeart, nullptr);
     noHeart->SetActive(true);
-    const auto text = [](const char* path) {
-        return GameObject::FindIncludingInactive(path)->GetComponent<Text>()->text();
+    const auto text = [](const char* path) -> std::string {
+        GameObject* object = GameObject::FindIncludingInactive(path);
+        return object ? object->GetComponent<Text>()->text() : "(no " + std::string(path) + ")";
     };
-    EXPECT_EQ(text("challengeHeartPanel/card/title"), "No hearts left");
-    EXPECT_FALSE(text("challengeHeartPanel/card/text").empty());
-    GameObject::Find("getHeartsBtn")->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_EQ(text("challengeHeartPanel/card/noHeartTitle"), "No hearts left");
+    EXPECT_FALSE(text("challengeHeartPanel/card/noHeartText").empty());
+    GameObject* more = GameObject::Find("getHeartsBtn");
+    ASSERT_NE(more, nullptr);
+    more->GetComponent<Button>()->onClick.Invoke();
     EXPECT_FALSE(noHeart->activeSelf());
     ASSERT_NE(HeartSystem::instance, nullptr);
     EXPECT_TRUE(HeartSystem::instance->heartPanel->activeSelf());
