@@ -121,6 +121,11 @@ void StarOnPaper(const Pen& p) {
     Star(p, 0.2126f * r + 0.7152f * g + 0.0722f * b > 0.6f ? IM_COL32(255, 128, 20, 255) : kGold);
 }
 
+// A star in the ink: an empty rating star, plain on a pale tile.
+void StarMark(const Pen& p) {
+    Star(p, p.style.ink);
+}
+
 void Cross(const Pen& p) {
     p.Line(-0.5f, -0.5f, 0.5f, 0.5f, 0.24f, p.style.ink);
     p.Line(-0.5f, 0.5f, 0.5f, -0.5f, 0.24f, p.style.ink);
@@ -253,10 +258,11 @@ void Exit(const Pen& p) {
 bool UIGlyphs::Draw(ImDrawList& list, std::string_view name, ImVec2 centre, float radius,
                     const Style& style) {
     static const std::map<std::string, std::function<void(const Pen&)>, std::less<>> glyphs = {
-        {"coin", Coin},       {"heart", Heart}, {"star", StarOnPaper}, {"cross", Cross}, {"gear", Gear},
-        {"restart", Restart}, {"clock", Clock}, {"snow", Snow},        {"ghost", Ghost}, {"magnet", Magnet},
-        {"gift", Gift},       {"video", Video}, {"hand", Hand},        {"rays", Rays},   {"smile", Smile},
-        {"cool", Cool},       {"exit", Exit},   {"lock", Lock},
+        {"coin", Coin},   {"heart", Heart},     {"star", StarOnPaper},   {"cross", Cross},
+        {"gear", Gear},   {"restart", Restart}, {"clock", Clock},        {"snow", Snow},
+        {"ghost", Ghost}, {"magnet", Magnet},   {"gift", Gift},          {"video", Video},
+        {"hand", Hand},   {"rays", Rays},       {"smile", Smile},        {"cool", Cool},
+        {"exit", Exit},   {"lock", Lock},       {"star_mark", StarMark},
     };
     const auto it = glyphs.find(name);
     if (it == glyphs.end()) return false;
