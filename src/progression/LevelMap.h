@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Published.h"
 #include "progression/LevelData.h"
+#include "platform/engine/Published.h"
 
 class Button;
 class GameObject;
