@@ -334,7 +334,14 @@ bool SqliteStoreBackend::Write(const StoreBatch& batch, std::string& error) {
     }
     // In WAL mode synchronous=FULL syncs the WAL at commit, which also covers every earlier commit in it.
     if (batch.fullSync) sqlite3_exec(db_.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    const bool ok = WriteRows(batch, error);
+    bool ok = WriteRows(batch, error);
+    if (!ok && RewindWal()) {
+        // A full disk refuses the WAL's growth, and SQLite checkpoints only after a commit that went
+        // through: the WAL, copied into the main file and cut to nothing, makes room for this commit.
+        std::string retryError;
+        ok = WriteRows(batch, retryError);
+        if (!ok) error = retryError;
+    }
     if (batch.fullSync) sqlite3_exec(db_.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return ok;
 }
@@ -378,6 +385,15 @@ bool SqliteStoreBackend::Checkpoint(std::string& error) {
     const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK) error = fmt::format("checkpoint: {}", sqlite3_errmsg(db_.get()));
     return rc == SQLITE_OK;
+}
+
+bool SqliteStoreBackend::RewindWal() {
+    sqlite3* db = db_.get();
+    int walFrames = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) != SQLITE_OK)
+        return false;
+    if (walFrames <= 0 || copied < walFrames) return false;  // no WAL, or another reader still needs it
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
 }
 
 const std::string& SqliteStoreBackend::Path() const {

@@ -25,7 +25,8 @@ public:
     SqliteStoreBackend& operator=(const SqliteStoreBackend&) = delete;
 
     std::vector<StoredRow> Load() override;
-    // One transaction; with `fullSync` it runs at synchronous=FULL, and an empty batch runs a checkpoint.
+    // One transaction; with `fullSync` it runs at synchronous=FULL, and an empty batch runs a checkpoint. A
+    // refused transaction is tried once more after the WAL has been rewound (a full disk).
     bool Write(const StoreBatch& batch, std::string& error) override;
     const std::string& Path() const override;
 
@@ -47,6 +48,9 @@ private:
     static StoredValue DecodeRow(sqlite3_stmt* row);
     bool WriteRows(const StoreBatch& batch, std::string& error);
     bool Checkpoint(std::string& error);
+    // Copies the whole WAL into the main file and cuts it to nothing; false when there was no WAL to rewind
+    // or it could not all be copied.
+    bool RewindWal();
     void Close();
 
     std::string path_;
