@@ -1,17 +1,22 @@
 // LevelMap.cpp -- the map's start-up, its slots and the play button.
 #include "progression/LevelMap.h"
 
+#include <fmt/format.h>
+
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/JsonRecord.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "progression/HeartSystem.h"
 #include "screens/ListEntry.h"
+#include "screens/Load.h"
 #include "screens/SettingsManager.h"
 #include "screens/UIManager.h"
 
@@ -39,12 +44,14 @@ void LevelMap::Awake() {
 
 void LevelMap::Start() {
     currentLevel = SavedKeys::LEVEL.Get(1);
+    PlayableLevelIndex();  // a saved index that names no level is mended here, once
     LevelSet();
     ApplySlotModes();
     // A player with no saved balance holds the starting coins, as the level screen shows them.
     money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
     levelNumber.assign(SlotCount(), 0);
-    for (size_t i = 0; i < SlotCount(); ++i) levelNumber[i] = static_cast<int>(i) + currentLevel - kCurrentSlot;
+    for (size_t i = 0; i < SlotCount(); ++i)
+        levelNumber[i] = static_cast<int>(i) + currentLevel - kCurrentSlot;
     ShowBadges();
     Initialize();
     if (coinText) coinText->SetText(UIManager::MoneyText(money));
@@ -74,14 +81,16 @@ size_t LevelMap::SlotCount() const {
 }
 
 void LevelMap::LevelSet() {
-    JsonRecord::ParseOver(levelData, RemoteSettings::LevelDataSettings.Get(), RemoteSettings::LevelDataSettings.name());
+    JsonRecord::ParseOver(levelData, RemoteSettings::LevelDataSettings.Get(),
+                          RemoteSettings::LevelDataSettings.name());
 }
 
 void LevelMap::ApplySlotModes() {
     if (levelMode.size() < SlotCount()) levelMode.resize(SlotCount(), 0);
     for (size_t i = 0; i < SlotCount(); ++i) {
         const int k = static_cast<int>(i) + currentLevel - (kCurrentSlot + 1);
-        if (k >= 0 && static_cast<size_t>(k) < levelData.levelModes.size()) levelMode[i] = levelData.levelModes[k];
+        if (k >= 0 && static_cast<size_t>(k) < levelData.levelModes.size())
+            levelMode[i] = levelData.levelModes[k];
     }
 }
 
@@ -116,11 +125,13 @@ void LevelMap::Initialize() {
     }
     // The slots of levels below 1 are hidden; from level 4 on every slot keeps its state.
     if (currentLevel <= kCurrentSlot)
-        for (int slot = 0; slot < kCurrentSlot; ++slot) ShowSlot(slot, slot >= kCurrentSlot + 1 - currentLevel);
+        for (int slot = 0; slot < kCurrentSlot; ++slot)
+            ShowSlot(slot, slot >= kCurrentSlot + 1 - currentLevel);
 }
 
 void LevelMap::ShowSlot(size_t slot, bool shown) {
-    if (slot < SlotCount() && levelMapLevelSprite[slot]) levelMapLevelSprite[slot]->gameObject()->SetActive(shown);
+    if (slot < SlotCount() && levelMapLevelSprite[slot])
+        levelMapLevelSprite[slot]->gameObject()->SetActive(shown);
 }
 
 void LevelMap::OpenLevel() {
@@ -130,7 +141,23 @@ void LevelMap::OpenLevel() {
     }
     const int mode = levelMode.size() > kCurrentSlot ? levelMode[kCurrentSlot] : 0;
     SavedKeys::LevelMode.Set(mode);
-    SceneManager::LoadScene(SavedKeys::LevelIndex.Get(3));
+    SceneManager::LoadScene(PlayableLevelIndex());
+}
+
+int LevelMap::PlayableLevelIndex() {
+    const int saved = SavedKeys::LevelIndex.Get(Load::kFirstLevelIndex);
+    // Only a registered scene at or past the first level's build index is a level (below it: the boot
+    // scene and the map). A store written by a build with more levels, or damaged, names something else.
+    const bool isLevel =
+        saved >= Load::kFirstLevelIndex && (!Engine::current || Engine::current->scenes().Has(saved));
+    if (isLevel) return saved;
+    // The return level, as past the last level; a build without it plays on from its first level.
+    int level = UIManager::kReturnLevel;
+    if (Engine::current && !Engine::current->scenes().Has(level)) level = Load::kFirstLevelIndex;
+    Log::Warning(fmt::format("LevelMap: saved \"{}\" {} names no level scene; playing on from level scene {}",
+                             SavedKeys::LevelIndex.name(), saved, level));
+    SavedKeys::LevelIndex.Set(level);
+    return level;
 }
 
 void LevelMap::OpenSuper() {

@@ -60,6 +60,8 @@ public:
     void Start() override;
 
 private:
+    // The saved "LevelIndex" when it names a level scene; otherwise the return level, saved, with one line.
+    int PlayableLevelIndex();
     void ApplySlotModes();
     void ShowBadges();
     void ShowSlot(size_t slot, bool shown);

@@ -74,7 +74,9 @@ public:
     void TimeFreeze();
 
     // ---- Value fields ----
-    int returnLevel = 10;
+    // The level scene play goes on from past the last level, or from a saved index that names no level.
+    static constexpr int kReturnLevel = 10;
+    int returnLevel = kReturnLevel;
     bool LevelUp = false;
     int currentLevel = 1;
     int currentLevelID = 3;

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/PlatformServices.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
@@ -23,7 +26,9 @@ protected:
         modes.levels = {1, 2, 3, 4, 5, 6};
         modes.levelModes = {0, 0, 0, 0, 2, 1};
         engine.scenes().Register(2, "LevelMap", [this] { MapSceneBuilder(modes).Build(); });
+        engine.scenes().Register(3, "Level1", [] {});
         engine.scenes().Register(7, "Level5", [] {});
+        engine.scenes().Register(10, "Level8", [] {});
     }
     LevelMap& Open(int level) {
         engine.store().SetInt("LEVEL", level);
@@ -31,7 +36,9 @@ protected:
         engine.Frame(1.0f / 60.0f);
         return *LevelMap::Instance;
     }
-    bool Shown(const std::string& name) { return GameObject::FindIncludingInactive(name)->activeInHierarchy(); }
+    bool Shown(const std::string& name) {
+        return GameObject::FindIncludingInactive(name)->activeInHierarchy();
+    }
     std::string Label(int slot) { return LevelMap::Instance->levelMapLevelNumber.at(slot)->text(); }
 
     LevelData modes;
@@ -43,7 +50,8 @@ TEST_F(LevelMapTest, SlotsBelowLevelOneAreHidden) {
     const struct {
         int level;
         bool slot0, slot1, slot2;
-    } cases[] = {{1, false, false, false}, {2, false, false, true}, {3, false, true, true}, {4, true, true, true}};
+    } cases[] = {
+        {1, false, false, false}, {2, false, false, true}, {3, false, true, true}, {4, true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         Open(c.level);
@@ -70,6 +78,32 @@ TEST_F(LevelMapTest, AVeryHardCurrentLevelGetsItsIconBadgeLabelPlaceAndMode) {
     engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(engine.store().GetInt("LevelMode"), 2);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 7);
+}
+
+// A saved level index that names no level scene (a store from a build with more levels, or damaged) is
+// mended once to the return level, so that play goes on instead of every press doing nothing.
+TEST_F(LevelMapTest, ASavedIndexNamingNoLevelPlaysOnFromTheReturnLevel) {
+    for (int saved : {0, 1, 2, -1, -5, 11, 9999, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(saved);
+        engine.store().SetInt("LevelIndex", saved);
+        LogCapture log;
+        LevelMap& map = Open(20);
+        EXPECT_EQ(engine.store().GetInt("LevelIndex"), 10);
+        map.OpenLevel();
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 10);
+        Open(20).OpenLevel();
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 10);
+        EXPECT_EQ(log.Count("LevelIndex"), 1u) << "one line, once";
+    }
+    // A real level stays as it is.
+    engine.store().SetInt("LevelIndex", 7);
+    LogCapture log;
+    Open(5).OpenLevel();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 7);
+    EXPECT_EQ(log.Count("LevelIndex"), 0u);
 }
 
 TEST_F(LevelMapTest, ARemoteRecordWithOnlyModesKeepsTheLevelsList) {
