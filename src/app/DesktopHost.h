@@ -43,6 +43,9 @@ public:
     bool PumpEvents();
     // Draws the engine's current state into the back buffer and swaps (`present`), at the drawable size.
     void Draw(bool present = true);
+    // Draws, without presenting, only what lies under the UI in front of the cluster: the backdrop canvases
+    // and the cluster (the screen audit's base for what the front UI covers).
+    void DrawUnderFrontUI();
     // The last drawn frame's pixels.
     Screenshot Capture() const;
     glm::ivec2 drawableSize() const;

@@ -9,6 +9,7 @@
 
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/AdManager.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "platform/engine/Button.h"
@@ -208,8 +209,9 @@ void HeartSystem::TogglePanel() {
 
 void HeartSystem::RewardHeart() {
     const int level = SavedKeys::LEVEL.Get(0);
-    // ads: AdManager::instance->Event(BindWeak(this, RewardHeartReturn), "AddHeart", level, Other, Other)
-    // here once the ad manager exists; until then no ad is shown and no heart is given.
+    if (AdManager* ads = AdManager::instance)
+        ads->Event(BindWeak(this, [this] { RewardHeartReturn(); }), "AddHeart", level,
+                   AdRewardCategory::Other, AdRewardSource::Other);
     if (OrvelEvent::Instance) OrvelEvent::Instance->EventLevel("AddHeart", level);
 }
 

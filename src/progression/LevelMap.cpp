@@ -70,10 +70,9 @@ void LevelMap::Start() {
         });
     // coin shop: coinPanelButton opens the coin panel once the coin shop exists.
     if (SavedKeys::UnlimitedHeart.Has() && SavedKeys::UnlimitedHeart.Get() == 1) ActivateInfiniteHeart();
-    if (SavedKeys::InterCount.Get(0) > 0 && !SavedKeys::ShowNoAdsOffer.Has()) {
-        SavedKeys::ShowNoAdsOffer.Set(1);
-        // no-ads offers: the offer panel opens here once the no-ads offer exists.
-    }
+    // no-ads offers: on the first map visit after an interstitial ("InterCount" above 0, no "ShowNoAdsOffer")
+    // the once-per-install offer panel opens and the flag is saved, once the no-ads offer exists. Until then
+    // the flag stays unsaved: saving it with nothing shown would take the offer from the player for good.
 }
 
 size_t LevelMap::SlotCount() const {

@@ -39,10 +39,11 @@ LevelScreen LevelScreenBuilder::Build() const {
     BuildTopBar(*ui, screen);
     BuildBoosterRow(*ui);
     BuildEffects(*ui);
+    // The hints point at the cluster: under every panel, which covers the cluster while it is up.
+    BuildHints(screen);
     BuildWinPanel(*ui);
     BuildFailPanel(*ui);
     BuildNotices(*ui);
-    BuildHints(screen);
     return screen;
 }
 
@@ -248,21 +249,19 @@ void LevelScreenBuilder::BuildRetryChoices(UIManager& ui, GameObject& card) cons
 
 void LevelScreenBuilder::BuildNotices(UIManager& ui) const {
     Transform& root = ui.transform();
-    ui.noAdsPanel = UIFactory::Panel("noAdsPanel", root, "no_ads_card", {900, 1000});
-    ui.noAdsSprites = {"no_ads_offer", "no_ads_offer_daily"};
-    ui.noAdsIconSprites = {"no_ads_icon", "no_ads_icon_daily"};
-    Button* noAds = UIFactory::ButtonAt("noAdsBtn", root, ui.noAdsIconSprites[0], "", Anchor::kTopLeft,
-                                        {80, -420}, {120, 120});
-    ui.noAdsBtn = Hidden(noAds->gameObject());
-    ui.noAdsSpritesButton = noAds->gameObject()->GetComponent<Image>();
+    BuildNoAdsOffer(ui);
     ui.NoAdsHookle = {"hookle_noadsnew", "noads_hookle", "noads_199_hookle", "noads_299_hookle",
                       "noads_399_hookle"};
     ui.content = UIFactory::Rect("content", root, Anchor::kTop, {0, 0}, {0, 4100});
     Hidden(ui.content->gameObject());
     ui.bannerOfferPanel = UIFactory::Panel("bannerOfferPanel", root, "banner_offer_card", {900, 700});
-    ui.adsNotReady = Hidden(UIFactory::Label("adsNotReady", root, "No video available right now", 44,
-                                             Anchor::kCentre, {0, -500}, {900, 90})
-                                ->gameObject());
+    // The notice grows to twice its size when shown, so it is laid out at half the size it is read at.
+    Image* notice =
+        UIFactory::ImageAt("adsNotReady", root, "ads_notice", Anchor::kCentre, {0, -620}, {480, 60});
+    notice->SetRaycastTarget(false);
+    UIFactory::Label("text", notice->transform(), "No video available right now", 24, Anchor::kCentre, {0, 0},
+                     {460, 60});
+    ui.adsNotReady = Hidden(notice->gameObject());
     GameObject* toggles =
         Hidden(UIFactory::Rect("levelSettings", root, Anchor::kCentre, {0, 0}, {600, 400})->gameObject());
     ui.soundToggle = UIFactory::Switch("soundToggle", toggles->transform(), Anchor::kCentre, {120, 80});
@@ -274,6 +273,30 @@ void LevelScreenBuilder::BuildNotices(UIManager& ui) const {
                                           Anchor::kCentre, {-150, -80}, {220, 90});
     ui.privacyBtn = UIFactory::ButtonAt("privacyBtn", toggles->transform(), "button_plain", "Privacy",
                                         Anchor::kCentre, {0, -180}, {300, 80});
+}
+
+// The offer shown after scheduled interstitials: one picture per step of the offer sequence, from the
+// eighth step on the last one. The steps share one picture until the art differs by step.
+void LevelScreenBuilder::BuildNoAdsOffer(UIManager& ui) const {
+    constexpr int kOfferSteps = 8;
+    ui.noAdsSprites.assign(kOfferSteps, "no_ads_offer");
+    ui.noAdsIconSprites.assign(kOfferSteps, "no_ads_icon");
+    ui.noAdsPanel = UIFactory::Panel("noAdsPanel", ui.transform(), "no_ads_card", {900, 1000});
+    Transform& card = GameObject::FindIncludingInactive("noAdsPanel/card")->transform();
+    UIFactory::Label("title", card, "Play without ads", 64, Anchor::kTop, {0, -110}, {800, 100},
+                     Color(0.17f, 0.18f, 0.27f));
+    ui.noAdsSpritesButton = UIFactory::ImageAt("noAdsSpritesButton", card, ui.noAdsSprites[0],
+                                               Anchor::kCentre, {0, 50}, {800, 500});
+    UIFactory::Label("details", card, "No banner, no videos between levels", 40, Anchor::kCentre, {0, -260},
+                     {800, 60}, Color(0.17f, 0.18f, 0.27f));
+    // Buying comes with the store; until then the panel offers only the way out.
+    Button* close = UIFactory::ButtonAt("closeBtn", card, "button_secondary", "No thanks", Anchor::kBottom,
+                                        {0, 100}, {400, 130});
+    GameObject* panel = ui.noAdsPanel;
+    close->onClick.AddListener(&ui, [panel] { panel->SetActive(false); });
+    Button* noAds = UIFactory::ButtonAt("noAdsBtn", ui.transform(), ui.noAdsIconSprites[0], "",
+                                        Anchor::kTopLeft, {80, -420}, {120, 120});
+    ui.noAdsBtn = Hidden(noAds->gameObject());
 }
 
 void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {

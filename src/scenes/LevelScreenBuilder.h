@@ -34,6 +34,7 @@ private:
     void BuildMoveOffer(UIManager& ui, GameObject& variant) const;
     void BuildRetryChoices(UIManager& ui, GameObject& card) const;
     void BuildNotices(UIManager& ui) const;
+    void BuildNoAdsOffer(UIManager& ui) const;
     void BuildBoosterRow(UIManager& ui) const;
     void BuildHints(LevelScreen& screen) const;
 

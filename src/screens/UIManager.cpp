@@ -8,6 +8,7 @@
 
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/AdManager.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -471,7 +472,7 @@ void UIManager::NextLevel() {
         // The reward the win panel showed, as a regular level's gain is credited on leaving its panel.
         if (GameManager::instance) GameManager::instance->SetGain(1);
         SceneManager::LoadScene(SavedKeys::LevelIndex.Get());
-        // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.
+        CallInterstitial(InterstitialSource::LevelComplete);
         return;
     }
     const int idx = SavedKeys::LevelIndex.Get() + 1;
@@ -480,7 +481,7 @@ void UIManager::NextLevel() {
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
     if (GameManager::instance) GameManager::instance->SetGain(1);
-    // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.
+    CallInterstitial(InterstitialSource::LevelComplete);
     SceneManager::LoadScene("LevelMap");
 }
 
@@ -543,7 +544,7 @@ void UIManager::GiveUp() {
 void UIManager::ResetLevel() {
     if (LevelManager::Instance) LevelManager::Instance->DeletePref();
     SavedKeys::MoveCount(SavedKeys::LevelIndex.Get(2)).Set(0);
-    // ads: AdManager::CallInterstital(InterstitialSource::Restart) once the ad manager exists.
+    CallInterstitial(InterstitialSource::Restart);
     ReloadActiveScene();
 }
 
@@ -569,6 +570,10 @@ void UIManager::ExitChallenge() {
 void UIManager::LevelFailedReport(const char* levelId) {
     if (AnalyticsService* publisher = Publisher())
         publisher->LevelFailed(currentLevel, levelId, {{"original_level_id", currentLevelID}});
+}
+
+void UIManager::CallInterstitial(InterstitialSource source) {
+    if (AdManager* ads = AdManager::instance) ads->CallInterstital(source);
 }
 
 void UIManager::PublisherEvent(const std::string& name, int level) {

@@ -16,10 +16,12 @@
 class Button;
 class GameObject;
 class Image;
+class LevelManager;
 class RectTransform;
 class Slider;
 class Text;
 class Tween;
+enum class InterstitialSource;
 
 class UIManager : public Component {
 public:
@@ -68,6 +70,10 @@ public:
     void TimeButton();
     void MoveCountButton();
     void NoThanksMoveCount();
+    // What a continue gives, bought or watched: 20 s on the clock or 20 moves, the fail panel closed and the
+    // level running again.
+    void ContinueWithTime();
+    void ContinueWithMoves();
     Routine SetSpecialPack();
     Routine SetSpecialPack2();
     void RewardX2();
@@ -232,8 +238,10 @@ private:
     // The "LevelIndex" to save for `levelIndex`: `returnLevel` when no level scene has that build index,
     // so that the player is never sent to a scene that does not exist.
     int SavableLevelIndex(int levelIndex) const;
+    // The ad manager's interstitial for `source` (nothing without an ad manager).
+    static void CallInterstitial(InterstitialSource source);
     // The publisher's custom event with a level and no parameters (skipped without services).
     static void PublisherEvent(const std::string& name, int level);
     // The rewarded-ad offer of the fail panel: placement by level kind, then the follow-up event.
-    void RequestContinueAd(const char* placement);
+    void RequestContinueAd(const char* placement, void (LevelManager::*reward)());
 };

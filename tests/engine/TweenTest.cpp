@@ -406,7 +406,9 @@ TEST_F(TweenTest, CompletionWhoseOwnerIsDestroyedCallsNothing) {
         Frames(1);
         Object::Destroy(keeper->gameObject());
         Frames(1);  // the owner goes at the end of this frame; the target stays
-        if (ending == Ending::KilledWithCompletion) EXPECT_EQ(tweens.Kill(&t, true), 1);
+        if (ending == Ending::KilledWithCompletion) {
+            EXPECT_EQ(tweens.Kill(&t, true), 1);
+        }
         Frames(4);
         EXPECT_EQ(X(), 4.0f) << "the tween itself still ends on its end value";
         EXPECT_EQ(completions, 0);

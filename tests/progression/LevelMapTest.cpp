@@ -123,12 +123,12 @@ TEST_F(LevelMapTest, UnlimitedHeartsReplaceTheCountAndTheButton) {
     EXPECT_TRUE(map.heartTimeTxt->gameObject()->activeSelf());
 }
 
-TEST_F(LevelMapTest, TheNoAdsOfferFlagIsSetOnceAfterTheFirstInterstitial) {
-    Open(4);
-    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer")) << "no interstitial yet";
+// The once-per-install offer the flag stands for has no panel to open yet: the flag must stay unsaved, or the
+// player would lose the offer without having seen it.
+TEST_F(LevelMapTest, TheNoAdsOfferFlagIsNotConsumedWhileNoOfferOpens) {
     engine.store().SetInt("InterCount", 1);
     Open(4);
-    EXPECT_EQ(engine.store().GetInt("ShowNoAdsOffer"), 1);
+    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer"));
 }
 
 TEST_F(LevelMapTest, CoinsShowTheSavedBalanceAndSetCoinTextAddsToIt) {
