@@ -63,6 +63,19 @@ TEST_F(LevelMapTest, SlotsBelowLevelOneAreHidden) {
     }
 }
 
+// A saved level number no play reaches reads as level 1: the slots' numbers are computed from it.
+TEST_F(LevelMapTest, ALevelNumberOutOfItsRangeShowsTheFirstLevel) {
+    for (int saved : {INT_MAX, INT_MIN, -4}) {
+        SCOPED_TRACE(saved);
+        LogCapture log;
+        Open(saved);
+        EXPECT_EQ(Label(3), "1");
+        EXPECT_EQ(Label(4), "2");
+        EXPECT_FALSE(Shown("slot2"));
+        EXPECT_EQ(log.Count("\"LEVEL\""), 1u);
+    }
+}
+
 TEST_F(LevelMapTest, AVeryHardCurrentLevelGetsItsIconBadgeLabelPlaceAndMode) {
     engine.store().SetInt("LevelIndex", 7);
     LevelMap& map = Open(5);

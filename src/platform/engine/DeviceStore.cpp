@@ -104,6 +104,10 @@ void DeviceStore::ReportUnreadable(const std::string& key, const Value& held, Ty
     }
 }
 
+void DeviceStore::ReportBadValue(const std::string& key, const std::string& line) const {
+    if (reported_.insert(key).second) Log::Error(line);
+}
+
 int DeviceStore::GetInt(const std::string& key, int defaultValue) const {
     return Get(key, defaultValue);
 }
