@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 
 #include <fmt/format.h>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -75,7 +77,15 @@ void ScenarioRunner::Frames(int n) {
         sceneNamed_ = true;
         engine_.LoadSceneNow(0);
     }
-    for (int i = 0; i < n; ++i) engine_.Frame(kFrameTime);
+    for (int i = 0; i < n; ++i) {
+        engine_.Frame(kFrameTime);
+        ++framesRun_;
+    }
+}
+
+void ScenarioRunner::OneClickPerFrame() {
+    if (clickedInFrame_ && *clickedInFrame_ == framesRun_) Frames(1);
+    clickedInFrame_ = framesRun_;
 }
 
 // ---- running ---------------------------------------------------------------------------------------
@@ -173,9 +183,10 @@ void ScenarioRunner::AddEngineWords() {
         double number = 0;
         if (a[1] == "text") {
             store.SetString(a[0], a[2]);
-        } else if (a[1] == "int" && ParseNumber(a[2], number) && number == std::floor(number)) {
+        } else if (a[1] == "int" && ParseNumber(a[2], number) && number == std::floor(number) &&
+                   number >= INT_MIN && number <= INT_MAX) {
             store.SetInt(a[0], static_cast<int>(number));
-        } else if (a[1] == "float" && ParseNumber(a[2], number)) {
+        } else if (a[1] == "float" && ParseNumber(a[2], number) && std::fabs(number) <= FLT_MAX) {
             store.SetFloat(a[0], static_cast<float>(number));
         } else {
             return failure = "cannot store '" + a[2] + "' as " + a[1], false;
@@ -193,8 +204,8 @@ void ScenarioRunner::AddEngineWords() {
     });
     AddWord("clock advance", [](const Args& a, std::string& failure) {
         double seconds = 0;
-        if (a.size() != 1 || !ParseNumber(a[0], seconds) || seconds < 0)
-            return failure = "usage: clock advance SECONDS (not negative)", false;
+        if (a.size() != 1 || !ParseNumber(a[0], seconds) || seconds < 0 || seconds > kMaxClockAdvance)
+            return failure = fmt::format("usage: clock advance SECONDS (0 to {:g})", kMaxClockAdvance), false;
         Clock::Advance(seconds);
         return true;
     });
@@ -214,14 +225,15 @@ void ScenarioRunner::AddEngineWords() {
     });
     AddWord("wait", [this](const Args& a, std::string& failure) {
         double seconds = 0;
-        if (a.size() != 1 || !ParseNumber(a[0], seconds) || seconds < 0)
-            return failure = "usage: wait SECONDS", false;
+        if (a.size() != 1 || !ParseNumber(a[0], seconds) || seconds < 0 || seconds > kMaxFrames * kFrameTime)
+            return failure = fmt::format("usage: wait SECONDS (0 to {:g})", kMaxFrames * kFrameTime), false;
         Frames(static_cast<int>(std::ceil(seconds / kFrameTime - 1e-6)));
         return true;
     });
     AddWord("frames", [this](const Args& a, std::string& failure) {
         int n = 0;
-        if (a.size() != 1 || !ParseWhole(a[0], n) || n < 0) return failure = "usage: frames N", false;
+        if (a.size() != 1 || !ParseWhole(a[0], n) || n < 0 || n > kMaxFrames)
+            return failure = fmt::format("usage: frames N (0 to {})", kMaxFrames), false;
         Frames(n);
         return true;
     });
@@ -282,8 +294,10 @@ void ScenarioRunner::AddInputWords() {
         double dx = 0, dy = 0;
         int frames = 0;
         if (a.size() != 3 || !ParseNumber(a[0], dx) || !ParseNumber(a[1], dy) || !ParseWhole(a[2], frames) ||
-            frames < 1)
-            return failure = "usage: drag DX DY FRAMES", false;
+            frames < 1 || frames > kMaxFrames || std::fabs(dx) > kMaxPixels || std::fabs(dy) > kMaxPixels)
+            return failure = fmt::format("usage: drag DX DY FRAMES (pixels within {:g}, 1 to {} frames)",
+                                         kMaxPixels, kMaxFrames),
+                   false;
         InputState& input = engine_.input();
         const glm::vec2 start = input.pointer();
         input.SetPointer(start, true);

@@ -207,6 +207,10 @@ public:
     void Update() override;
 
 private:
+    // True the first time the level is left by a continue; later calls in the same level are ignored.
+    bool LeaveOnce(const char* how);
+    bool leftLevel_ = false;
+
     void WireButtons();
     void RunClock();
     void TimeOut();
