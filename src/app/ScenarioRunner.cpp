@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -91,6 +92,13 @@ void ScenarioRunner::OneClickPerFrame() {
 // ---- running ---------------------------------------------------------------------------------------
 
 int ScenarioRunner::RunFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // A folder opens as a stream that reads nothing: it would pass as an empty script.
+        out_ << path << ": cannot open the script ("
+             << (std::filesystem::exists(path, ec) ? "not a file" : "no such file") << ")\n";
+        return 1;
+    }
     std::ifstream file(path);
     if (!file) {
         out_ << path << ": cannot open the script\n";

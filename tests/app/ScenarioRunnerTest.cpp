@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
+#include "common/TempDir.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/DeviceStore.h"
@@ -68,6 +69,14 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailWithAReason) {
         EXPECT_EQ(Run(c.line), 1);
         EXPECT_NE(out.str().find(c.reason), std::string::npos) << out.str();
     }
+}
+
+TEST_F(ScenarioRunnerTest, AScriptThatIsAFolderOrMissingFails) {
+    TempDir dir;
+    EXPECT_EQ(runner.RunFile(dir.Path().string()), 1);
+    EXPECT_NE(out.str().find("not a file"), std::string::npos) << out.str();
+    EXPECT_EQ(runner.RunFile(dir.File("none.scn")), 1);
+    EXPECT_NE(out.str().find("no such file"), std::string::npos) << out.str();
 }
 
 TEST_F(ScenarioRunnerTest, NumbersCompareAsNumbersAndTextAsText) {
