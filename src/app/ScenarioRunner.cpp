@@ -81,6 +81,7 @@ void ScenarioRunner::Frames(int n) {
     for (int i = 0; i < n; ++i) {
         engine_.Frame(kFrameTime);
         ++framesRun_;
+        if (frameObserver_) frameObserver_();
     }
 }
 

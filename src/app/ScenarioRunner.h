@@ -53,6 +53,8 @@ public:
     // Real input gives one click a frame: a click word runs a frame first when the last click had none
     // after it.
     void OneClickPerFrame();
+    // Called after every frame the runner runs (a replay test takes its fingerprints of the game there).
+    void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     Engine& engine() { return engine_; }
     std::ostream& out() { return out_; }
 
@@ -65,6 +67,7 @@ private:
     Engine& engine_;
     std::ostream& out_;
     std::map<std::string, Handler> words_;
+    std::function<void()> frameObserver_;
     std::string scriptPath_;
     bool quit_ = false;
     bool sceneNamed_ = false;

@@ -1,4 +1,4 @@
-// UIWords.cpp -- click, expect text and expect link.
+// UIWords.cpp -- click, expect text, expect sprite, expect switch and expect link.
 #include "app/UIWords.h"
 
 #include <fmt/format.h>
@@ -10,6 +10,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
 
 namespace {
@@ -39,6 +41,30 @@ bool ExpectText(const ScenarioRunner::Args& a, std::string& failure) {
     return true;
 }
 
+bool ExpectSprite(const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() != 2) return failure = "usage: expect sprite NAME SPRITE", false;
+    GameObject* object = GameObject::FindIncludingInactive(a[0]);
+    if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    const Image* image = object->GetComponent<Image>();
+    if (!image) return failure = fmt::format("'{}' has no image", a[0]), false;
+    if (image->sprite() == a[1]) return true;
+    return failure = fmt::format("expected {} to show sprite {}, it shows '{}'", a[0], a[1], image->sprite()),
+           false;
+}
+
+// A switch reads on or off once its knob has come to rest at that end; on the way it reads neither.
+bool ExpectSwitch(const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() != 2 || (a[1] != "on" && a[1] != "off"))
+        return failure = "usage: expect switch NAME on|off", false;
+    GameObject* object = GameObject::FindIncludingInactive(a[0]);
+    if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    const Slider* bar = object->GetComponent<Slider>();
+    if (!bar) return failure = fmt::format("'{}' is no switch", a[0]), false;
+    const float want = a[1] == "on" ? bar->maxValue() : bar->minValue();
+    if (bar->value() == want) return true;
+    return failure = fmt::format("expected switch {} {}, its value is {}", a[0], a[1], bar->value()), false;
+}
+
 bool ExpectLink(const ScenarioRunner::Args& a, std::string& failure) {
     if (a.size() != 1) return failure = "usage: expect link \"URL\"", false;
     const std::vector<std::string>& opened = Application::openedUrls();
@@ -56,5 +82,7 @@ void UIWords::Register(ScenarioRunner& runner) {
     runner.AddWord("click",
                    [&runner](const ScenarioRunner::Args& a, std::string& f) { return Click(runner, a, f); });
     runner.AddWord("expect text", ExpectText);
+    runner.AddWord("expect sprite", ExpectSprite);
+    runner.AddWord("expect switch", ExpectSwitch);
     runner.AddWord("expect link", ExpectLink);
 }

@@ -13,6 +13,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Sound.h"
 #include "platform/engine/Text.h"
 #include "screens/UIManager.h"
@@ -82,6 +83,7 @@ Routine MoveControl::MoveOut() {
     if (PlatformServices::current)
         PlatformServices::current->Analytics().LevelFailed(screen->currentLevel, "MoveCountFail_Level",
                                                            {{"original_level_id", screen->currentLevelID}});
+    screen->ShowFailHeading(UIManager::kFailMoves);
     if (screen->failPanel) screen->failPanel->SetActive(true);
     Sound::Play(SoundCue::Fail);
     if (screen->moveLast) screen->moveLast->SetActive(true);
@@ -89,4 +91,8 @@ Routine MoveControl::MoveOut() {
     screen->isPlay = false;
     // The coin price of the extra-moves offer.
     if (screen->moveCountText) screen->moveCountText->SetText(std::to_string(screen->counter2 * 1000 + 500));
+}
+
+void MoveControl::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("moveCountText", moveCountText, {.path = "movesText"});  // the top bar's move label
 }

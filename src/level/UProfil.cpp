@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "level/BlockFlash.h"
 #include "level/CameraMovement.h"
 #include "level/LevelManager.h"
 #include "level/MoveControl.h"
@@ -89,6 +90,10 @@ void UProfil::OnMouseUp() {
     // no move charged, once the booster manager exists; without it the ghost never runs.
     if (oluroyle && UIManager::instance) UIManager::instance->isPlay = true;
     if (RayControl()) {
+        // The first piece found in the way lights up: the bounce alone shows nothing when the piece moves
+        // toward or away from the camera.
+        if (GameObject* blocker = hit.gameObject(); blocker && blocker->GetComponent<UProfil>())
+            BlockFlash::Start(*blocker);
         speed = 1.0f;
         FailMove();
     } else {

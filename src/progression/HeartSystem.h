@@ -24,6 +24,8 @@ public:
     Text* timerTxt = nullptr;    // countdown or "MAX"
     Text* healthText = nullptr;  // the heart count
     GameObject* heartPanel = nullptr;
+    GameObject* fullText =
+        nullptr;                    // says the hearts are full; shown only then (outside an unlimited period)
     Text* timerTxt2 = nullptr;      // optional copy of timerTxt (the level map lends it)
     Text* healthText2 = nullptr;    // optional copy of healthText (the level map lends it)
     Button* rwAddLive = nullptr;    // one heart for a rewarded ad
@@ -54,15 +56,11 @@ public:
     void ActivateUnlimitedHeart(float seconds);
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
-
-    // The date helpers behind the saved dates: now as ISO 8601 UTC text, and the seconds elapsed since the
-    // date saved under `key` (0 with one warning line when it is missing or cannot be read).
-    static std::string NowText();
-    static double SecondsSince(const TextKey& key);
 
 private:
     void LoadSettings();

@@ -1,10 +1,15 @@
 // LevelMap.cpp -- the map's start-up, its slots and the play button.
 #include "progression/LevelMap.h"
 
+#include <cmath>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/InGameShop.h"
+#include "economy/NoAdsOffer.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -13,7 +18,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Tweens.h"
 #include "progression/HeartSystem.h"
 #include "screens/ListEntry.h"
 #include "screens/Load.h"
@@ -54,7 +61,7 @@ void LevelMap::Start() {
         levelNumber[i] = static_cast<int>(i) + currentLevel - kCurrentSlot;
     ShowBadges();
     Initialize();
-    if (coinText) coinText->SetText(UIManager::MoneyText(money));
+    ShowCoins();
     if (HeartSystem* hearts = HeartSystem::instance) {
         hearts->timerTxt2 = heartTimeTxt;
         hearts->healthText2 = heartCountTxt;
@@ -68,11 +75,18 @@ void LevelMap::Start() {
         settingsBtn->onClick.AddListener(this, [] {
             if (SettingsManager::Instance) SettingsManager::Instance->OpenSettingsPanel();
         });
-    // coin shop: coinPanelButton opens the coin panel once the coin shop exists.
+    if (coinPanelButton)
+        coinPanelButton->onClick.AddListener(this, [] {
+            if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+        });
     if (SavedKeys::UnlimitedHeart.Has() && SavedKeys::UnlimitedHeart.Get() == 1) ActivateInfiniteHeart();
-    // no-ads offers: on the first map visit after an interstitial ("InterCount" above 0, no "ShowNoAdsOffer")
-    // the once-per-install offer panel opens and the flag is saved, once the no-ads offer exists. Until then
-    // the flag stays unsaved: saving it with nothing shown would take the offer from the player for good.
+    // The flag is saved only when the offer is there to open: saved with nothing shown, it would take the
+    // offer from the player for good.
+    NoAdsOffer* offer = NoAdsOffer::Instance;
+    if (SavedKeys::InterCount.Get(0) > 0 && !SavedKeys::ShowNoAdsOffer.Has() && offer && offer->noadsPanel) {
+        SavedKeys::ShowNoAdsOffer.Set(1);
+        offer->noadsPanel->SetActive(true);
+    }
 }
 
 size_t LevelMap::SlotCount() const {
@@ -160,21 +174,54 @@ int LevelMap::PlayableLevelIndex() {
 }
 
 void LevelMap::OpenSuper() {
-    // coin shop: opens its offer panel with the super bundle once the coin shop exists.
+    if (InGameShop::Instance) InGameShop::Instance->OpenSuper();
 }
 
 void LevelMap::OpenVip() {
-    // coin shop: opens its offer panel with the VIP bundle once the coin shop exists.
+    if (InGameShop::Instance) InGameShop::Instance->OpenVip();
 }
 
 void LevelMap::SetCoinText(float amount) {
     money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney) + amount;
     SavedKeys::Player_Money.Set(money);
-    if (coinText) coinText->SetText(UIManager::MoneyText(money));
+    TweenEngine::Current().Kill(this);
+    WriteCoins(money);
+}
+
+void LevelMap::ShowCoins() {
+    const std::optional<float> from = std::exchange(countCoinsFrom, std::nullopt);
+    if (!from || !(*from < money)) {
+        WriteCoins(money);
+        return;
+    }
+    WriteCoins(*from);
+    Tweens::To<float>(
+        this, [this] { return shownCoins_; }, [this](const float& v) { WriteCoins(v); }, money,
+        kCoinCountSeconds)
+        .SetEase(Ease::OutQuad);
+}
+
+void LevelMap::WriteCoins(float shown) {
+    shownCoins_ = shown;
+    // Whole coins while counting; the balance itself, as saved, once there.
+    if (coinText) coinText->SetText(UIManager::MoneyText(shown >= money ? money : std::round(shown)));
 }
 
 void LevelMap::ActivateInfiniteHeart() {
     if (infiniteHeartIcon) infiniteHeartIcon->SetActive(true);
     if (heartCountTxt) heartCountTxt->gameObject()->SetActive(false);
     if (heartPanelBtn) heartPanelBtn->gameObject()->SetActive(false);
+}
+
+void LevelMap::VisitReferences(SceneRefVisitor& v) {
+    v.List("levelMapLevelSprite", levelMapLevelSprite, SceneRefs::Numbered("slot{}", kSlots));
+    v.List("levelMapLevelNumber", levelMapLevelNumber, SceneRefs::Numbered("slot{}/number", kSlots));
+    v.List("levelHardImage", levelHardImage, SceneRefs::Numbered("slot{}/badge", kSlots));
+    v.Ref("coinText", coinText);
+    v.Ref("settingsBtn", settingsBtn);
+    v.Ref("heartPanelBtn", heartPanelBtn);
+    v.Ref("heartCountTxt", heartCountTxt);
+    v.Ref("infiniteHeartIcon", infiniteHeartIcon);
+    v.Ref("heartTimeTxt", heartTimeTxt);
+    v.Ref("coinPanelButton", coinPanelButton);
 }

@@ -3,12 +3,13 @@
 // with its difficulty saved as "LevelMode".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "progression/LevelData.h"
 #include "platform/engine/Published.h"
+#include "progression/LevelData.h"
 
 class Button;
 class GameObject;
@@ -19,14 +20,20 @@ class LevelMap : public Component {
 public:
     // The map now shown; each new map replaces it.
     static inline Published<LevelMap> Instance;
-    // Slot 3 holds the current level; slots 0 to 2 the three before it.
+    // The row of level slots, "slot0" to "slot6"; slot 3 holds the current level, slots 0 to 2 the three
+    // before it.
+    static constexpr int kSlots = 7;
     static constexpr int kCurrentSlot = 3;
     // The number label's height for hard and very hard icons.
     static constexpr float kBadgedLabelY = -37.8f;
+    // The balance shown before the coins of a level just won were credited: the next map counts its coin
+    // label up from it to the balance, once, so that the player sees the gain arrive.
+    static inline std::optional<float> countCoinsFrom;
+    static constexpr float kCoinCountSeconds = 0.8f;
 
     // Opens the current level, or the heart panel when no heart is left.
     void OpenLevel();
-    // The coin shop's offer panel with its super or VIP bundle (the coin shop joins later).
+    // The coin shop's offer panel with its super or VIP bundle.
     void OpenSuper();
     void OpenVip();
     // Lays the remote "LevelDataSettings" over `levelData`.
@@ -57,13 +64,19 @@ public:
     Button* coinPanelButton = nullptr;
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
 
 private:
     // The saved "LevelIndex" when it names a level scene; otherwise the return level, saved, with one line.
     int PlayableLevelIndex();
+    // Writes the balance to the coin label, counted up from `countCoinsFrom` when that is below it.
+    void ShowCoins();
+    void WriteCoins(float shown);
     void ApplySlotModes();
     void ShowBadges();
     void ShowSlot(size_t slot, bool shown);
     size_t SlotCount() const;
+
+    float shownCoins_ = 0.0f;  // what the coin label reads while it counts
 };

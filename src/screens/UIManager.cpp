@@ -9,6 +9,7 @@
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
+#include "economy/InGameShop.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -32,6 +33,7 @@
 #include "platform/engine/Tweens.h"
 #include "progression/ChallengeManager.h"
 #include "progression/HeartSystem.h"
+#include "progression/LevelMap.h"
 #include "screens/ListEntry.h"
 #include "screens/ScreenRefs.h"
 #include "screens/SettingsManager.h"
@@ -48,7 +50,7 @@ void ShowSprite(Image* image, const std::vector<std::string>& sprites, int index
         image->SetSprite(*sprite);
 }
 void Wire(Button* button, UIManager* owner, void (UIManager::*action)()) {
-    if (button) button->onClick.AddListener(owner, [owner, action] { (owner->*action)(); });
+    if (button) button->onClick.AddListener(owner, action);
 }
 Button* ButtonOf(GameObject* object) {
     return object ? object->GetComponent<Button>() : nullptr;
@@ -132,8 +134,15 @@ void UIManager::Start() {
         challengeTimerText->gameObject()->SetActive(true);
     // side panels: InitHardSlider() runs here once the hard-challenge bar exists.
     if (OrvelEvent::Instance) OrvelEvent::Instance->RateUs(currentLevel);
-    // shop: coinPanelButton opens InGameShop::OpenCoinPanel, and specialGoldBtn / specialGoldBtn2 buy
-    // "hookle_specialgoldpack" through InGameShop::PurchaseItem, once the coin shop exists.
+    if (coinPanelButton)
+        coinPanelButton->onClick.AddListener(this, [] {
+            if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+        });
+    for (Button* special : {specialGoldBtn, specialGoldBtn2})
+        if (special)
+            special->onClick.AddListener(this, [] {
+                if (InGameShop::Instance) InGameShop::Instance->PurchaseItem("hookle_specialgoldpack");
+            });
     OfferOnlyPlainContinueBelowX2Level();
 }
 
@@ -328,6 +337,7 @@ void UIManager::TimeOut() {
     if (timerTween) timerTween->Pause();
     timerTweenActive = false;
     timer = 0.0f;
+    ShowFailHeading(kFailTime);
     Show(failPanel, true);
     Sound::Play(SoundCue::Fail);
     Show(timerLast, true);
@@ -413,7 +423,7 @@ void UIManager::ShowWinPanel() {
     Sound::Play(SoundCue::Win);
 }
 
-void UIManager::ShowLossPanel(int failID) {
+void UIManager::ShowFailHeading(int failID) {
     const std::string* text = ListEntry(failTextSprites, failID, "failTextSprites");
     if (text && failTxt && failTxt->sprite() != *text) {
         failTxt->SetSprite(*text);
@@ -424,6 +434,10 @@ void UIManager::ShowLossPanel(int failID) {
             failImg->SetNativeSize();
         }
     }
+}
+
+void UIManager::ShowLossPanel(int failID) {
+    ShowFailHeading(failID);
     Show(failPanel, true);
     StartCoroutine(SetSpecialPack());
     PlayHaptic(HapticPreset::Failure);
@@ -454,6 +468,10 @@ void UIManager::ShowRetryChoice(GameObject* offerToHide) {
         default:
             break;
     }
+}
+
+void UIManager::ShowBannerOffer(bool tg) {
+    Show(bannerOfferPanel, tg);
 }
 
 void UIManager::LevelUps() {
@@ -491,6 +509,7 @@ void UIManager::NextLevel() {
     SavedKeys::LevelIndex.Set(SavableLevelIndex(idx));
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
+    CountGainOnMap();
     if (GameManager::instance) GameManager::instance->SetGain(1);
     CallInterstitial(InterstitialSource::LevelComplete);
     SceneManager::LoadScene("LevelMap");
@@ -504,8 +523,13 @@ void UIManager::NextLevel2() {
     LevelCompletedReport(idx);
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
+    CountGainOnMap();
     if (GameManager::instance) GameManager::instance->SetGain(2);
     SceneManager::LoadScene("LevelMap");
+}
+
+void UIManager::CountGainOnMap() {
+    if (GameManager::instance) LevelMap::countCoinsFrom = GameManager::instance->money;
 }
 
 void UIManager::LevelCompletedReport(int newLevelIndex) {

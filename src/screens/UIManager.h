@@ -2,8 +2,9 @@
 // with their continue offers, the x2 reward, the clock freeze, and every way out of a level (won, failed,
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
-// The class is spread over two files by responsibility: UIManager.cpp (start-up, the clock, the panels,
-// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze).
+// The class is spread over three files by responsibility: UIManager.cpp (start-up, the clock, the panels,
+// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze) and
+// UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
 #include <string>
@@ -51,10 +52,16 @@ public:
     void ResetLevel();
     void ShowFailPanel();
     void ShowFailMovePanel();
+    // The fail panel's heading and picture for `failID` (kFailTime, kFailMoves): each way of failing shows
+    // its own, whichever showed last.
+    void ShowFailHeading(int failID);
+    static constexpr int kFailTime = 0, kFailMoves = 1;
     // Leaves a challenge early (its exit control): the challenge counts as failed, its flags are cleared and
     // the regular level it was opened from loads again.
     void ExitChallenge();
     void LevelUps();
+    // Shows or hides the banner offer panel.
+    void ShowBannerOffer(bool tg);
     void _CallCompleteEvent();
     void Settings();
     void ToggleAudio();
@@ -195,7 +202,8 @@ public:
     Button* soundBtn = nullptr;
     Button* vibrationBtn = nullptr;
     Button* privacyBtn = nullptr;
-    // Boosters.
+    // Boosters: one button per slot of the booster row.
+    static constexpr size_t kBoosterSlots = 3;
     std::vector<Button*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
@@ -205,6 +213,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void VisitReferences(SceneRefVisitor& v) override;
 
 private:
     // True the first time the level is left by a continue; later calls in the same level are ignored.
@@ -238,6 +247,8 @@ private:
     void ShowLossPanel(int failID);
     void ShowRetryChoice(GameObject* offerToHide);
     // Leaving a won level: the completion report with the advanced index and the time used.
+    // The map this level continues to counts its coin label up from the balance before the gain.
+    void CountGainOnMap();
     void LevelCompletedReport(int newLevelIndex);
     // The "LevelIndex" to save for `levelIndex`: `returnLevel` when no level scene has that build index,
     // so that the player is never sent to a scene that does not exist.

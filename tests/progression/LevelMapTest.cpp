@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "platform/PlatformServices.h"
 #include "platform/engine/Button.h"
@@ -136,12 +137,17 @@ TEST_F(LevelMapTest, UnlimitedHeartsReplaceTheCountAndTheButton) {
     EXPECT_TRUE(map.heartTimeTxt->gameObject()->activeSelf());
 }
 
-// The once-per-install offer the flag stands for has no panel to open yet: the flag must stay unsaved, or the
-// player would lose the offer without having seen it.
-TEST_F(LevelMapTest, TheNoAdsOfferFlagIsNotConsumedWhileNoOfferOpens) {
+// The once-per-install offer opens on the first map after an interstitial, and never again.
+TEST_F(LevelMapTest, TheNoAdsOfferOpensOnceAfterTheFirstInterstitial) {
+    Open(4);
+    EXPECT_FALSE(Shown("noadsPanel"));
+    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer"));
     engine.store().SetInt("InterCount", 1);
     Open(4);
-    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer"));
+    EXPECT_TRUE(Shown("noadsPanel"));
+    EXPECT_EQ(engine.store().GetInt("ShowNoAdsOffer"), 1);
+    Open(4);
+    EXPECT_FALSE(Shown("noadsPanel"));
 }
 
 TEST_F(LevelMapTest, CoinsShowTheSavedBalanceAndSetCoinTextAddsToIt) {
@@ -155,6 +161,46 @@ TEST_F(LevelMapTest, CoinsShowTheSavedBalanceAndSetCoinTextAddsToIt) {
     EXPECT_EQ(map.coinText->text(), "1734.5");
     engine.store().DeleteKey("Player_Money");
     EXPECT_EQ(Open(4).coinText->text(), "1000") << "an unsaved balance is the starting coins";
+}
+
+// After a win the map counts its coin label up from the balance before the gain, in whole coins, and ends on
+// the balance itself; the count is used once, and a count from above the balance shows the balance at once.
+TEST_F(LevelMapTest, TheCoinLabelCountsTheGainIn) {
+    engine.store().SetFloat("Player_Money", 1046.0f);
+    LevelMap::countCoinsFrom = 1000.0f;
+    LevelMap& map = Open(4);  // its first frame has run
+    EXPECT_LT(std::stoi(map.coinText->text()), 1010);
+    EXPECT_FALSE(LevelMap::countCoinsFrom.has_value());
+    for (int i = 0; i < 18; ++i) engine.Frame(1.0f / 60.0f);
+    const int midway = std::stoi(map.coinText->text());
+    EXPECT_GT(midway, 1000);
+    EXPECT_LT(midway, 1046);
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(map.coinText->text(), "1046");
+    EXPECT_EQ(Open(4).coinText->text(), "1046") << "the next map shows the balance at once";
+    LevelMap::countCoinsFrom = 5000.0f;
+    EXPECT_EQ(Open(4).coinText->text(), "1046");
+    // A coin change while counting shows the new balance and stops the count.
+    LevelMap::countCoinsFrom = 1000.0f;
+    LevelMap& again = Open(4);
+    again.SetCoinText(4);
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(again.coinText->text(), "1050");
+}
+
+// With full hearts the heart button stays live: it opens the heart panel, which says so.
+TEST_F(LevelMapTest, WithFullHeartsTheHeartButtonOpensThePanelThatSaysSo) {
+    LevelMap& map = Open(4);
+    ASSERT_NE(HeartSystem::instance, nullptr);
+    EXPECT_EQ(map.heartCountTxt->text(), "5");
+    EXPECT_TRUE(map.heartPanelBtn->interactable());
+    std::string why;
+    EXPECT_TRUE(map.heartPanelBtn->TryClick(why)) << why;
+    EXPECT_TRUE(Shown("heartPanel"));
+    EXPECT_TRUE(Shown("fullText"));
+    HeartSystem::instance->SetHeartCount();
+    EXPECT_FALSE(Shown("fullText")) << "below the maximum it is gone";
+    EXPECT_TRUE(map.heartPanelBtn->interactable());
 }
 
 // The map lends its labels to the heart keeper; with no heart left the play button opens the heart panel.
