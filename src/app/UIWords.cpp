@@ -16,8 +16,9 @@
 
 namespace {
 
-bool Click(const ScenarioRunner::Args& a, std::string& failure) {
+bool Click(ScenarioRunner& runner, const ScenarioRunner::Args& a, std::string& failure) {
     if (a.size() != 1) return failure = "usage: click NAME", false;
+    runner.OneClickPerFrame();
     GameObject* object = GameObject::FindIncludingInactive(a[0]);
     if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
     Button* button = object->GetComponent<Button>();
@@ -78,7 +79,8 @@ bool ExpectLink(const ScenarioRunner::Args& a, std::string& failure) {
 }  // namespace
 
 void UIWords::Register(ScenarioRunner& runner) {
-    runner.AddWord("click", Click);
+    runner.AddWord("click",
+                   [&runner](const ScenarioRunner::Args& a, std::string& f) { return Click(runner, a, f); });
     runner.AddWord("expect text", ExpectText);
     runner.AddWord("expect sprite", ExpectSprite);
     runner.AddWord("expect switch", ExpectSwitch);

@@ -480,7 +480,18 @@ void UIManager::LevelUps() {
 
 // ---- Leaving the level ---------------------------------------------------------------------------------
 
+bool UIManager::LeaveOnce(const char* how) {
+    if (!leftLevel_) {
+        leftLevel_ = true;
+        return true;
+    }
+    // Two presses in one frame, or the plain and the doubled continue both: the level is left once.
+    Log::Warning(fmt::format("UIManager: {} ignored, the level is already being left", how));
+    return false;
+}
+
 void UIManager::NextLevel() {
+    if (!LeaveOnce("NextLevel")) return;
     if (challange == 1) {
         // side panels: ControlHardSlider() runs first here once the hard-challenge bar exists.
         SavedKeys::Challenge.Set(0);
@@ -505,6 +516,7 @@ void UIManager::NextLevel() {
 }
 
 void UIManager::NextLevel2() {
+    if (!LeaveOnce("NextLevel2")) return;
     if (OrvelEvent::Instance) OrvelEvent::Instance->Event("X2Value_Watched");
     const int idx = SavedKeys::LevelIndex.Get() + 1;
     SavedKeys::LevelIndex.Set(SavableLevelIndex(idx));

@@ -87,7 +87,9 @@ public:
     void TimeFreeze();
 
     // ---- Value fields ----
-    int returnLevel = 10;
+    // The level scene play goes on from past the last level, or from a saved index that names no level.
+    static constexpr int kReturnLevel = 10;
+    int returnLevel = kReturnLevel;
     bool LevelUp = false;
     int currentLevel = 1;
     int currentLevelID = 3;
@@ -214,6 +216,10 @@ public:
     void VisitReferences(SceneRefVisitor& v) override;
 
 private:
+    // True the first time the level is left by a continue; later calls in the same level are ignored.
+    bool LeaveOnce(const char* how);
+    bool leftLevel_ = false;
+
     void WireButtons();
     void RunClock();
     void TimeOut();

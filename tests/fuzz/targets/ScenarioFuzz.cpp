@@ -6,8 +6,8 @@
 //   - a number the runner accepts is finite; a whole number it accepts is the number given, within 32 bits;
 //   - a script runs to its end or stops at a failed line, never crashes (the sanitizers watch the game under
 //     it).
-// Scripts that ask for more frames than a run here can afford (a long wait, many frames, a long drag) are
-// split but not run: a long run is not a fault.
+// Scripts that ask for more frames than a run here can afford (a long wait, many frames, a long drag, within
+// the runner's limits) are split but not run: a long run is not a fault.
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -52,16 +52,18 @@ void CheckNumber(const std::string& word) {
     }
 }
 
-// The frames a line may run: its own count for the words that take one, two for any other word.
+// The frames a line may run: its own count for the words that take one, two for any other word; -1 for a
+// count past the runner's limit, which it refuses (the script stops there).
 double FramesOf(const ScenarioRunner::Args& words) {
     double number = 0;
     const auto arg = [&](size_t i) {
         return words.size() > i && ScenarioRunner::ParseNumber(words[i], number) ? std::abs(number) : 0.0;
     };
-    if (words[0] == "wait") return arg(1) * 60 + 1;
-    if (words[0] == "frames") return arg(1);
-    if (words[0] == "drag") return arg(3) + 2;
-    return 2;
+    double frames = 2;
+    if (words[0] == "wait") frames = arg(1) / ScenarioRunner::kFrameTime + 1;
+    if (words[0] == "frames") frames = arg(1);
+    if (words[0] == "drag") frames = arg(3) + 2;
+    return frames > ScenarioRunner::kMaxFrames + 2 ? -1 : frames;
 }
 
 // Splits every line, checking the tokenizer; the frames the script asks for up to its first line that does
@@ -82,7 +84,10 @@ double SplitAll(const std::string& script) {
         FUZZ_CHECK(ScenarioRunner::Tokenize(quoted, again, error) && again == words,
                    "the words of '{}' quoted as '{}' split differently", line, quoted);
         for (const std::string& word : words) CheckNumber(word);
-        if (!words.empty()) frames += FramesOf(words);
+        if (words.empty()) continue;
+        const double own = FramesOf(words);
+        if (own < 0) return frames;
+        frames += own;
     }
     return frames;
 }
