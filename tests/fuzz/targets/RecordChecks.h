@@ -3,6 +3,7 @@
 //   - a refused text leaves the record exactly as it was and writes one error line; an accepted one none;
 //   - an accepted text keeps what it said: every member the record knows reads back as given (an integer
 //     that does not fit is refused, never wrapped);
+//   - every field of an accepted record lies within the range its record declares;
 //   - the record written back as text reads back accepted and equal (a value the writer cannot write, such
 //     as an infinity, is refused on the way in).
 #pragma once
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -92,6 +94,48 @@ inline bool Kept(const json& in, const json& out, std::string& where) {
     return true;
 }
 
+// Walks a record's fields, as JsonRecord's reader does, and notes the first value outside the range its
+// record declares (each entry, for a list): an accepted record holds none.
+struct RangeCheck {
+    std::string fault;
+
+    template <class T>
+    void Field(const char* name, T& field) {
+        Nested(name, field);
+    }
+    template <class T, class B>
+    void Field(const char* name, T& field, B min, B max) {
+        Within(name, field, min, max);
+    }
+
+private:
+    template <class T>
+    void Nested(const char* name, T& field) {
+        if constexpr (requires(RangeCheck & check) { field.VisitFields(check); }) {
+            field.VisitFields(*this);
+        } else if constexpr (requires {
+                                 field.begin();
+                                 field.end();
+                                 typename T::value_type;
+                             } &&
+                             !std::is_same_v<T, std::string>) {
+            for (auto& entry : field) Nested(name, entry);
+        }
+    }
+    template <class T, class B>
+    void Within(const char* name, T& field, B min, B max) {
+        if constexpr (requires {
+                          field.begin();
+                          field.end();
+                          typename T::value_type;
+                      }) {
+            for (auto& entry : field) Within(name, entry, min, max);
+        } else if (fault.empty() && !(field >= min && field <= max)) {
+            fault = fmt::format("{} holds {}, outside {} to {}", name, field, min, max);
+        }
+    }
+};
+
 // Checks the promises above for `text` laid over `defaults`, `setting` naming it.
 template <class R>
 void CheckRecord(const R& defaults, std::string_view text, const char* setting) {
@@ -111,6 +155,9 @@ void CheckRecord(const R& defaults, std::string_view text, const char* setting) 
         FUZZ_CHECK(Kept(given, JsonRecord::ToJson(record), where), "{}: accepted but not kept: the member{}",
                    setting, where);
     }
+    RangeCheck range;
+    record.VisitFields(range);
+    FUZZ_CHECK(range.fault.empty(), "{}: accepted, but {}", setting, range.fault);
     const std::string written = JsonRecord::ToText(record);
     R again = defaults;
     FUZZ_CHECK(JsonRecord::ParseOver(again, written, setting), "{}: the text it wrote back is refused: {}",
