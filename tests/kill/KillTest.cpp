@@ -140,21 +140,23 @@ Reference PlayReference(const std::vector<std::string>& lines, const std::string
 
 // One run of the game program over `store`, killed after `delay` unless it ends first.
 struct GameRun {
+    std::string output;    // what else it wrote (a failed line of the script)
     size_t linesDone = 0;  // the last "step N" line read, plus one; plus two when it ended by itself
     bool killed = false;
     int exitCode = -1;  // when it ended by itself
     double seconds = 0;
 };
 
-GameRun RunGame(const std::string& store, const std::string& script,
+// The program's error output of its last run goes to `errors` (shown when a run fails).
+GameRun RunGame(const std::string& store, const std::string& script, const std::string& errors,
                 std::optional<SteadyClock::duration> delay) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
+        const int log = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, STDERR_FILENO);
         close(pipeFds[0]);
         unsetenv("HOOKLE_REMOTE");
         unsetenv("HOOKLE_STORE");
@@ -174,7 +176,10 @@ GameRun RunGame(const std::string& store, const std::string& script,
         pending.append(buffer, static_cast<size_t>(n));
         for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             unsigned step = 0;
-            if (std::sscanf(pending.c_str(), "step %u", &step) == 1) run.linesDone = step + 1;
+            if (std::sscanf(pending.c_str(), "step %u", &step) == 1)
+                run.linesDone = step + 1;
+            else
+                run.output += pending.substr(0, end + 1);
         }
         return true;
     };
@@ -216,6 +221,16 @@ StoreSnapshot RestartedStore(const TempDir& dir, const std::string& store, bool&
     return state;
 }
 
+// The last lines of a text file.
+std::string Tail(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string tail;
+    for (size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) tail += lines[i] + "\n";
+    return tail;
+}
+
 std::optional<unsigned> SettingOf(const char* name, unsigned fallback) {
     const char* set = std::getenv(name);
     if (!set) return fallback;
@@ -245,12 +260,14 @@ TEST(KillTest, EveryRestartFindsAStateTheUninterruptedPlayCommitsAndNoneOlderTha
     const Reference reference = PlayReference(lines, dir.File("reference.db"));
     ASSERT_FALSE(testing::Test::HasFailure()) << "the play does not run through";
     const std::string store = dir.File("store.db");
+    const std::string errors = dir.File("errors.log");
     double shortest = 1e9;
     bool setAside = false;
     StoreSnapshot held;
     for (int run = 0; run < 3; ++run) {
-        const GameRun whole = RunGame(store, script, std::nullopt);
-        ASSERT_EQ(whole.exitCode, 0) << "the program did not play the script through";
+        const GameRun whole = RunGame(store, script, errors, std::nullopt);
+        ASSERT_EQ(whole.exitCode, 0) << "the program did not play the script through:\n"
+                                     << whole.output << Tail(errors);
         ASSERT_EQ(whole.linesDone, lines.size() + 1);
         held = RestartedStore(dir, store, setAside);
         ASSERT_EQ(held, reference.Last())
@@ -266,8 +283,10 @@ TEST(KillTest, EveryRestartFindsAStateTheUninterruptedPlayCommitsAndNoneOlderTha
         SCOPED_TRACE(fmt::format("kill {}", cycle));
         const auto delay = std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(delaySeconds(rng)));
-        const GameRun run = RunGame(store, script, delay);
-        ASSERT_TRUE(run.killed || run.exitCode == 0) << "the program failed with exit code " << run.exitCode;
+        const GameRun run = RunGame(store, script, errors, delay);
+        ASSERT_TRUE(run.killed || run.exitCode == 0)
+            << "the program failed with exit code " << run.exitCode << ":\n"
+            << run.output << Tail(errors);
         const int known = reference.LastCommittedBy(run.linesDone);
         held = RestartedStore(dir, store, setAside);
         ASSERT_FALSE(setAside) << "a restart found the store damaged";
