@@ -20,7 +20,7 @@ struct SavedKeys {
     static IntKey LevelObject(int level, int pieceIndex);
 
     // Challenges.
-    static inline const IntKey Challenge{"Challenge", 0};  // also the developer panel's challenge-group flag
+    static inline const IntKey Challenge{"Challenge", 0};  // one-shot: the next level scene is a challenge
     static inline const IntKey ChallengeHard{"ChallengeHard", 0};
     static inline const IntKey ChallengeButton{"ChallengeButton", 0};
     static inline const IntKey HardLock{"HardLock", 0};
@@ -69,6 +69,9 @@ struct SavedKeys {
     static inline const IntKey FirstInit{"FirstInit", 0};
     static inline const IntKey Booster{"Booster", 0};
     static inline const IntKey Ads{"Ads", 0};
+    // The challenge group's state: its own key, since "Challenge" tells the next level scene it is a
+    // challenge.
+    static inline const IntKey EditorChallenge{"EditorChallenge", 0};
     static inline const IntKey UpPanel{"UpPanel", 0};
     static inline const IntKey Slider{"Slider", 0};
     static inline const IntKey ColorCamera{"ColorCamera", 1};

@@ -49,6 +49,20 @@ void BuildTab(ChallengeManager* manager, Transform& card, const char* name, cons
     tab->onClick.AddListener(manager, [manager, value] { manager->SelectList(value); });
 }
 
+// The level screen's companions of the challenge entry, built hidden with the screen: the hard-challenge
+// progress beside the entry (its own start hides it for good once complete) and the attention badge on the
+// entry's corner, which closing the panel puts away.
+void ShowEntryCompanions(UIManager& ui, Button& open, Button& close) {
+    if (ui.hardSliderPanel) ui.hardSliderPanel->SetActive(true);
+    if (GameObject* badge = ui.imporIcon) {
+        badge->transform().SetParent(&open.transform(), false);
+        if (auto* rect = badge->GetComponent<RectTransform>()) rect->SetAnchoredPosition({-15, -15});
+        badge->SetActive(true);
+    }
+    UIManager* screen = &ui;
+    close.onClick.AddListener(screen, [screen] { screen->CloseChallenge(); });
+}
+
 }  // namespace
 
 std::string ChallengePanelBuilder::StateKey(int n, bool hard) {
@@ -104,14 +118,15 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     Button* close = UIFactory::ButtonAt("challengeCloseBtn", card, "button_close", "", Anchor::kTopRight,
                                         {-40, 40}, {100, 100});
     close->onClick.AddListener(panel, [panel] { panel->SetActive(false); });
+    UIManager* ui = screen ? screen->GetComponent<UIManager>() : nullptr;
+    if (ui) ShowEntryCompanions(*ui, *open, *close);
     BuildTab(manager, card, "normalTab", "Normal", 1, -190, manager->normalText);
     BuildTab(manager, card, "hardTab", "Hard", 0, 190, manager->hardText);
     // The level screen colours the tabs it selects: they are its tab labels.
-    if (screen)
-        if (UIManager* ui = screen->GetComponent<UIManager>()) {
-            ui->normalText = manager->normalText;
-            ui->hardText = manager->hardText;
-        }
+    if (ui) {
+        ui->normalText = manager->normalText;
+        ui->hardText = manager->hardText;
+    }
     const glm::vec2 listSize{kColumns * kCell.x, 1200};
     manager->normalView =
         &UIFactory::Rect("normalView", card, Anchor::kBottom, {0, 660}, listSize)->transform();

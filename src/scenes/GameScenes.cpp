@@ -25,6 +25,7 @@
 #include "scenes/ChallengePanelBuilder.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/MapSceneBuilder.h"
+#include "scenes/SpecialEditorBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -130,6 +131,7 @@ void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::share
             if (!file) return LeaveRejectedLevel(name);
             LevelSceneBuilder(*file, *times, kTurningLevelNumber).Build();
             ChallengePanelBuilder(*settings).BuildManager();
+            SpecialEditorBuilder().Build();
         });
     }
 }
@@ -162,6 +164,7 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
             // Regular levels hold the challenge panel; challenge scenes only the manager.
             LevelSceneBuilder(*file, *times, levelNumber).Build();
             ChallengePanelBuilder(*challenges).BuildPanel();
+            SpecialEditorBuilder().Build();
         });
         ++count;
     }

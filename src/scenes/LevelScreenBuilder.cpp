@@ -96,8 +96,6 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui, LevelScreen& screen) const {
         UIFactory::ButtonAt("Level", bar, "skip_button", "Skip", Anchor::kTopLeft, {250, -190}, {160, 90});
     Bind(skip, ui, &UIManager::LevelUps);
     ui.Level = Hidden(skip->gameObject());
-    ui.specialEditor = Hidden(
-        UIFactory::Rect("specialEditor", root, Anchor::kTopLeft, {60, -300}, {100, 100})->gameObject());
     // Hard-challenge clock and progress, and the way out of a challenge.
     ui.challengeTimerText =
         UIFactory::Label("challengeTimerText", bar, "00:00", 48, Anchor::kCentre, {0, -110}, {240, 60});
@@ -106,15 +104,35 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui, LevelScreen& screen) const {
                                        {kControlSide, kControlSide});
     Bind(exit, ui, &UIManager::ExitChallenge);
     ui.exit = exit->gameObject();
-    ui.hardSliderPanel =
-        UIFactory::Rect("hardSliderPanel", root, Anchor::kTop, {0, -330}, {600, 60})->gameObject();
-    ui.hardSlider = ui.hardSliderPanel->AddComponent<Slider>();
-    ui.hardSliderText = UIFactory::Label("hardSliderText", ui.hardSliderPanel->transform(), "", 36,
-                                         Anchor::kCentre, {0, 0}, {600, 60});
-    Hidden(ui.hardSliderPanel);
+    BuildHardProgress(ui);
+}
+
+// The hard-challenge progress and the challenge entry's badge belong to the challenge entry, which only the
+// regular levels have: both are built hidden here and shown by the challenge panel that adds the entry.
+void LevelScreenBuilder::BuildHardProgress(UIManager& ui) const {
+    Transform& root = ui.transform();
+    // Right of the challenge entry (its 160-pixel button at 110 from the left edge, 520 below the top).
+    Image* panel = UIFactory::ImageAt("hardSliderPanel", root, "hard_progress_panel", Anchor::kTopLeft,
+                                      {440, -520}, {440, 100});
+    panel->SetRaycastTarget(false);
+    ui.hardSliderPanel = Hidden(panel->gameObject());
+    Transform& bar = panel->transform();
+    UIFactory::Label("caption", bar, "Hard", 36, Anchor::kCentre, {-150, 0}, {110, 60});
+    Image* track = UIFactory::ImageAt("hardSliderTrack", bar, "hard_progress_track", Anchor::kCentre, {20, 0},
+                                      {160, 26});
+    track->SetRaycastTarget(false);
+    ui.hardSlider = UIFactory::ImageAt("hardSlider", track->transform(), "hard_progress_fill",
+                                       Anchor::kCentre, {0, 0}, {160, 26});
+    ui.hardSlider->SetType(ImageType::Filled);
+    ui.hardSlider->SetFillMethod(FillMethod::Horizontal);
+    ui.hardSlider->SetFillAmount(0.0f);
+    ui.hardSlider->SetRaycastTarget(false);
+    ui.hardSliderText =
+        UIFactory::Label("hardSliderText", bar, "0/3", 36, Anchor::kCentre, {155, 0}, {90, 60});
     ui.imporIcon = Hidden(
-        UIFactory::ImageAt("imporIcon", root, "challenge_icon", Anchor::kTopRight, {-80, -330}, {90, 90})
+        UIFactory::ImageAt("imporIcon", root, "attention_badge", Anchor::kTopRight, {-80, -330}, {60, 60})
             ->gameObject());
+    ui.imporIcon->GetComponent<Image>()->SetRaycastTarget(false);
 }
 
 void LevelScreenBuilder::BuildEffects(UIManager& ui) const {

@@ -128,10 +128,9 @@ void UIManager::Start() {
     LevelUp = RemoteSettings::LevelUp.Get();
     if (LevelUp) Show(Level, true);
     ApplyChallengeSettings();
-    if (SavedKeys::HardLock.Get() == 3) Show(hardSliderPanel, false);
     if (challengeHard && challange == 1 && challengeTimerText)
         challengeTimerText->gameObject()->SetActive(true);
-    // side panels: InitHardSlider() runs here once the hard-challenge bar exists.
+    InitHardSlider();
     if (OrvelEvent::Instance) OrvelEvent::Instance->RateUs(currentLevel);
     // shop: coinPanelButton opens InGameShop::OpenCoinPanel, and specialGoldBtn / specialGoldBtn2 buy
     // "hookle_specialgoldpack" through InGameShop::PurchaseItem, once the coin shop exists.
@@ -470,7 +469,7 @@ void UIManager::LevelUps() {
 
 void UIManager::NextLevel() {
     if (challange == 1) {
-        // side panels: ControlHardSlider() runs first here once the hard-challenge bar exists.
+        ControlHardSlider();
         SavedKeys::Challenge.Set(0);
         const int n = SavedKeys::ChallengeButton.Get();
         ChallengeManager::RecordResult(n, challengeHard, ChallengeManager::kCompleted);

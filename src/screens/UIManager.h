@@ -2,8 +2,9 @@
 // with their continue offers, the x2 reward, the clock freeze, and every way out of a level (won, failed,
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
-// The class is spread over two files by responsibility: UIManager.cpp (start-up, the clock, the panels,
-// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze).
+// The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
+// the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the smaller
+// panels beside play: the hard-challenge progress and the challenge entry's badge).
 #pragma once
 
 #include <string>
@@ -82,6 +83,18 @@ public:
     Routine SetSpecialPack2();
     void RewardX2();
     void TimeFreeze();
+
+    // ---- Side panels (SidePanels.cpp) ----
+    // The hard-challenge progress from the saved "HardLock" (0 to 3): the bar filled h/3, the text "h/3",
+    // and the panel hidden for good at 3. A saved value outside 0..3 logs one line and reads as the nearest.
+    void InitHardSlider();
+    // After a completed challenge: "HardLock" rises by one when the challenge completed is the next of the
+    // first three in order (1 from 0, 2 from 1, 3 from 2), whatever its difficulty.
+    void ControlHardSlider();
+    // The rule behind ControlHardSlider: the new progress for progress `h` and completed challenge `n`.
+    static int NextHardLock(int h, int n);
+    // Hides the challenge entry's attention badge.
+    void CloseChallenge();
 
     // ---- Value fields ----
     int returnLevel = 10;
@@ -178,7 +191,7 @@ public:
     Text* normalText = nullptr;
     Text* hardText = nullptr;
     GameObject* hardSliderPanel = nullptr;
-    Slider* hardSlider = nullptr;
+    Image* hardSlider = nullptr;  // filled horizontally: the share of the first three challenges done
     Text* hardSliderText = nullptr;
     GameObject* imporIcon = nullptr;
     // No-ads.
