@@ -22,6 +22,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Toggle.h"
 #include "progression/ChallengeManager.h"
 #include "screens/UIManager.h"
@@ -96,6 +97,25 @@ std::optional<float> SpecialEditor::ParseAmount(const std::string& text) {
     if (t.empty() || error != std::errc() || end != t.data() + t.size() || !std::isfinite(amount))
         return std::nullopt;
     return amount;
+}
+
+// ---- Scene references ----------------------------------------------------------------------------------
+
+void SpecialEditor::VisitReferences(SceneRefVisitor& v) {
+    // The groups a recording may want out of the picture: the level screen's top bar, booster row, no-ads
+    // button and hard-challenge progress, and the challenge entry, which challenge scenes do not have.
+    v.List("upPanelObjects", upPanelObjects, {"upPanelImage"});
+    v.List("noAds", noAds, {"noAdsBtn"});
+    v.List("booster", booster, {"boosterBG"});
+    v.List("challenge", challenge, {"challengeBtn"}, {.optional = true});
+    v.List("slider", slider, {"hardSliderPanel"});
+    v.Ref("picker", picker);
+    v.Ref("picker2", picker2);
+    v.Ref("pickerToggle", pickerToggle);
+    v.Ref("picker2Toggle", picker2Toggle);
+    v.Ref("moneyInput", moneyInput);
+    v.Ref("levelInput", levelInput);
+    v.List("backdrop", backdrop, {"backGroundImage", "backGroundImage2"});
 }
 
 // ---- Creation and the frame ----------------------------------------------------------------------------

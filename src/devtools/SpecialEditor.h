@@ -72,7 +72,7 @@ public:
     void SetPickerHookleColor();
     void ClosePicker2();
 
-    // ---- Scene references ----
+    // ---- Scene references (declared in VisitReferences) ----
     std::vector<GameObject*> upPanelObjects, noAds, booster, challenge, slider;
     GameObject* picker = nullptr;   // where the background picker shows
     GameObject* picker2 = nullptr;  // where the piece picker shows
@@ -85,6 +85,7 @@ public:
     // The level screen's backdrop, drawn over the camera's background: put away while the panel paints it.
     std::vector<GameObject*> backdrop;
 
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
 

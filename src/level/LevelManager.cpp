@@ -6,6 +6,7 @@
 #include "level/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -53,4 +54,10 @@ void LevelManager::InvokeMethodTimer() {
 
 void LevelManager::RemoveLevelObject(UProfil* piece) {
     std::erase(levelObjects, piece);
+}
+
+void LevelManager::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("levelObjectParent", levelObjectParent);
+    // The magnet booster's template; the booster manager's scenes will hold it.
+    v.Ref("magnetHookle", magnetHookle, {.optional = true});
 }

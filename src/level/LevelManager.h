@@ -39,5 +39,6 @@ public:
     void RemoveLevelObject(UProfil* piece);
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
 };

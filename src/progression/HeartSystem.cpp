@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "progression/LevelMap.h"
@@ -280,4 +281,15 @@ void HeartSystem::WriteHealth(const std::string& text) {
 void HeartSystem::SetButtons(bool interactable) {
     if (rwAddLive) rwAddLive->SetInteractable(interactable);
     if (coinAddLive) coinAddLive->SetInteractable(interactable);
+}
+
+// The copies the level map lends (timerTxt2, healthText2) are set at run time, not declared here.
+void HeartSystem::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("timerTxt", timerTxt);
+    v.Ref("healthText", healthText);
+    v.Ref("heartPanel", heartPanel);
+    v.Ref("rwAddLive", rwAddLive);
+    v.Ref("coinAddLive", coinAddLive);
+    v.Ref("unlimitedIcon", unlimitedIcon);
+    v.Ref("fullText", fullText);
 }

@@ -56,6 +56,7 @@ public:
     void ActivateUnlimitedHeart(float seconds);
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -12,6 +12,7 @@
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Tweens.h"
 #include "progression/HeartSystem.h"
@@ -179,4 +180,17 @@ void LevelMap::ActivateInfiniteHeart() {
     if (infiniteHeartIcon) infiniteHeartIcon->SetActive(true);
     if (heartCountTxt) heartCountTxt->gameObject()->SetActive(false);
     if (heartPanelBtn) heartPanelBtn->gameObject()->SetActive(false);
+}
+
+void LevelMap::VisitReferences(SceneRefVisitor& v) {
+    v.List("levelMapLevelSprite", levelMapLevelSprite, SceneRefs::Numbered("slot{}", kSlots));
+    v.List("levelMapLevelNumber", levelMapLevelNumber, SceneRefs::Numbered("slot{}/number", kSlots));
+    v.List("levelHardImage", levelHardImage, SceneRefs::Numbered("slot{}/badge", kSlots));
+    v.Ref("coinText", coinText);
+    v.Ref("settingsBtn", settingsBtn);
+    v.Ref("heartPanelBtn", heartPanelBtn);
+    v.Ref("heartCountTxt", heartCountTxt);
+    v.Ref("infiniteHeartIcon", infiniteHeartIcon);
+    v.Ref("heartTimeTxt", heartTimeTxt);
+    v.Ref("coinPanelButton", coinPanelButton);
 }

@@ -30,6 +30,7 @@
 #include "platform/engine/PieceLook.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Rigidbody.h"
+#include "platform/engine/SceneRefs.h"
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/LevelScreenBuilder.h"
 #include "scenes/RatePromptBuilder.h"
@@ -81,13 +82,12 @@ GameObject* LevelSceneBuilder::BuildCamera() const {
 
 GameObject* LevelSceneBuilder::BuildCluster() const {
     GameObject* holder = GameObject::Create("levelHolder");
-    GameObject* pivot = GameObject::Create("pivot", &holder->transform());
+    GameObject::Create("pivot", &holder->transform());
     GameObject* levelRoot = GameObject::Create("levelObjectParent", &holder->transform());
     const glm::vec3 centre = LevelGeometry::ClusterCentre(level_);
     for (size_t i = 0; i < level_.pieces.size(); ++i)
         AddPiece(levelRoot->transform(), level_.pieces[i], i, centre);
-    ObjectRotate* rotate = holder->AddComponent<ObjectRotate>();
-    rotate->target = pivot;
+    SceneRefs::Wire(*holder->AddComponent<ObjectRotate>());
     return levelRoot;
 }
 
@@ -141,14 +141,11 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameObject::Create("OrvelEvent")->AddComponent<OrvelEvent>()->androidRate = RatePromptBuilder::Build;
 
-    GameObject* gameObject = GameObject::Create("GameManager");
-    GameManager* game = gameObject->AddComponent<GameManager>();
-    GameObject* confetti = GameObject::Create("confettiFX");
-    confetti->SetActive(false);
-    game->confettiFX = confetti;
+    GameManager* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameObject::Create("confettiFX")->SetActive(false);
+    SceneRefs::Wire(*game);
 
-    LevelManager* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-    levels->levelObjectParent = levelRoot;
+    SceneRefs::Wire(*GameObject::Create("LevelManager")->AddComponent<LevelManager>());
 
     TimeController* clock = GameObject::Create("TimeController")->AddComponent<TimeController>();
     clock->timeData = times_;
@@ -159,14 +156,12 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     // one. Every level scene has its heart keeper's panel.
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
-    MoveControl* moves = GameObject::Create("MoveControl")->AddComponent<MoveControl>();
-    moves->moveCountText = screen.movesLabel;
+    SceneRefs::Wire(*GameObject::Create("MoveControl")->AddComponent<MoveControl>());
 
     Tutorial* tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
-    tutorial->handDragAndDrop = screen.handDragAndDrop;
-    tutorial->handTap = screen.handTap;
+    SceneRefs::Wire(*tutorial);
     if (screen.rotateHint) screen.rotateHint->AddComponent<TutorialRotate>();
-    PointHandAtTutorialPiece(levelRoot, screen.handDragAndDrop);
+    PointHandAtTutorialPiece(levelRoot, tutorial->handDragAndDrop);
 }
 
 // Anchors the hand where the camera sees the tutorial piece's first cell, as a fraction of the screen so it

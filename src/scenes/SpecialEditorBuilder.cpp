@@ -13,6 +13,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
 #include "scenes/UIFactory.h"
@@ -98,19 +99,16 @@ GameObject* PickerArea(const std::string& name, Transform& root, SpecialEditor* 
 SpecialEditor* SpecialEditorBuilder::Build() const {
     GameObject* canvas = GameObject::Find("UIManager");
     UIManager* ui = canvas ? canvas->GetComponent<UIManager>() : nullptr;
-    if (!ui) return nullptr;
-    Transform& screen = ui->transform();
-    RectTransform* holder = UIFactory::Fill("specialEditor", screen);
-    GameObject* root = holder->gameObject();
-    root->SetActive(false);
-    ui->specialEditor = root;
+    GameObject* root = ui ? ui->specialEditor : nullptr;
+    if (!root) return nullptr;
+    // Over everything else of the level screen: a recording may be staged on any of its panels.
+    root->transform().SetAsLastSibling();
     SpecialEditor* editor = root->AddComponent<SpecialEditor>();
     mani* coins = root->AddComponent<mani>();
     root->AddComponent<OfferEligibilityProbe>();
-    Transform& self = holder->transform();
-    // The holder spans the screen for its children's layout; only its controls take presses.
+    Transform& self = root->transform();
 
-    // The opener, under the moves counter on the right.
+    // The opener, under the moves counter on the right; the panel it opens covers the screen.
     GameObject* panel = UIFactory::Panel("editorPanel", self, "win_card", kCard);
     Button* open = UIFactory::ButtonAt("specialEditorBtn", self, "dev_button", "", Anchor::kTopRight,
                                        {-85, -330}, {kControlHeight, kControlHeight});
@@ -140,13 +138,11 @@ SpecialEditor* SpecialEditorBuilder::Build() const {
     // Row 5: level jumps.
     Bind(PanelButton("previousLevelBtn", card, "Previous", {-360, RowY(5)}, 220), editor,
          &SpecialEditor::PreviousLevel);
-    editor->levelInput =
-        Field("levelInput", card, "Level", {-125, RowY(5)}, 210, InputField::ContentType::IntegerNumber);
+    Field("levelInput", card, "Level", {-125, RowY(5)}, 210, InputField::ContentType::IntegerNumber);
     Bind(PanelButton("loadLevelBtn", card, "Load", {100, RowY(5)}, 200), editor, &SpecialEditor::LoadLevel);
     Bind(PanelButton("nextLevelBtn", card, "Next", {340, RowY(5)}, 240), editor, &SpecialEditor::NextLevel);
     // Row 6: coins.
-    editor->moneyInput =
-        Field("moneyInput", card, "Coins", {-300, RowY(6)}, 340, InputField::ContentType::DecimalNumber);
+    Field("moneyInput", card, "Coins", {-300, RowY(6)}, 340, InputField::ContentType::DecimalNumber);
     Bind(PanelButton("addCurrencyBtn", card, "Add coins", {40, RowY(6)}, 300), editor,
          &SpecialEditor::AddCurrency);
     Bind(PanelButton("maniBtn", card, "+100000", {345, RowY(6)}, 270), coins, &mani::Mani);
@@ -169,8 +165,6 @@ SpecialEditor* SpecialEditorBuilder::Build() const {
              editor, swatches[i].second);
     }
     // Row 9: the pickers' switches; switching one on shows its picker over the level, the panel put away.
-    editor->pickerToggle = PickerToggle("pickerToggle", card, "Pick background", {-240, RowY(9)}, 460);
-    editor->picker2Toggle = PickerToggle("picker2Toggle", card, "Pick pieces", {240, RowY(9)}, 460);
     auto bindToggle = [editor, panel](Toggle* toggle, void (SpecialEditor::*show)(),
                                       void (SpecialEditor::*hide)()) {
         toggle->onValueChanged.AddListener(editor, [editor, panel, show, hide](bool on) {
@@ -179,25 +173,16 @@ SpecialEditor* SpecialEditorBuilder::Build() const {
             panel->SetActive(false);
         });
     };
-    bindToggle(editor->pickerToggle, &SpecialEditor::SetPickerColor, &SpecialEditor::ClosePicker);
-    bindToggle(editor->picker2Toggle, &SpecialEditor::SetPickerHookleColor, &SpecialEditor::ClosePicker2);
+    bindToggle(PickerToggle("pickerToggle", card, "Pick background", {-240, RowY(9)}, 460),
+               &SpecialEditor::SetPickerColor, &SpecialEditor::ClosePicker);
+    bindToggle(PickerToggle("picker2Toggle", card, "Pick pieces", {240, RowY(9)}, 460),
+               &SpecialEditor::SetPickerHookleColor, &SpecialEditor::ClosePicker2);
     // Row 10: the store wiped (progress, coins, every flag), at the bottom, apart from the rest.
     Bind(PanelButton("clearAllBtn", card, "Clear all saved data", {0, RowY(10) - 20}, 600, "button_danger"),
          editor, &SpecialEditor::ClearAllPlayerPref);
 
-    editor->picker = PickerArea("picker", self, editor, &SpecialEditor::ClosePicker);
-    editor->picker2 = PickerArea("picker2", self, editor, &SpecialEditor::ClosePicker2);
-
-    // The groups: the level screen's objects a recording may want out of the picture.
-    auto add = [](std::vector<GameObject*>& list, GameObject* o) {
-        if (o) list.push_back(o);
-    };
-    if (ui->upPanelImage) add(editor->upPanelObjects, ui->upPanelImage->gameObject());
-    if (ui->boosterBG) add(editor->booster, ui->boosterBG->gameObject());
-    add(editor->challenge, GameObject::Find("challengeBtn"));
-    add(editor->slider, ui->hardSliderPanel);
-    add(editor->noAds, ui->noAdsBtn);
-    if (ui->backGroundImage) add(editor->backdrop, ui->backGroundImage->gameObject());
-    if (ui->backGroundImage2) add(editor->backdrop, ui->backGroundImage2->gameObject());
+    PickerArea("picker", self, editor, &SpecialEditor::ClosePicker);
+    PickerArea("picker2", self, editor, &SpecialEditor::ClosePicker2);
+    SceneRefs::Wire(*editor);
     return editor;
 }

@@ -49,7 +49,7 @@ void ShowSprite(Image* image, const std::vector<std::string>& sprites, int index
         image->SetSprite(*sprite);
 }
 void Wire(Button* button, UIManager* owner, void (UIManager::*action)()) {
-    if (button) button->onClick.AddListener(owner, [owner, action] { (owner->*action)(); });
+    if (button) button->onClick.AddListener(owner, action);
 }
 Button* ButtonOf(GameObject* object) {
     return object ? object->GetComponent<Button>() : nullptr;

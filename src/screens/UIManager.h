@@ -4,7 +4,8 @@
 //
 // The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
 // the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the smaller
-// panels beside play: the hard-challenge progress and the challenge entry's badge).
+// panels beside play: the hard-challenge progress and the challenge entry's badge) and
+// UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
 #include <string>
@@ -210,7 +211,8 @@ public:
     Button* soundBtn = nullptr;
     Button* vibrationBtn = nullptr;
     Button* privacyBtn = nullptr;
-    // Boosters.
+    // Boosters: one button per slot of the booster row.
+    static constexpr size_t kBoosterSlots = 3;
     std::vector<Button*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
@@ -220,6 +222,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void VisitReferences(SceneRefVisitor& v) override;
 
 private:
     void WireButtons();
