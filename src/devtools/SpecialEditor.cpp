@@ -132,7 +132,8 @@ void SpecialEditor::Restore() {
         SavedKeys::UpPanel.Get() == 1 ? OnUpPanel() : OffUpPanel();
         SavedKeys::Slider.Get() == 1 ? OnSlider() : OffSlider();
     }
-    const int choice = SavedKeys::ColorCamera.Get();
+    // No background chosen yet: the level keeps its own (the register's read default would paint it green).
+    const int choice = SavedKeys::ColorCamera.Has() ? SavedKeys::ColorCamera.Get() : 0;
     if (choice >= 1 && choice <= 5) {
         PaintBackground(CameraColor(choice));
     } else if (choice == kPickedColour) {

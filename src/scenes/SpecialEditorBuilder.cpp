@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr glm::vec2 kCard{1000, 1700};
+constexpr glm::vec2 kCard{1000, 1760};
 constexpr float kRow = 140, kFirstRow = -230;  // row pitch and the first row's centre below the card's top
 constexpr float kControlHeight = 130;          // a finger's target
 constexpr int kCaptionFont = 40;
@@ -86,7 +86,7 @@ struct Group {
 // corner (the picker takes every press inside the area).
 GameObject* PickerArea(const std::string& name, Transform& root, SpecialEditor* editor,
                        void (SpecialEditor::*close)()) {
-    RectTransform* area = UIFactory::Rect(name, root, Anchor::kBottom, {0, 430}, {760, 600});
+    RectTransform* area = UIFactory::Rect(name, root, Anchor::kBottom, {0, 320}, {700, 520});
     Button* closeBtn = UIFactory::ButtonAt("closeBtn", area->transform(), "button_close", "",
                                            Anchor::kTopRight, {-65, 80}, {kControlHeight, kControlHeight});
     Bind(closeBtn, editor, close);
@@ -117,7 +117,7 @@ SpecialEditor* SpecialEditorBuilder::Build() const {
     Transform& card = *panel->transform().Find("card");
     UIFactory::Label("title", card, "Developer", 60, Anchor::kTop, {0, -90}, {600, 90}, kInk);
     Button* close = UIFactory::ButtonAt("editorCloseBtn", card, "button_close", "", Anchor::kTopRight,
-                                        {-40, 40}, {kControlHeight, kControlHeight});
+                                        {-80, -80}, {kControlHeight, kControlHeight});
     close->onClick.AddListener(panel, [panel] { panel->SetActive(false); });
 
     // Rows 0 to 4: each group's caption, then its Show and Hide.

@@ -279,6 +279,14 @@ TEST_F(SpecialEditorTest, AdsOffAndOnAgainInTheSameRun) {
 
 TEST_F(SpecialEditorTest, FlatBackgroundIsSavedAndPaintedOverTheBackdrop) {
     Load(3);
+    const glm::vec4 own = Background();
+    EXPECT_TRUE(Visible("backGroundImage")) << "no background chosen yet: the level keeps its own";
+    for (int bad : {0, 7, -1}) {
+        Prefs::SetInt("ColorCamera", bad);
+        Load(3);
+        EXPECT_EQ(Background(), own) << bad;
+        EXPECT_TRUE(Visible("backGroundImage")) << bad;
+    }
     Click("specialEditorBtn");
     Click("magentaBtn");
     EXPECT_EQ(Prefs::GetInt("ColorCamera"), 3);
