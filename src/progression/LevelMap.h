@@ -33,7 +33,7 @@ public:
 
     // Opens the current level, or the heart panel when no heart is left.
     void OpenLevel();
-    // The coin shop's offer panel with its super or VIP bundle (the coin shop joins later).
+    // The coin shop's offer panel with its super or VIP bundle.
     void OpenSuper();
     void OpenVip();
     // Lays the remote "LevelDataSettings" over `levelData`.

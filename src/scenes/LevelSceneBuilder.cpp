@@ -10,6 +10,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "economy/OrvelEvent.h"
+#include "economy/ShopSystem.h"
 #include "level/CameraMovement.h"
 #include "level/GameManager.h"
 #include "level/LevelGeometry.h"
@@ -23,6 +24,7 @@
 #include "level/UProfil.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BoxCollider.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/CompoundCollider.h"
 #include "platform/engine/EventSystem.h"
@@ -31,11 +33,15 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/SceneRefs.h"
+#include "scenes/CoinShopBuilder.h"
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/LevelScreenBuilder.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "scenes/ShopPanelBuilder.h"
+#include "scenes/UIFactory.h"
 #include "screens/SettingsManager.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -156,12 +162,31 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     // one. Every level scene has its heart keeper's panel.
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
+    BuildShops(*screen.ui);
     SceneRefs::Wire(*GameObject::Create("MoveControl")->AddComponent<MoveControl>());
 
     Tutorial* tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
     SceneRefs::Wire(*tutorial);
     if (screen.rotateHint) screen.rotateHint->AddComponent<TutorialRotate>();
     PointHandAtTutorialPiece(levelRoot, tutorial->handDragAndDrop);
+}
+
+// The level sells: its shop panel, the coin shop with the purchases, and the banner offer's controls.
+void LevelSceneBuilder::BuildShops(UIManager& ui) const {
+    ShopSystem* shop = ShopPanelBuilder().Build();
+    CoinShopBuilder(shop, &ui.inShopMoneyTxt).Build();
+    GameObject* banner = ui.bannerOfferPanel;
+    if (!banner) return;
+    Transform& card = *banner->transform().Find("card");
+    const Color ink(0.17f, 0.18f, 0.27f);
+    UIFactory::Label("title", card, "Banner bundle", 64, Anchor::kTop, {0, -110}, {700, 90}, ink);
+    UIFactory::Label("pitch", card, "A bundle for banner lovers", 44, Anchor::kCentre, {0, 40}, {760, 120},
+                     ink);
+    UIFactory::ButtonAt("buyBtn", card, "button_green", "Buy", Anchor::kBottom, {0, 130}, {520, 140})
+        ->onClick.AddListener(shop, [shop] { shop->IAP_BannerOffer(); });
+    UIManager* screen = &ui;
+    UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90})
+        ->onClick.AddListener(screen, [screen] { screen->ShowBannerOffer(false); });
 }
 
 // Anchors the hand where the camera sees the tutorial piece's first cell, as a fraction of the screen so it

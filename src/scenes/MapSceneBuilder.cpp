@@ -14,7 +14,9 @@
 #include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
 #include "progression/LevelMap.h"
+#include "scenes/CoinShopBuilder.h"
 #include "scenes/HeartPanelBuilder.h"
+#include "scenes/NoAdsOfferBuilder.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
 #include "scenes/UIFactory.h"
@@ -94,17 +96,19 @@ void MapSceneBuilder::Build() const {
     Button* play = UIFactory::ButtonAt("playBtn", canvas->transform(), "button_green", "Play",
                                        Anchor::kBottom, {0, 200}, {520, 160});
     play->onClick.AddListener(map, &LevelMap::OpenLevel);
-    // The offer buttons open the coin shop's bundles; they stay hidden until the coin shop exists.
+    // The offer buttons open the coin shop's super and VIP offers.
     Button* super = UIFactory::ButtonAt("superBtn", canvas->transform(), "super_offer", "", Anchor::kTopLeft,
                                         {110, -330}, {160, 160});
     super->onClick.AddListener(map, &LevelMap::OpenSuper);
-    super->gameObject()->SetActive(false);
     Button* vip = UIFactory::ButtonAt("vipBtn", canvas->transform(), "vip_offer", "", Anchor::kTopRight,
                                       {-110, -330}, {160, 160});
     vip->onClick.AddListener(map, &LevelMap::OpenVip);
-    vip->gameObject()->SetActive(false);
     // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds
     // one.
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
+    // After the map, so that the offers' start (which hides them from a player with no-ads) runs after the
+    // map's once-per-install opening of the permanent offer.
+    NoAdsOfferBuilder().Build(canvas->transform());
+    CoinShopBuilder().Build();
 }

@@ -3,6 +3,7 @@
 // return-home control asks for confirmation, and the confirmation gives the level up.
 #include "scenes/SettingsPanelBuilder.h"
 
+#include "economy/IAPManager.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -36,7 +37,7 @@ SettingsManager* SettingsPanelBuilder::Build() const {
 }
 
 void SettingsPanelBuilder::BuildPanel(SettingsManager& settings) const {
-    GameObject* panel = UIFactory::Panel("settingsPanel", settings.transform(), "win_card", {900, 1100});
+    GameObject* panel = UIFactory::Panel("settingsPanel", settings.transform(), "win_card", {900, 1260});
     Transform& card = *panel->transform().Find("card");
     UIFactory::Label("title", card, "Settings", 64, Anchor::kTop, {0, -110}, {600, 100}, kInk);
     Shows(UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-80, -80},
@@ -52,6 +53,11 @@ void SettingsPanelBuilder::BuildPanel(SettingsManager& settings) const {
     UIFactory::ButtonAt("returnHomeBtn", card, "button_green", "Home", Anchor::kCentre, {0, -340}, {600, 140})
         ->onClick.AddListener(&settings, [owner = &settings] {
             if (owner->giveUpPanel) owner->giveUpPanel->SetActive(true);
+        });
+    UIFactory::ButtonAt("restoreBtn", card, "challenge_tab", "Restore purchases", Anchor::kCentre, {0, -500},
+                        {600, kControlSide})
+        ->onClick.AddListener(&settings, [] {
+            if (IAPManager::Instance) IAPManager::Instance->_RestorePurchase();
         });
 }
 

@@ -9,6 +9,7 @@
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
+#include "economy/InGameShop.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -132,8 +133,15 @@ void UIManager::Start() {
         challengeTimerText->gameObject()->SetActive(true);
     InitHardSlider();
     if (OrvelEvent::Instance) OrvelEvent::Instance->RateUs(currentLevel);
-    // shop: coinPanelButton opens InGameShop::OpenCoinPanel, and specialGoldBtn / specialGoldBtn2 buy
-    // "hookle_specialgoldpack" through InGameShop::PurchaseItem, once the coin shop exists.
+    if (coinPanelButton)
+        coinPanelButton->onClick.AddListener(this, [] {
+            if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+        });
+    for (Button* special : {specialGoldBtn, specialGoldBtn2})
+        if (special)
+            special->onClick.AddListener(this, [] {
+                if (InGameShop::Instance) InGameShop::Instance->PurchaseItem("hookle_specialgoldpack");
+            });
     OfferOnlyPlainContinueBelowX2Level();
 }
 
@@ -459,6 +467,10 @@ void UIManager::ShowRetryChoice(GameObject* offerToHide) {
         default:
             break;
     }
+}
+
+void UIManager::ShowBannerOffer(bool tg) {
+    Show(bannerOfferPanel, tg);
 }
 
 void UIManager::LevelUps() {

@@ -61,6 +61,8 @@ public:
     // the regular level it was opened from loads again.
     void ExitChallenge();
     void LevelUps();
+    // Shows or hides the banner offer panel.
+    void ShowBannerOffer(bool tg);
     void _CallCompleteEvent();
     void Settings();
     void ToggleAudio();
