@@ -1,6 +1,6 @@
 // InputFieldTest.cpp -- the one-line text field: a tap focuses it, the focused field alone takes the frame's
-// typed text and Backspace, a number field drops what is no part of a number, and Return, a tap elsewhere or
-// hiding the field ends the edit with one announcement.
+// typed text and Backspace, a number field drops what is no part of a number, Return or a tap elsewhere ends
+// the edit with one announcement, and hiding the field drops the focus without one.
 #include "platform/engine/InputField.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +71,9 @@ TEST_F(InputFieldTest, ATapElsewhereEndsTheEditAndFocusesTheOther) {
     EXPECT_EQ(other->text(), "8");
     EXPECT_EQ(ended, (std::vector<std::string>{"field:7"}));
     other->gameObject()->SetActive(false);
-    EXPECT_EQ(InputField::focused(), nullptr);
-    EXPECT_EQ(ended, (std::vector<std::string>{"field:7", "other:8"}));
+    EXPECT_EQ(InputField::focused(), nullptr) << "a hidden field loses the focus";
+    EXPECT_EQ(ended, (std::vector<std::string>{"field:7"})) << "quietly: its listeners may be going too";
+    EXPECT_EQ(other->text(), "8");
 }
 
 TEST_F(InputFieldTest, NumberFieldsDropWhatIsNoPartOfANumber) {

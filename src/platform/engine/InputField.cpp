@@ -95,7 +95,9 @@ void InputField::Refresh() {
 }
 
 void InputField::OnDisable() {
-    DeactivateInputField();
+    // A field that goes (hidden, or its scene torn down) loses the focus quietly: the text stays in it, and
+    // nothing is told of an edit whose listeners may be going too.
+    if (isFocused()) focused_.reset();
     Selectable::OnDisable();
 }
 

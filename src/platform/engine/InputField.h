@@ -1,7 +1,8 @@
 // InputField.h -- a one-line text entry: a text label shows what was typed (a placeholder graphic while it is
 // empty), a click focuses the field, the focused field takes the frame's typed text and Backspace, and
-// Return, Escape, a click elsewhere or losing its object ends the edit and announces the text. At most one
-// field is focused at a time. What a content type refuses is dropped as it is typed, never stored.
+// Return, Escape or a click elsewhere ends the edit and announces the text; a field that is hidden or
+// destroyed loses the focus without a word. At most one field is focused at a time. What a content type
+// refuses is dropped as it is typed, never stored.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -18,7 +19,7 @@ class InputField : public Selectable {
 public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber };
 
-    // Called with the text when an edit ends (Return, Escape, focus moved elsewhere, the field hidden).
+    // Called with the text when an edit ends (Return, Escape, a press elsewhere, another field focused).
     UIEvent<std::string> onEndEdit;
 
     const std::string& text() const { return text_; }
