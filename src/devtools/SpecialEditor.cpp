@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -34,7 +35,7 @@ constexpr int kPanelLevelIndexDefault = 2;  // what the panel reads when no leve
 constexpr const char* kBackgroundPicker = "picker";
 constexpr const char* kPiecePicker = "picker2";
 
-// One group: its saved key and its On/Off pair, in the order the panel restores them.
+// A group's state: the panel has been used ("FirstInit"), and the group is shown (1) or hidden (0).
 void SaveGroup(const IntKey& key, bool shown) {
     SavedKeys::FirstInit.Set(1);
     key.Set(shown ? 1 : 0);

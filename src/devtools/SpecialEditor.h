@@ -21,7 +21,7 @@ class SpecialEditor : public Component {
 public:
     // Level navigation's bounds: the first regular level scene and the last one the panel reaches.
     static constexpr int kFirstLevelIndex = 3, kLastLevelIndex = 24;
-    // From this build index on, a jump also writes the level number.
+    // A jump to a build index past this one also writes the level number.
     static constexpr int kNumberedFrom = 10;
     // The flat backgrounds, by "ColorCamera" 1 to 5 (6 is the background picker's colour).
     static Color CameraColor(int choice);
