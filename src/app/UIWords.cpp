@@ -1,8 +1,9 @@
-// UIWords.cpp -- click, expect text and expect link.
+// UIWords.cpp -- click, expect text, expect fill, expect interactable and expect link.
 #include "app/UIWords.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 
 namespace {
@@ -38,6 +40,36 @@ bool ExpectText(const ScenarioRunner::Args& a, std::string& failure) {
     return true;
 }
 
+bool ExpectFill(const ScenarioRunner::Args& a, std::string& failure) {
+    double expected = 0;
+    if (a.size() != 2 || !ScenarioRunner::ParseNumber(a[1], expected))
+        return failure = "usage: expect fill NAME VALUE", false;
+    GameObject* object = GameObject::FindIncludingInactive(a[0]);
+    if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    const Image* image = object->GetComponent<Image>();
+    if (!image) return failure = fmt::format("'{}' has no image", a[0]), false;
+    // Absolute as well as relative: a fill that should be empty is compared with 0.
+    if (!ScenarioRunner::NumbersMatch(image->fillAmount(), expected) &&
+        std::abs(image->fillAmount() - expected) > 1e-4)
+        return failure = fmt::format("expected fill of {} {}, found {}", a[0], a[1], image->fillAmount()),
+               false;
+    return true;
+}
+
+bool ExpectInteractable(const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() != 2 || (a[1] != "true" && a[1] != "false"))
+        return failure = "usage: expect interactable NAME true|false", false;
+    GameObject* object = GameObject::FindIncludingInactive(a[0]);
+    if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    const Button* button = object->GetComponent<Button>();
+    if (!button) return failure = fmt::format("'{}' has no button", a[0]), false;
+    if (button->interactable() != (a[1] == "true"))
+        return failure = fmt::format("expected {} interactable {}, found {}", a[0], a[1],
+                                     button->interactable() ? "true" : "false"),
+               false;
+    return true;
+}
+
 bool ExpectLink(const ScenarioRunner::Args& a, std::string& failure) {
     if (a.size() != 1) return failure = "usage: expect link \"URL\"", false;
     const std::vector<std::string>& opened = Application::openedUrls();
@@ -54,5 +86,7 @@ bool ExpectLink(const ScenarioRunner::Args& a, std::string& failure) {
 void UIWords::Register(ScenarioRunner& runner) {
     runner.AddWord("click", Click);
     runner.AddWord("expect text", ExpectText);
+    runner.AddWord("expect fill", ExpectFill);
+    runner.AddWord("expect interactable", ExpectInteractable);
     runner.AddWord("expect link", ExpectLink);
 }

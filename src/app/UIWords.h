@@ -9,6 +9,8 @@ public:
     // Adds to `runner`:
     //   click NAME                 runs the listeners of the button on the object named NAME (or path suffix)
     //   expect text NAME "TEXT"    the text label on that object reads exactly TEXT
+    //   expect fill NAME VALUE     the image on that object is filled to VALUE (0 to 1)
+    //   expect interactable NAME true|false   the button on that object can be worked (its own switch)
     //   expect link "URL"          the last link the game opened (Application::OpenURL) is exactly URL
     static void Register(ScenarioRunner& runner);
 };

@@ -174,6 +174,14 @@ void Magnet(const Pen& p) {
     p.Quad(0.27f, 0.4f, 0.57f, 0.7f, IM_COL32(210, 214, 224, 255));
 }
 
+void Lock(const Pen& p) {
+    p.Arc(0.3f, 0.0f, kPi, 0.16f, p.style.ink);
+    p.Quad(-0.38f, -0.1f, -0.22f, 0.02f, p.style.ink);
+    p.Quad(0.22f, -0.1f, 0.38f, 0.02f, p.style.ink);
+    p.Rounded(-0.55f, 0.0f, 0.55f, -0.72f, 0.12f, p.style.ink);
+    p.Disc(0.0f, -0.3f, 0.12f, p.style.paper);
+}
+
 void Gift(const Pen& p) {
     p.Quad(-0.6f, -0.7f, 0.6f, 0.15f, p.style.ink);
     p.Quad(-0.72f, 0.15f, 0.72f, 0.42f, p.style.ink);
@@ -239,7 +247,7 @@ bool UIGlyphs::Draw(ImDrawList& list, std::string_view name, ImVec2 centre, floa
         {"coin", Coin},       {"heart", Heart}, {"star", StarOnPaper}, {"cross", Cross}, {"gear", Gear},
         {"restart", Restart}, {"clock", Clock}, {"snow", Snow},        {"ghost", Ghost}, {"magnet", Magnet},
         {"gift", Gift},       {"video", Video}, {"hand", Hand},        {"rays", Rays},   {"smile", Smile},
-        {"cool", Cool},       {"exit", Exit},
+        {"cool", Cool},       {"exit", Exit},   {"lock", Lock},
     };
     const auto it = glyphs.find(name);
     if (it == glyphs.end()) return false;

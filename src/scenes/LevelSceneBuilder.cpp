@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "boosters/Booster.h"
+#include "boosters/BoosterManager.h"
 #include "economy/OrvelEvent.h"
 #include "level/CameraMovement.h"
 #include "level/GameManager.h"
@@ -31,6 +33,7 @@
 #include "platform/engine/Rigidbody.h"
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/LevelScreenBuilder.h"
+#include "scenes/MagnetBuilder.h"
 #include "scenes/PieceLook.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
@@ -149,12 +152,14 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
 
     LevelManager* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     levels->levelObjectParent = levelRoot;
+    levels->magnetHookle = MagnetBuilder::Build;
 
     TimeController* clock = GameObject::Create("TimeController")->AddComponent<TimeController>();
     clock->timeData = times_;
     GameObject::Create("UITest")->AddComponent<UITest>();
 
     const LevelScreen screen = LevelScreenBuilder(level_, levelNumber_).Build();
+    BuildBoosterManager();
     // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds
     // one. Every level scene has its heart keeper's panel.
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
@@ -167,6 +172,18 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     tutorial->handTap = screen.handTap;
     if (screen.rotateHint) screen.rotateHint->AddComponent<TutorialRotate>();
     PointHandAtTutorialPiece(levelRoot, screen.handDragAndDrop);
+}
+
+// The booster manager after the level screen, whose booster buttons it takes at start.
+void LevelSceneBuilder::BuildBoosterManager() const {
+    BoosterManager* boosters = GameObject::Create("BoosterManager")->AddComponent<BoosterManager>();
+    boosters->booster = boosters_ ? boosters_ : std::make_shared<Booster>();
+    const std::vector<std::string> icons = {"booster_freeze", "booster_magnet", "booster_ghost"};
+    boosters->boosterSprite = {{icons, "booster_row", "booster_lock"},
+                               {icons, "booster_row_hard", "booster_lock"},
+                               {icons, "booster_row_very_hard", "booster_lock"}};
+    boosters->tutorialSprites = {"booster_tutorial_freeze", "booster_tutorial_magnet",
+                                 "booster_tutorial_ghost"};
 }
 
 // Anchors the hand where the camera sees the tutorial piece's first cell, as a fraction of the screen so it

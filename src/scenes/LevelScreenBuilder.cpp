@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "boosters/BoosterUI.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -282,17 +283,63 @@ void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
                                       {1080, 220});
     Transform& row = ui.boosterBG->transform();
     const char* sprites[] = {"booster_freeze", "booster_magnet", "booster_ghost"};
-    for (int i = 0; i < 3; ++i)
-        ui.boosters.push_back(UIFactory::ButtonAt(fmt::format("booster{}", i), row, sprites[i], "",
-                                                  Anchor::kCentre, {(i - 1) * 300.0f, 0}, {180, 180}));
+    for (int i = 0; i < kBoosters; ++i) ui.boosters.push_back(BuildBooster(row, i, sprites[i]));
+    // Over the whole screen: a tap anywhere runs the close action the booster manager gives it.
     ui.boosterTutoPanelBtn = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "",
                                                  Anchor::kCentre, {0, 0}, {1080, 1920});
-    ui.boosterTutoImg = UIFactory::ImageAt("boosterTutoImg", ui.boosterTutoPanelBtn->transform(),
-                                           "booster_tutorial", Anchor::kCentre, {0, 200}, {800, 500});
-    ui.boosterHandImg = UIFactory::ImageAt("boosterHandImg", ui.boosterTutoPanelBtn->transform(), "hand",
-                                           Anchor::kBottom, {0, 400}, {160, 160});
+    ui.boosterTutoPanelBtn->GetComponent<Image>()->SetColor({0, 0, 0, 0.6f});
+    Transform& panel = ui.boosterTutoPanelBtn->transform();
+    ui.boosterTutoImg = UIFactory::ImageAt("boosterTutoImg", panel, "booster_tutorial", Anchor::kCentre,
+                                           {0, 200}, {800, 500});
+    UIFactory::Label("boosterTutoTitle", panel, "New booster!", 72, Anchor::kCentre, {0, 580}, {900, 100});
+    UIFactory::Label("boosterTutoHint", panel, "Tap it below to try it", 52, Anchor::kCentre, {0, -140},
+                     {900, 80});
     Hidden(ui.boosterTutoPanelBtn->gameObject());
+    // Drawn over the panel, and kept apart from it: it still points at the booster once the panel is closed.
+    ui.boosterHandImg =
+        UIFactory::ImageAt("boosterHandImg", ui.transform(), "hand", Anchor::kBottom, {0, 140}, {160, 160});
+    ui.boosterHandImg->SetRaycastTarget(false);
+    Hidden(ui.boosterHandImg->gameObject());
     Hidden(ui.boosterBG->gameObject());
+}
+
+// One booster button: its icon is the button's own image, the cooldown fill lies over it, the price or the
+// level sits on its lower edge and the free-stock counter on its upper right corner.
+BoosterUI* LevelScreenBuilder::BuildBooster(Transform& row, int index, const char* icon) const {
+    Button* button = UIFactory::ButtonAt(fmt::format("booster{}", index), row, icon, "", Anchor::kCentre,
+                                         {(index - 1) * 300.0f, 0}, {180, 180});
+    BoosterUI* booster = button->gameObject()->AddComponent<BoosterUI>();
+    Transform& at = button->transform();
+    booster->boosterBtn = button;
+    booster->boosterIcon = button->GetComponent<Image>();
+    booster->boosterTimer =
+        UIFactory::ImageAt("boosterTimer", at, "booster_cooldown", Anchor::kCentre, {0, 0}, {180, 180});
+    booster->boosterTimer->SetType(ImageType::Filled);
+    booster->boosterTimer->SetFillMethod(FillMethod::Radial360);
+    booster->boosterTimer->SetFillOrigin(Image::kRadialTop);
+    booster->boosterTimer->SetFillAmount(0.0f);
+    booster->boosterTimer->SetRaycastTarget(false);
+
+    Image* price =
+        UIFactory::ImageAt("pricePanel", at, "booster_price", Anchor::kCentre, {0, -80}, {160, 56});
+    price->SetRaycastTarget(false);
+    booster->pricePanel = Hidden(price->gameObject());
+    booster->boosterPrice = UIFactory::Label("boosterPrice", price->transform(), "0", 36, Anchor::kCentre,
+                                             {22, 0}, {110, 50}, Color::Black());
+
+    Image* counter =
+        UIFactory::ImageAt("counterObj", at, "booster_counter", Anchor::kCentre, {72, 72}, {64, 64});
+    counter->SetRaycastTarget(false);
+    booster->counterObj = Hidden(counter->gameObject());
+    booster->countText =
+        UIFactory::Label("countText", counter->transform(), "0", 38, Anchor::kCentre, {0, 0}, {60, 56});
+
+    Image* level = UIFactory::ImageAt("lvlObj", at, "booster_level", Anchor::kCentre, {0, -80}, {160, 56});
+    level->SetRaycastTarget(false);
+    booster->lvlObj = Hidden(level->gameObject());
+    booster->lvlText =
+        UIFactory::Label("lvlText", level->transform(), "", 36, Anchor::kCentre, {0, 0}, {150, 50});
+    return booster;
 }
 
 // The hints point at the cluster; presses go through them to the pieces.

@@ -5,8 +5,10 @@
 
 #include "level/LevelFile.h"
 
+class BoosterUI;
 class GameObject;
 class Text;
+class Transform;
 class UIManager;
 
 // What the rest of the level scene needs from the screen.
@@ -20,6 +22,8 @@ struct LevelScreen {
 
 class LevelScreenBuilder {
 public:
+    static constexpr int kBoosters = 3;  // the booster row: freeze, magnet, ghost
+
     // `levelNumber` is the level's place in the sequence (1 for the first level scene).
     LevelScreenBuilder(const LevelFile& level, int levelNumber) : level_(level), levelNumber_(levelNumber) {}
     LevelScreen Build() const;
@@ -35,6 +39,7 @@ private:
     void BuildRetryChoices(UIManager& ui, GameObject& card) const;
     void BuildNotices(UIManager& ui) const;
     void BuildBoosterRow(UIManager& ui) const;
+    BoosterUI* BuildBooster(Transform& row, int index, const char* icon) const;
     void BuildHints(LevelScreen& screen) const;
 
     const LevelFile& level_;

@@ -2,10 +2,12 @@
 // with their continue offers, the x2 reward, the clock freeze, and every way out of a level (won, failed,
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
-// The class is spread over two files by responsibility: UIManager.cpp (start-up, the clock, the panels,
-// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze).
+// The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
+// the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the booster
+// tutorial panel and hand).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Published.h"
 
+class BoosterUI;
 class Button;
 class GameObject;
 class Image;
@@ -72,6 +75,12 @@ public:
     Routine SetSpecialPack2();
     void RewardX2();
     void TimeFreeze();
+
+    // ---- Booster tutorial panel and hand (SidePanels.cpp) ----
+    // Shows the tutorial panel with `sprite`, its button running `closeTutorial` (`v`), or hides it.
+    void ToggleBoosterTutoPanel(bool v, std::function<void()> closeTutorial, const std::string& sprite);
+    // Shows the tutorial hand on booster button `id` (`v`), or hides it.
+    void ToggleBoosterHand(bool v, int id);
 
     // ---- Value fields ----
     int returnLevel = 10;
@@ -188,7 +197,7 @@ public:
     Button* vibrationBtn = nullptr;
     Button* privacyBtn = nullptr;
     // Boosters.
-    std::vector<Button*> boosters;
+    std::vector<BoosterUI*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
     Image* boosterTutoImg = nullptr;
@@ -218,6 +227,8 @@ private:
     void OfferOnlyPlainContinueBelowX2Level();
     // The clock's effects.
     void EndFreeze();
+    // The freeze booster's length, 0 in a scene without boosters.
+    static float FreezeLength();
     void StartRedAlert();
     void FlashRedAlert();
     // The end-of-level panels.

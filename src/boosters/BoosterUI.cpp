@@ -1,0 +1,43 @@
+// BoosterUI.cpp -- what one booster button shows: lock and level, icon, stock or price.
+#include "boosters/BoosterUI.h"
+
+#include "platform/engine/Button.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Text.h"
+
+namespace {
+void Show(GameObject* object, bool visible) {
+    if (object) object->SetActive(visible);
+}
+}  // namespace
+
+void BoosterUI::LockBooster(int lvl, const std::string& lockSpr) {
+    isLocked = true;
+    if (lvlText) lvlText->SetText("Lv. " + std::to_string(lvl));
+    if (boosterIcon) boosterIcon->SetSprite(lockSpr);
+    Show(lvlObj, true);
+}
+
+void BoosterUI::UnlockBooster(const std::string& s) {
+    if (Image* image = boosterBtn ? boosterBtn->gameObject()->GetComponent<Image>() : nullptr)
+        image->SetSprite(s);
+    isLocked = false;
+    if (boosterBtn) boosterBtn->SetInteractable(true);
+}
+
+void BoosterUI::SetCount(int v) {
+    if (isLocked) return;
+    if (v <= 0) {
+        Show(pricePanel, true);
+        Show(counterObj, false);
+        return;
+    }
+    Show(counterObj, true);
+    if (countText) countText->SetText(std::to_string(v));
+    Show(pricePanel, false);
+}
+
+void BoosterUI::ToggleBooster(bool v) {
+    if (!isLocked && boosterBtn) boosterBtn->SetInteractable(v);
+}
