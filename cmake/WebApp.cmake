@@ -1,10 +1,9 @@
 # The browser page: build/web/index.html, .js, .wasm and .data (the packed assets). The renderers are the
 # desktop's (GLES 3.0 shaders are WebGL2 shaders), the host is src/web/ instead of the SDL2 window, and the fonts
-# are cut down to the characters the game shows.
-file(GLOB WEB_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/*.cpp)
-# PNG screenshots are the desktop's test tool; the browser test takes its own.
-list(REMOVE_ITEM WEB_RENDER_SOURCES ${CMAKE_SOURCE_DIR}/src/render/Screenshot.cpp)
+# are cut down to the characters the game shows. The page is the top layer beside the desktop's: it links the
+# program and the renderers, never the window host.
 file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
+hookle_layer_root(hookle_web WEB_ROOT FOLDERS web)
 
 # The fonts' subsets: ASCII and every character of the sources' string literals and the assets' texts.
 set(WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
@@ -29,10 +28,11 @@ add_custom_command(OUTPUT ${WEB_FONT_OUTPUTS} ${WEB_FONT_COMMANDS}
                    COMMENT "Cutting the fonts down to the game's characters" VERBATIM)
 add_custom_target(hookle_web_fonts DEPENDS ${WEB_FONT_OUTPUTS})
 
-add_executable(hookle_web ${WEB_RENDER_SOURCES} ${WEB_HOST_SOURCES})
-add_dependencies(hookle_web hookle_web_fonts)
+add_executable(hookle_web ${WEB_HOST_SOURCES})
+add_dependencies(hookle_web hookle_web_fonts hookle_include_forms)
 set_target_properties(hookle_web PROPERTIES OUTPUT_NAME index SUFFIX .html)
-target_link_libraries(hookle_web PRIVATE hookle_app hookle_imgui_core)
+target_include_directories(hookle_web PRIVATE ${WEB_ROOT})
+target_link_libraries(hookle_web PRIVATE hookle_app hookle_render)
 target_compile_definitions(hookle_web PRIVATE HOOKLE_ASSETS_DIR="${HOOKLE_ASSETS_PATH}")
 
 # The packed files: what the game reads at run time, mounted under /assets.

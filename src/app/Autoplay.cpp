@@ -26,12 +26,12 @@
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/PieceLook.h"
 #include "platform/engine/SceneManager.h"
 #include "progression/ChallengeButton.h"
 #include "progression/ChallengeManager.h"
 #include "scenes/ChallengePanelBuilder.h"
 #include "scenes/GameScenes.h"
-#include "scenes/PieceLook.h"
 #include "screens/ListEntry.h"
 #include "screens/UIManager.h"
 

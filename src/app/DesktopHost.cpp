@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/GalleryWords.h"
 #include "app/OverlayHost.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScreenshotWords.h"
@@ -23,8 +24,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "render/FrameComposer.h"
-#include "scenes/SpriteCatalogue.h"
 
 namespace {
 
@@ -221,6 +222,12 @@ void DesktopHost::Draw(bool present) {
     if (present) SDL_GL_SwapWindow(window_);
 }
 
+void DesktopHost::DrawUnderFrontUI() {
+    UpdateScreenSize();
+    FrameComposer::Draw(*cluster_, *ui_, pointer_.drawable().x, pointer_.drawable().y, {},
+                        FrameComposer::Passes::UnderFrontUI);
+}
+
 Screenshot DesktopHost::Capture() const {
     return Screenshot::Capture(pointer_.drawable().x, pointer_.drawable().y);
 }
@@ -237,7 +244,7 @@ void DesktopHost::RunLoop(int maxFrames) {
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         if (overlays_) overlays_->Update(dt);
-        engine_.Frame(std::clamp(dt, 0.0f, kMaxFrameTime));
+        engine_.Frame(std::clamp(dt, 0.0f, engine_.options().maxFrameTime));
         Draw();
         if (frame == 0) {
             firstPresentMs_ = MillisecondsSinceProcessStart();
@@ -284,6 +291,7 @@ int DesktopHost::RunScreenshot(Engine& engine, const CommandLine& cl, ScenarioRu
     int code = 0;
     if (runner) {
         ScreenshotWords::Register(*runner, *host);
+        GalleryWords::Register(*runner, *host);
         code = runner->RunFile(cl.script);
     } else {
         const int frames = cl.framesGiven ? cl.frames : kScreenshotFrames;

@@ -31,8 +31,6 @@ public:
         bool hidden = false;  // benchmarks: no window on screen (read-back is not reliable then)
         std::string assetsDir = HOOKLE_ASSETS_DIR;
     };
-    // Longest frame time handed to the engine: a stall (a dragged window, a breakpoint) is not replayed.
-    static constexpr float kMaxFrameTime = 0.1f;
 
     // Opens the window, its context, the renderers and the sound output (which may be missing); null with
     // `error` set when there is no display or no OpenGL ES 3 context.
@@ -45,6 +43,9 @@ public:
     bool PumpEvents();
     // Draws the engine's current state into the back buffer and swaps (`present`), at the drawable size.
     void Draw(bool present = true);
+    // Draws, without presenting, only what lies under the UI in front of the cluster: the backdrop canvases
+    // and the cluster (the screen audit's base for what the front UI covers).
+    void DrawUnderFrontUI();
     // The last drawn frame's pixels.
     Screenshot Capture() const;
     glm::ivec2 drawableSize() const;

@@ -15,8 +15,8 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/PieceLook.h"
 #include "platform/engine/Tween.h"
-#include "scenes/PieceLook.h"
 #include "screens/UIManager.h"
 
 // A screen point whose camera ray meets `piece` before anything else and that no UI element covers, as a

@@ -2,27 +2,17 @@
 #include "app/PointerFeed.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 
-#include "level/ObjectRotate.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
-
-namespace {
-
-// The cluster's default turning rate (RotateSpeed's default): a drag across the whole screen width turns
-// the cluster by about half a turn at this speed.
-constexpr float kDefaultTurnSpeed = 75.0f;
-constexpr float kDegreesPerScreenWidth = 180.0f;
-
-}  // namespace
 
 bool PointerFeed::Resize(glm::ivec2 drawable, glm::vec2 window) {
     if (drawable.x <= 0 || drawable.y <= 0) return false;
     drawable_ = drawable;
     window_ = glm::max(window, glm::vec2(1.0f));
     Screen::SetSize(drawable.x, drawable.y);
-    input_.SetAxisPixelsPerUnit(static_cast<float>(drawable.x) * kDefaultTurnSpeed *
-                                ObjectRotate::kDegreesPerAxisUnit / kDegreesPerScreenWidth);
+    input_.SetScreenWidth(static_cast<float>(drawable.x));
     return true;
 }
 

@@ -1,6 +1,6 @@
 // PointerFeed.h -- the one mapping from a host's mouse and touches to the engine's pointer, shared by the
 // desktop window and the browser page: window points (y down, in the window's own units) to screen pixels
-// (y up), the drawable's size as the screen size and the drag-to-turn rate, a touch owning the pointer over
+// (y up), the drawable's size as the screen size and the movement axes' unit, a touch owning the pointer over
 // the mouse, the first finger down as the pointer and the touch count.
 #pragma once
 
@@ -17,7 +17,8 @@ public:
     explicit PointerFeed(InputState& input) : input_(input) {}
 
     // The drawable is `drawable` pixels and the window `window` units (CSS pixels, SDL window coordinates);
-    // sets the screen size and the turn rate. False (nothing changes) for an empty drawable (minimised).
+    // sets the screen size and the width the movement axes are measured against. False (nothing changes) for
+    // an empty drawable (minimised).
     bool Resize(glm::ivec2 drawable, glm::vec2 window);
     glm::ivec2 drawable() const { return drawable_; }
     // A window point (origin top-left) as a screen pixel (origin bottom-left).

@@ -88,7 +88,10 @@ int ScenarioRunner::RunFile(const std::string& path) {
     }
     std::stringstream text;
     text << file.rdbuf();
-    return RunText(text.str(), path);
+    scriptPath_ = path;
+    const int code = RunText(text.str(), path);
+    scriptPath_.clear();
+    return code;
 }
 
 int ScenarioRunner::RunText(const std::string& text, const std::string& name) {

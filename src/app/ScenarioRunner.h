@@ -27,6 +27,8 @@ public:
 
     // Runs a script file; 0 when every line passed (or the script quit), 1 at the first failure.
     int RunFile(const std::string& path);
+    // The file RunFile is running ("" for script text): words name files beside it.
+    const std::string& scriptPath() const { return scriptPath_; }
     // Runs script text; `name` labels failure lines.
     int RunText(const std::string& text, const std::string& name);
 
@@ -53,6 +55,7 @@ private:
     Engine& engine_;
     std::ostream& out_;
     std::map<std::string, Handler> words_;
+    std::string scriptPath_;
     bool quit_ = false;
     bool sceneNamed_ = false;  // a `scene load` ran (or the boot scene was started for the script)
 };

@@ -14,8 +14,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PieceLook.h"
 #include "render/Screenshot.h"
-#include "scenes/PieceLook.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ bool ExpectPng(const ScenarioRunner::Args& a, std::string& failure) {
 bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& failure) {
     const char* usage =
         "usage: overlays on | overlays developer | overlays rewarded PLACEMENT | overlays interstitial "
-        "SOURCE";
+        "SOURCE | overlays skip";
     if (a.size() == 1 && a[0] == "on") {
         host.EnableOverlays();
         if (!host.overlays()) return failure = "no platform services: no overlays", false;
@@ -115,6 +115,13 @@ bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& fai
     if (a.size() == 2 && a[0] == "interstitial" && ScenarioRunner::ParseWhole(a[1], source)) {
         if (!PlatformServices::current) return failure = "no platform services", false;
         PlatformServices::current->Ads().ShowInterstitial(source);
+        return true;
+    }
+    // The video panel's own skip button, as a person would press it.
+    if (a.size() == 1 && a[0] == "skip") {
+        if (overlays->services().panel() != ServiceOverlay::Panel::Rewarded)
+            return failure = "no rewarded video is open", false;
+        overlays->services().Skip();
         return true;
     }
     return failure = usage, false;

@@ -15,5 +15,7 @@ public:
     //   overlays on                 the service overlays and the developer window, as in play
     //   overlays developer          shows or hides the developer window (developer mode only)
     //   overlays rewarded PLACEMENT a rewarded video shown by hand (the video panel)
+    //   overlays interstitial N     an interstitial video for source N
+    //   overlays skip               the open rewarded video's skip button
     static void Register(ScenarioRunner& runner, DesktopHost& host);
 };

@@ -61,7 +61,7 @@ void BoosterMagnet::Fly() {
     Transform& t = transform();
     Tweens::Move(t, t.position() + kRiseDistance * t.up(), kRiseSeconds)
         .SetEase(Ease::OutQuad)
-        .OnComplete(BindWeak(this, [this] {
+        .OnComplete(this, [this] {
             Rigidbody* body = rb.get();
             if (!body) return;
             const glm::vec3 launch = kLaunchSpeed * transform().up();
@@ -69,7 +69,7 @@ void BoosterMagnet::Fly() {
                 body, [body] { return body->velocity(); },
                 [body](const glm::vec3& v) { body->SetVelocity(v); }, launch, kLaunchSeconds)
                 .SetDelay(kLaunchDelay);
-        }));
+        });
     canPull = true;
     Tweens::To<float>(
         this, [this] { return magnetForce; }, [this](const float& f) { magnetForce = f; }, kFlightForce,

@@ -17,6 +17,8 @@ void BoosterUI::LockBooster(int lvl, const std::string& lockSpr) {
     if (lvlText) lvlText->SetText("Lv. " + std::to_string(lvl));
     if (boosterIcon) boosterIcon->SetSprite(lockSpr);
     Show(lvlObj, true);
+    // A locked booster does nothing when clicked; it shows so and offers no touch that leads nowhere.
+    if (boosterBtn) boosterBtn->SetInteractable(false);
 }
 
 void BoosterUI::UnlockBooster(const std::string& s) {

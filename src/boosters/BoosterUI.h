@@ -14,7 +14,7 @@ class Text;
 
 class BoosterUI : public Component {
 public:
-    // Locked below level `lvl`: "Lv. <lvl>" shown, the icon replaced by `lockSpr`.
+    // Locked below level `lvl`: "Lv. <lvl>" shown, the icon replaced by `lockSpr`, the button switched off.
     void LockBooster(int lvl, const std::string& lockSpr);
     // Unlocked: the button shows `s` and can be clicked.
     void UnlockBooster(const std::string& s);

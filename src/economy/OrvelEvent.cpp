@@ -43,7 +43,7 @@ void OrvelEvent::SubscribeAdjustLevels() {
     if (!services) return;
     adjustNotice_ = &services->Ads();
     adjustOwner_ = this;
-    adjustHandler_ = adjustNotice_->CrashServiceInitialised().Add(BindWeak(this, [this] { AdjustLevels(); }));
+    adjustHandler_ = adjustNotice_->CrashServiceInitialised().Add(this, [this] { AdjustLevels(); });
 }
 
 // The id is only meaningful on the notice it came from; a services object that has since gone (tests, a

@@ -12,7 +12,8 @@ class GameObject;
 class ObjectRotate : public Component {
 public:
     static inline Published<ObjectRotate> Instance;
-    // Degrees turned per unit of pointer movement and per unit of speed.
+    // Degrees turned per unit of pointer movement and per unit of speed: at the default speed (75) a drag
+    // across the whole screen (InputState::kAxisUnitsPerScreenWidth units) turns the cluster half a turn.
     static constexpr float kDegreesPerAxisUnit = 0.017453292f;
 
     // Two rotations count as equal when their dot product exceeds this.

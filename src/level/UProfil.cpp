@@ -150,11 +150,11 @@ void UProfil::MoveUProfil() {
         Tutorial::Instance->SetTutorialPref(1, Tutorial::Instance->handDragAndDrop);
     Tweens::Move(t, t.position() + kSlideDistance * t.up(), kSlideSeconds)
         .SetEase(Ease::Linear)
-        .OnComplete(BindWeak(this, [this] {
+        .OnComplete(this, [this] {
             gameObject()->SetActive(false);
             speed = 0.0f;
             isActive = false;
-        }));
+        });
     // At once, not after the slide: the last piece ends the level while it is still on its way out.
     if (LevelManager::Instance) LevelManager::Instance->SetObjectCount();
 }
@@ -163,21 +163,19 @@ void UProfil::FailMove() {
     Transform& t = transform();
     Tweens::MoveLocalY(t, t.localPosition().y + distanceOther, distanceOther / kBounceSpeed)
         .SetEase(Ease::Linear)
-        .OnComplete(BindWeak(this, [this] {
+        .OnComplete(this, [this] {
             Sound::Play(SoundCue::Bounce);  // the blocked piece turns back here or at a contact, never both
             speed = 0.0f;
             isActive = true;
             ReturnToStart(distanceOther / kBounceSpeed);
-        }));
+        });
 }
 
 void UProfil::ReturnToStart(float duration) {
-    Tweens::MoveLocal(transform(), startPos, duration)
-        .SetEase(Ease::Linear)
-        .OnComplete(BindWeak(this, [this] {
-            isActive = false;
-            isActiveFalse = true;
-        }));
+    Tweens::MoveLocal(transform(), startPos, duration).SetEase(Ease::Linear).OnComplete(this, [this] {
+        isActive = false;
+        isActiveFalse = true;
+    });
 }
 
 void UProfil::OnTriggerEnter(Collider* other) {
@@ -205,9 +203,9 @@ void UProfil::MoveUProfilFalse(Collider* other) {
     Transform& t = transform();
     Tweens::Move(t, t.position() + distanceOther * other->transform().up(), distanceOther / kBounceSpeed)
         .SetEase(Ease::Linear)
-        .OnComplete(BindWeak(this, [this] {
+        .OnComplete(this, [this] {
             speed = 0.0f;
             isActive = true;
             ReturnToStart(distanceOther / kBounceSpeed);
-        }));
+        });
 }

@@ -17,7 +17,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "scenes/PieceLook.h"
+#include "platform/engine/PieceLook.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ constexpr glm::vec4 kNoCameraBackground{0.93f, 0.95f, 0.98f, 1.0f};
 }  // namespace
 
 void FrameComposer::Draw(ClusterRenderer& cluster, UIRenderer& ui, int width, int height,
-                         const std::function<void()>& overlays) {
+                         const std::function<void()>& overlays, Passes passes) {
     const Camera* camera = Camera::main();
     glViewport(0, 0, width, height);
     const glm::vec4 bg = camera ? camera->backgroundColor : kNoCameraBackground;
@@ -24,7 +24,9 @@ void FrameComposer::Draw(ClusterRenderer& cluster, UIRenderer& ui, int width, in
     ui.BeginFrame(width, height);
     ui.Draw(UIRenderer::Layer::Behind);
     cluster.Draw(camera, width, height, false);
-    ui.Draw(UIRenderer::Layer::InFront);
-    if (overlays) overlays();
+    if (passes == Passes::All) {
+        ui.Draw(UIRenderer::Layer::InFront);
+        if (overlays) overlays();
+    }
     ui.EndFrame();
 }

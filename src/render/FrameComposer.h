@@ -10,8 +10,12 @@ class UIRenderer;
 
 class FrameComposer {
 public:
+    // The passes of a frame: all of them, or what lies under the UI drawn over the cluster (the screen
+    // audit compares the two).
+    enum class Passes { All, UnderFrontUI };
+
     // Draws the engine's current state into the bound framebuffer of `width` x `height` pixels. `overlays`
     // runs inside the UI renderer's frame, after the game's UI, so it may use ImGui windows.
     static void Draw(ClusterRenderer& cluster, UIRenderer& ui, int width, int height,
-                     const std::function<void()>& overlays = {});
+                     const std::function<void()>& overlays = {}, Passes passes = Passes::All);
 };

@@ -256,11 +256,14 @@ void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const
     }
 }
 
-void UIRenderer::DrawText(ImDrawList& list, const Canvas::DrawItem& item, const Text& text) {
-    if (text.text().empty()) return;
-    ImFont* font = text.bold() ? bold_ : regular_;
-    const float size = static_cast<float>(text.fontSize()) * glm::length(glm::vec2(item.toScreen[1]));
-    if (size < 1.0f) return;
+UIRenderer::TextLayout UIRenderer::LayOut(const Text& text, const Canvas::DrawItem& item) const {
+    TextLayout layout;
+    if (text.text().empty() || !regular_) return layout;
+    layout.font = text.bold() ? bold_ : regular_;
+    ImFont* font = layout.font;
+    layout.size = static_cast<float>(text.fontSize()) * glm::length(glm::vec2(item.toScreen[1]));
+    if (layout.size < 1.0f) return layout;
+    const float size = layout.size;
     const Rect box = RectTransform::ScreenBounds(item.toScreen, item.rect);
     const float h = static_cast<float>(height_);
     const float left = box.xMin(), top = h - box.yMax(), width = box.width, height = box.height;
@@ -287,11 +290,27 @@ void UIRenderer::DrawText(ImDrawList& list, const Canvas::DrawItem& item, const 
     const int anchor = static_cast<int>(text.alignment());
     const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     float y = top + (row == 0 ? 0.0f : row == 1 ? (height - blockHeight) * 0.5f : height - blockHeight);
-    const ImU32 colour = ToImColour(text.drawColor());
     for (const auto& [from, to] : lines) {
         const float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, from, to).x;
         const float x = left + (column == 0 ? 0.0f : column == 1 ? (width - w) * 0.5f : width - w);
-        list.AddText(font, size, ImVec2(x, y), colour, from, to);
+        layout.lines.push_back({from, to, x, y, w});
         y += lineHeight;
     }
+    return layout;
+}
+
+std::vector<Rect> UIRenderer::TextLineBoxes(const Text& text, const Canvas::DrawItem& item) const {
+    const TextLayout layout = LayOut(text, item);
+    std::vector<Rect> boxes;
+    const float h = static_cast<float>(height_);
+    for (const TextLayout::Line& line : layout.lines)
+        boxes.push_back({line.x, h - line.top - layout.size, line.width, layout.size});
+    return boxes;
+}
+
+void UIRenderer::DrawText(ImDrawList& list, const Canvas::DrawItem& item, const Text& text) {
+    const TextLayout layout = LayOut(text, item);
+    const ImU32 colour = ToImColour(text.drawColor());
+    for (const TextLayout::Line& line : layout.lines)
+        list.AddText(layout.font, layout.size, ImVec2(line.x, line.top), colour, line.from, line.to);
 }

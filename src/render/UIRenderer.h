@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "render/UIDrawBackend.h"
-#include "scenes/SpriteCatalogue.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -57,7 +57,24 @@ public:
     // Seconds of the whole frame since BeginFrame, the backend's GL calls and the driver's work included.
     double lastDrawSeconds() const { return drawSeconds_; }
 
+    // The screen boxes (pixels, origin bottom-left) of the lines `text` is drawn in, laid out as Draw lays
+    // it out in the last frame's drawable: each line as wide as its glyphs and one font size tall.
+    std::vector<Rect> TextLineBoxes(const Text& text, const Canvas::DrawItem& item) const;
+    const SpriteCatalogue& sprites() const { return sprites_; }
+
 private:
+    // A text's lines as drawn: each from..to of the string at x, with its top `top` (window pixels, y down).
+    struct TextLayout {
+        struct Line {
+            const char* from;
+            const char* to;
+            float x, top, width;
+        };
+        ImFont* font = nullptr;
+        float size = 0.0f;
+        std::vector<Line> lines;
+    };
+    TextLayout LayOut(const Text& text, const Canvas::DrawItem& item) const;
     void DrawItem(ImDrawList& list, const Canvas::DrawItem& item);
     void DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const Image& image);
     void DrawText(ImDrawList& list, const Canvas::DrawItem& item, const Text& text);

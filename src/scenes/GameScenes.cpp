@@ -18,6 +18,7 @@
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "progression/ChallengeButton.h"
 #include "progression/ChallengeLevelData.h"
 #include "progression/LevelData.h"
@@ -25,7 +26,6 @@
 #include "scenes/ChallengePanelBuilder.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/MapSceneBuilder.h"
-#include "scenes/SpriteCatalogue.h"
 
 namespace fs = std::filesystem;
 

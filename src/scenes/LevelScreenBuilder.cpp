@@ -44,6 +44,7 @@ LevelScreen LevelScreenBuilder::Build() const {
     BuildFailPanel(*ui);
     BuildNotices(*ui);
     BuildHints(screen);
+    BuildBoosterTutorial(*ui);
     return screen;
 }
 
@@ -123,7 +124,10 @@ void LevelScreenBuilder::BuildEffects(UIManager& ui) const {
         return image;
     };
     ui.freezeBG = overlay("freezeBG", "freeze_overlay");
-    ui.freeze = UIFactory::ImageAt("freeze", root, "freeze_frame", Anchor::kTop, {0, -120}, {1080, 240});
+    // The icy frame tints the top bar under its labels: the held clock stays readable through the freeze.
+    ui.freeze = UIFactory::ImageAt("freeze", ui.upPanelImage->transform(), "freeze_frame", Anchor::kCentre,
+                                   {0, 0}, {1080, 240});
+    ui.freeze->transform().SetAsFirstSibling();
     ui.freeze->SetColor({1, 1, 1, 0});
     ui.freeze->SetRaycastTarget(false);
     ui.redAlert = overlay("redAlert", "red_alert");
@@ -284,23 +288,33 @@ void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
     Transform& row = ui.boosterBG->transform();
     const char* sprites[] = {"booster_freeze", "booster_magnet", "booster_ghost"};
     for (int i = 0; i < kBoosters; ++i) ui.boosters.push_back(BuildBooster(row, i, sprites[i]));
-    // Over the whole screen: a tap anywhere runs the close action the booster manager gives it.
-    ui.boosterTutoPanelBtn = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "",
-                                                 Anchor::kCentre, {0, 0}, {1080, 1920});
-    ui.boosterTutoPanelBtn->GetComponent<Image>()->SetColor({0, 0, 0, 0.6f});
-    Transform& panel = ui.boosterTutoPanelBtn->transform();
-    ui.boosterTutoImg = UIFactory::ImageAt("boosterTutoImg", panel, "booster_tutorial", Anchor::kCentre,
-                                           {0, 200}, {800, 500});
-    UIFactory::Label("boosterTutoTitle", panel, "New booster!", 72, Anchor::kCentre, {0, 580}, {900, 100});
-    UIFactory::Label("boosterTutoHint", panel, "Tap it below to try it", 52, Anchor::kCentre, {0, -140},
-                     {900, 80});
-    Hidden(ui.boosterTutoPanelBtn->gameObject());
-    // Drawn over the panel, and kept apart from it: it still points at the booster once the panel is closed.
+    // Drawn under the tutorial panel and kept apart from it: dimmed while the panel is up, it still points at
+    // the booster once the panel is closed.
     ui.boosterHandImg =
         UIFactory::ImageAt("boosterHandImg", ui.transform(), "hand", Anchor::kBottom, {0, 140}, {160, 160});
     ui.boosterHandImg->SetRaycastTarget(false);
     Hidden(ui.boosterHandImg->gameObject());
     Hidden(ui.boosterBG->gameObject());
+}
+
+// The booster tutorial panel, drawn over the level's own hints (its dimmer stops play) and under nothing
+// that can open while it is up.
+void LevelScreenBuilder::BuildBoosterTutorial(UIManager& ui) const {
+    // Over the whole screen: a tap anywhere runs the close action the booster manager gives it.
+    ui.boosterTutoPanelBtn = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "",
+                                                 Anchor::kCentre, {0, 0}, {1080, 1920});
+    ui.boosterTutoPanelBtn->GetComponent<Image>()->SetColor({0, 0, 0, 0.6f});
+    Image* card = UIFactory::ImageAt("card", ui.boosterTutoPanelBtn->transform(), "booster_tutorial",
+                                     Anchor::kCentre, {0, 100}, {860, 860});
+    card->SetRaycastTarget(false);
+    Transform& inside = card->transform();
+    const Color ink = Color::FromHex("#2b2f45").value_or(Color::Black());
+    UIFactory::Label("title", inside, "New booster!", 72, Anchor::kTop, {0, -90}, {780, 100}, ink);
+    ui.boosterTutoImg = UIFactory::ImageAt("boosterTutoImg", inside, "booster_tutorial", Anchor::kCentre,
+                                           {0, 20}, {600, 400});
+    ui.boosterTutoImg->SetRaycastTarget(false);
+    UIFactory::Label("hint", inside, "Tap it below to try it", 52, Anchor::kBottom, {0, 110}, {780, 80}, ink);
+    Hidden(ui.boosterTutoPanelBtn->gameObject());
 }
 
 // One booster button: its icon is the button's own image, the cooldown fill lies over it, the price or the

@@ -40,6 +40,7 @@ private:
     void BuildNotices(UIManager& ui) const;
     void BuildBoosterRow(UIManager& ui) const;
     BoosterUI* BuildBooster(Transform& row, int index, const char* icon) const;
+    void BuildBoosterTutorial(UIManager& ui) const;
     void BuildHints(LevelScreen& screen) const;
 
     const LevelFile& level_;

@@ -10,7 +10,7 @@
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Rigidbody.h"
-#include "scenes/PieceLook.h"
+#include "platform/engine/PieceLook.h"
 
 namespace {
 

@@ -321,9 +321,7 @@ void UIManager::StartRedAlert() {
 void UIManager::FlashRedAlert() {
     if (!redAlert) return;
     Image* alert = redAlert;
-    Tweens::Fade(*alert, 1.0f, 0.5f).OnComplete(BindWeak(alert, [alert] {
-        Tweens::Fade(*alert, 0.0f, 0.5f);
-    }));
+    Tweens::Fade(*alert, 1.0f, 0.5f).OnComplete(alert, [alert] { Tweens::Fade(*alert, 0.0f, 0.5f); });
 }
 
 void UIManager::TimeOut() {

@@ -17,11 +17,11 @@
 #include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PieceLook.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
-#include "scenes/PieceLook.h"
 #include "web/WebHost.h"
 
 Engine* WebGameEngine();

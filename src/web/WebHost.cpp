@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DesktopHost.h"
 #include "app/WebPage.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "render/FrameComposer.h"
-#include "scenes/SpriteCatalogue.h"
 
 namespace {
 
@@ -180,7 +179,7 @@ void WebHost::Frame() {
     const float dt = static_cast<float>((now - lastFrameMs_) / 1000.0);
     lastFrameMs_ = now;
     FollowCanvasSize();
-    engine_.Frame(std::clamp(dt, 0.0f, DesktopHost::kMaxFrameTime));
+    engine_.Frame(std::clamp(dt, 0.0f, engine_.options().maxFrameTime));
     Draw();
     lastFrameWorkMs_ = emscripten_get_now() - now;
     if (!firstFrameMarked_) hookle_mark_first_frame();

@@ -1,9 +1,11 @@
 // PointerFeedTest.cpp -- the hosts' shared pointer mapping: window points to screen pixels, a touch owning
-// the pointer over the mouse, the first finger as the pointer and the touch count.
+// the pointer over the mouse, the first finger as the pointer, the touch count and the movement axes' unit.
 #include "app/PointerFeed.h"
 
 #include <gtest/gtest.h>
 
+#include "data/RemoteSettings.h"
+#include "level/ObjectRotate.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 
@@ -53,6 +55,25 @@ TEST_F(PointerFeedTest, MousePressesMovesAndReleases) {
     Sample();
     EXPECT_TRUE(input.releasedThisFrame());
     EXPECT_FALSE(input.held());
+}
+
+// The host hands over only its screen's width: at the default speed a drag across the whole width turns the
+// cluster half a turn, on a phone, a small window and a wide tablet alike.
+TEST_F(PointerFeedTest, ADragAcrossTheScreenTurnsTheClusterHalfATurnOnEveryScreen) {
+    for (const glm::ivec2 drawable :
+         {glm::ivec2(1080, 1920), glm::ivec2(720, 1280), glm::ivec2(2048, 1536)}) {
+        const glm::vec2 window = glm::vec2(drawable) / 2.0f;
+        ASSERT_TRUE(feed.Resize(drawable, window));
+        feed.Mouse({0, 100}, Phase::Down);
+        Sample();
+        feed.Mouse({window.x, 100}, Phase::Move);
+        Sample();
+        const float degrees =
+            input.axes().x * RemoteSettings::RotateSpeed.fallback() * ObjectRotate::kDegreesPerAxisUnit;
+        EXPECT_NEAR(degrees, 180.0f, 0.1f) << drawable.x << " pixels wide";
+        feed.Mouse({window.x, 100}, Phase::Up);
+        Sample();
+    }
 }
 
 TEST_F(PointerFeedTest, ATouchOwnsThePointerOverTheMouse) {

@@ -18,11 +18,12 @@ struct OverlayHarness {
     std::vector<RewardedResult> rewarded;
     int interstitials = 0;
     std::vector<std::string> heard;
+    Object listener;  // the object the harness's notice handlers are kept for
 
     OverlayHarness() {
         overlay.SetInstalled(true);
-        ads.RewardedResultHandlers().Add([this](RewardedResult r) { rewarded.push_back(r); });
-        ads.InterstitialShown().Add([this] { ++interstitials; });
+        ads.RewardedResultHandlers().Add(&listener, [this](RewardedResult r) { rewarded.push_back(r); });
+        ads.InterstitialShown().Add(&listener, [this] { ++interstitials; });
     }
 
     void OpenStore() {

@@ -23,6 +23,7 @@ struct Harness {
     PlatformServices services{engine.mainThread(), AppSettings()};
     std::ostringstream out;
     ScenarioRunner runner{engine, out};
+    Object listener;  // the object the asks' notice handlers are kept for
 };
 
 // Asks a service one question and gives its answer, as text, once the frames have delivered it.
@@ -30,7 +31,8 @@ using Ask = std::function<std::string(Harness&)>;
 
 std::string Rewarded(Harness& h) {
     std::string got = "unanswered";
-    h.services.Ads().RewardedResultHandlers().Add([&got](RewardedResult r) { got = ToString(r); });
+    h.services.Ads().RewardedResultHandlers().Add(&h.listener,
+                                                  [&got](RewardedResult r) { got = ToString(r); });
     h.services.Ads().ShowRewarded(5, 0, "X2Value");
     h.Frame();
     return got;
@@ -97,7 +99,7 @@ std::string Platform(Harness& h) {
 
 std::string AdsStart(Harness& h) {
     std::string got = "silent";
-    h.services.Ads().ServiceInitialised().Add([&got] { got = "initialised"; });
+    h.services.Ads().ServiceInitialised().Add(&h.listener, [&got] { got = "initialised"; });
     h.services.Ads().Start(false);
     h.Frame();
     return got;

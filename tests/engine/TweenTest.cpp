@@ -44,6 +44,7 @@ protected:
     GameObject* object = GameObject::Create("object");
     Transform& t = object->transform();
     TweenEngine& tweens = engine.tweens();
+    Object owner;  // the object the tests' completion actions are kept for
 };
 
 // ---- eases -------------------------------------------------------------------------------------------
@@ -114,7 +115,7 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 
 TEST_F(TweenTest, CompletionRunsOnceOnTheFrameThatEndsTheTween) {
     int completions = 0;
-    Ref<Tween> tween = &Tweens::Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+    Ref<Tween> tween = &Tweens::Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete(&owner, [&] {
         ++completions;
         EXPECT_EQ(X(), 4.0f) << "the end value is written before the action runs";
     });
@@ -135,8 +136,8 @@ TEST_F(TweenTest, CompletionRunsOnceOnTheFrameThatEndsTheTween) {
 TEST_F(TweenTest, KillByTargetEndsItsTweensWhereTheyAreWithoutCompletion) {
     Transform& other = GameObject::Create("other")->transform();
     int completions = 0;
-    Tweens::Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-    Tweens::Scale(t, 3.0f, 1.0f).OnComplete([&] { ++completions; });
+    Tweens::Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete(&owner, [&] { ++completions; });
+    Tweens::Scale(t, 3.0f, 1.0f).OnComplete(&owner, [&] { ++completions; });
     Tweens::Move(other, {8, 0, 0}, 1.0f).SetEase(Ease::Linear);
     Frames(1);
 
@@ -164,7 +165,7 @@ TEST_F(TweenTest, KillWithCompletionJumpsToTheEndAndRunsTheActionOnce) {
         SCOPED_TRACE(c.loops);
         t.SetPosition({0, 0, 0});
         int completions = 0;
-        Tweens::Move(t, {4, 0, 0}, 1.0f).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
+        Tweens::Move(t, {4, 0, 0}, 1.0f).SetLoops(c.loops, c.type).OnComplete(&owner, [&] { ++completions; });
         Frames(1);
         EXPECT_EQ(tweens.Kill(&t, true), 1);
         EXPECT_EQ(X(), c.end);
@@ -177,16 +178,16 @@ TEST_F(TweenTest, KillWithCompletionJumpsToTheEndAndRunsTheActionOnce) {
 TEST_F(TweenTest, KillAllEndsEveryTweenAndCompletesOnlyWhenAsked) {
     Transform& other = GameObject::Create("other")->transform();
     int completions = 0;
-    Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
-    Tweens::Move(other, {4, 0, 0}, 1.0f).SetLoops(-1).OnComplete([&] { ++completions; });
-    Tweens::Delay(nullptr, 1.0f).OnComplete([&] { ++completions; });
+    Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete(&owner, [&] { ++completions; });
+    Tweens::Move(other, {4, 0, 0}, 1.0f).SetLoops(-1).OnComplete(&owner, [&] { ++completions; });
+    Tweens::Delay(nullptr, 1.0f).OnComplete(&owner, [&] { ++completions; });
     EXPECT_EQ(tweens.KillAll(), 3);
     Frames(5);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(X(), 0.0f);
 
-    Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
-    Tweens::Delay(nullptr, 1.0f).OnComplete([&] { ++completions; });
+    Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete(&owner, [&] { ++completions; });
+    Tweens::Delay(nullptr, 1.0f).OnComplete(&owner, [&] { ++completions; });
     EXPECT_EQ(tweens.KillAll(true), 2);
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(X(), 4.0f);
@@ -241,10 +242,10 @@ TEST_F(TweenTest, LoopsRestartOrYoyoAndEndOnTheRightSide) {
         tweens.KillAll();
         t.SetPosition({0, 0, 0});
         int completions = 0;
-        Ref<Tween> tween =
-            &Tweens::MoveLocalX(t, 1.0f, 1.0f).SetEase(c.ease).SetLoops(c.loops, c.type).OnComplete([&] {
-                ++completions;
-            });
+        Ref<Tween> tween = &Tweens::MoveLocalX(t, 1.0f, 1.0f)
+                                .SetEase(c.ease)
+                                .SetLoops(c.loops, c.type)
+                                .OnComplete(&owner, [&] { ++completions; });
         for (size_t i = 0; i < c.xs.size(); ++i) {
             Frames(1, c.dt);
             EXPECT_FLOAT_EQ(X(), c.xs[i]) << "frame " << i;
@@ -256,9 +257,10 @@ TEST_F(TweenTest, LoopsRestartOrYoyoAndEndOnTheRightSide) {
 
 TEST_F(TweenTest, AFrameLongerThanSeveralCyclesLandsInTheRightCycle) {
     int completions = 0;
-    Tweens::MoveLocalX(t, 1.0f, 0.25f).SetEase(Ease::Linear).SetLoops(5, LoopType::Yoyo).OnComplete([&] {
-        ++completions;
-    });
+    Tweens::MoveLocalX(t, 1.0f, 0.25f)
+        .SetEase(Ease::Linear)
+        .SetLoops(5, LoopType::Yoyo)
+        .OnComplete(&owner, [&] { ++completions; });
     Frames(1, 0.625f);  // two and a half cycles: half way through the third, a forward one
     EXPECT_FLOAT_EQ(X(), 0.5f);
     EXPECT_TRUE(tweens.IsTweening(&t));
@@ -304,7 +306,9 @@ TEST_F(TweenTest, TweenPausedAtCreationReadsItsStartWhenFirstPlayed) {
 
 TEST_F(TweenTest, DelayWaitsThenReadsTheStartValueAndCarriesTheRestOfTheFrame) {
     int completions = 0;
-    Tweens::Move(t, {5, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).OnComplete([&] { ++completions; });
+    Tweens::Move(t, {5, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).OnComplete(&owner, [&] {
+        ++completions;
+    });
     Frames(1);
     EXPECT_EQ(X(), 0.0f);
     t.SetPosition({1, 0, 0});  // moved during the delay: the tween starts from here
@@ -317,7 +321,7 @@ TEST_F(TweenTest, DelayWaitsThenReadsTheStartValueAndCarriesTheRestOfTheFrame) {
 
 TEST_F(TweenTest, DelayTweenOnlyWaitsAndPausingStopsItsClock) {
     int completions = 0;
-    Ref<Tween> wait = &Tweens::Delay(object, 0.5f).OnComplete([&] { ++completions; });
+    Ref<Tween> wait = &Tweens::Delay(object, 0.5f).OnComplete(&owner, [&] { ++completions; });
     Frames(1);
     wait->Pause();
     Frames(4);
@@ -330,7 +334,7 @@ TEST_F(TweenTest, DelayTweenOnlyWaitsAndPausingStopsItsClock) {
 
 TEST_F(TweenTest, ZeroLengthTweenWritesItsEndAndCompletesOnItsFirstFrame) {
     int completions = 0;
-    Tweens::MoveLocalY(t, 3.0f, 0.0f).OnComplete([&] { ++completions; });
+    Tweens::MoveLocalY(t, 3.0f, 0.0f).OnComplete(&owner, [&] { ++completions; });
     EXPECT_EQ(t.localPosition().y, 0.0f) << "nothing happens at creation";
     Frames(1);
     EXPECT_EQ(t.localPosition().y, 3.0f);
@@ -342,7 +346,7 @@ TEST_F(TweenTest, ZeroLengthTweenWritesItsEndAndCompletesOnItsFirstFrame) {
 TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
     Holder* holder = object->AddComponent<Holder>();
     int completions = 0, writes = 0;
-    Ref<Tween> move = &Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
+    Ref<Tween> move = &Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete(&owner, [&] { ++completions; });
     Ref<Tween> value = &Tweens::To<float>(
                             holder, [holder] { return holder->value; },
                             [holder, &writes](const float& v) {
@@ -350,7 +354,7 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
                                 holder->value = v;
                             },
                             1.0f, 1.0f)
-                            .OnComplete([&] { ++completions; });
+                            .OnComplete(&owner, [&] { ++completions; });
     Frames(1);
     const int writesBefore = writes;
     Object::Destroy(object);
@@ -366,7 +370,7 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
 
 TEST_F(TweenTest, TweenOfAnInactiveTargetKeepsRunning) {
     int completions = 0;
-    Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
+    Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete(&owner, [&] { ++completions; });
     object->SetActive(false);
     Frames(4);
     EXPECT_EQ(X(), 4.0f);
@@ -375,12 +379,64 @@ TEST_F(TweenTest, TweenOfAnInactiveTargetKeepsRunning) {
 
 TEST_F(TweenTest, KillWithCompletionOfADestroyedTargetRunsNothing) {
     int completions = 0;
-    Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
+    Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete(&owner, [&] { ++completions; });
     Object::Destroy(object);
     Frames(1, 0.0f);  // the target goes at the end of the frame, before the tween phase could notice
     tweens.KillAll(true);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+// ---- the completion owner's life ---------------------------------------------------------------------
+
+// The tween outlives the component its action belongs to: the target lives on, the owner does not. Ending
+// the tween by completion, by a kill with completion, or after the owner's scene was unloaded calls nothing,
+// while the tween still moves its target to the end.
+TEST_F(TweenTest, CompletionWhoseOwnerIsDestroyedCallsNothing) {
+    enum class Ending { Completes, KilledWithCompletion };
+    for (Ending ending : {Ending::Completes, Ending::KilledWithCompletion}) {
+        SCOPED_TRACE(ending == Ending::Completes ? "completes" : "killed with completion");
+        t.SetPosition({0, 0, 0});
+        Holder* keeper = GameObject::Create("keeper")->AddComponent<Holder>();
+        int completions = 0;
+        Tweens::Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete(keeper, [&completions, keeper] {
+            ++completions;
+            keeper->value = 1.0f;  // what a dangling action would write into freed memory
+        });
+        Frames(1);
+        Object::Destroy(keeper->gameObject());
+        Frames(1);  // the owner goes at the end of this frame; the target stays
+        if (ending == Ending::KilledWithCompletion) {
+            EXPECT_EQ(tweens.Kill(&t, true), 1);
+        }
+        Frames(4);
+        EXPECT_EQ(X(), 4.0f) << "the tween itself still ends on its end value";
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(tweens.ActiveCount(), 0u);
+    }
+}
+
+TEST_F(TweenTest, CompletionOfATweenOnAPersistentObjectDoesNothingOnceItsOwnersSceneIsGone) {
+    int completions = 0;
+    engine.scenes().Register(0, "Level", [&completions] {
+        GameObject* banner = GameObject::Create("banner");
+        Engine::DontDestroyOnLoad(banner);
+        Holder* screen = GameObject::Create("screen")->AddComponent<Holder>();
+        Tweens::MoveLocalY(banner->transform(), 3.0f, 1.0f).OnComplete(screen, [&completions, screen] {
+            ++completions;
+            screen->value = 1.0f;
+        });
+    });
+    engine.scenes().Register(1, "Map", [] { GameObject::Create("map"); });
+    engine.LoadSceneNow(0);
+    Frames(1);
+    engine.LoadSceneNow(1);
+    ASSERT_EQ(GameObject::Find("screen"), nullptr);
+    GameObject* banner = GameObject::Find("banner");
+    ASSERT_NE(banner, nullptr) << "the persistent target survives the scene change";
+    Frames(4);
+    EXPECT_EQ(banner->transform().localPosition().y, 3.0f);
+    EXPECT_EQ(completions, 0);
 }
 
 // ---- the creators ------------------------------------------------------------------------------------
@@ -517,9 +573,9 @@ TEST_F(TweenTest, CompletionActionCanStartTheNextTweenOfTheSameTarget) {
     // The blocked piece: out, then back to the start from the completion.
     int back = 0;
     bool tweeningInsideAction = true;
-    Tweens::MoveLocalY(t, 1.0f, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
+    Tweens::MoveLocalY(t, 1.0f, 0.5f).SetEase(Ease::Linear).OnComplete(&owner, [&] {
         tweeningInsideAction = tweens.IsTweening(&t);
-        Tweens::MoveLocal(t, {0, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++back; });
+        Tweens::MoveLocal(t, {0, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete(&owner, [&] { ++back; });
     });
     Frames(2);
     EXPECT_FALSE(tweeningInsideAction) << "the ending tween no longer counts in its own action";
@@ -536,13 +592,13 @@ TEST_F(TweenTest, CompletionActionCanKillTweensBeforeAndAfterItInTheList) {
     Transform& a = GameObject::Create("a")->transform();
     Transform& c = GameObject::Create("c")->transform();
     int completions = 0;
-    Tweens::Move(a, {1, 0, 0}, 2.0f).OnComplete([&] { ++completions; });
-    Tweens::Move(t, {1, 0, 0}, 0.25f).OnComplete([&] {
+    Tweens::Move(a, {1, 0, 0}, 2.0f).OnComplete(&owner, [&] { ++completions; });
+    Tweens::Move(t, {1, 0, 0}, 0.25f).OnComplete(&owner, [&] {
         tweens.Kill(&a);
         tweens.Kill(&c);
         tweens.Kill(&t, true);  // its own target: it has already ended, nothing more runs
     });
-    Tweens::Move(c, {1, 0, 0}, 2.0f).OnComplete([&] { ++completions; });
+    Tweens::Move(c, {1, 0, 0}, 2.0f).OnComplete(&owner, [&] { ++completions; });
     Frames(1);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
     const float aX = a.position().x, cX = c.position().x;
@@ -555,16 +611,16 @@ TEST_F(TweenTest, CompletionActionCanKillTweensBeforeAndAfterItInTheList) {
 
 TEST_F(TweenTest, KillAllWithCompletionFromAnActionCompletesEachOtherTweenOnce) {
     int first = 0, second = 0, third = 0, made = 0;
-    Tweens::Delay(nullptr, 0.25f).OnComplete([&] {
+    Tweens::Delay(nullptr, 0.25f).OnComplete(&owner, [&] {
         ++first;
         tweens.KillAll(true);
     });
-    Tweens::Delay(nullptr, 5.0f).OnComplete([&] {
+    Tweens::Delay(nullptr, 5.0f).OnComplete(&owner, [&] {
         ++second;
         // Made while KillAll runs: not killed by it.
-        Tweens::Delay(nullptr, 0.25f).OnComplete([&] { ++made; });
+        Tweens::Delay(nullptr, 0.25f).OnComplete(&owner, [&] { ++made; });
     });
-    Tweens::Delay(nullptr, 5.0f).OnComplete([&] { ++third; });
+    Tweens::Delay(nullptr, 5.0f).OnComplete(&owner, [&] { ++third; });
     Frames(1);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
@@ -578,9 +634,9 @@ TEST_F(TweenTest, ChainOfZeroLengthTweensMovesOneLinkPerFrame) {
     // A nudge of length 0: out and back at once, each step a frame, never a loop within one frame.
     int steps = 0;
     std::function<void()> next = [&] {
-        if (++steps < 3) Tweens::MoveLocalX(t, static_cast<float>(steps), 0.0f).OnComplete(next);
+        if (++steps < 3) Tweens::MoveLocalX(t, static_cast<float>(steps), 0.0f).OnComplete(&owner, next);
     };
-    Tweens::MoveLocalX(t, 0.0f, 0.0f).OnComplete(next);
+    Tweens::MoveLocalX(t, 0.0f, 0.0f).OnComplete(&owner, next);
     Frames(1);
     EXPECT_EQ(steps, 1);
     Frames(1);
@@ -610,7 +666,7 @@ TEST_F(TweenTest, TweensAdvanceAfterUpdateByScaledGameTime) {
 
 TEST_F(TweenTest, ShutdownEndsEveryTweenWithoutCompletion) {
     int completions = 0;
-    Ref<Tween> wait = &Tweens::Delay(nullptr, 1.0f).OnComplete([&] { ++completions; });
+    Ref<Tween> wait = &Tweens::Delay(nullptr, 1.0f).OnComplete(&owner, [&] { ++completions; });
     engine.Shutdown();
     EXPECT_FALSE(wait);
     EXPECT_EQ(completions, 0);

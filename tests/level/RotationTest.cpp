@@ -1,6 +1,5 @@
 // RotationTest.cpp -- turning the cluster by dragging (level, touch-count and camera gates, the turn per axis
-// unit and its order), the swipe test against the rotation at the last press, the free-standing rotator and
-// the camera's play flag.
+// unit and its order), the swipe test against the rotation at the last press and the camera's play flag.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +13,6 @@
 #include "data/SavedKeys.h"
 #include "level/CameraMovement.h"
 #include "level/ObjectRotate.h"
-#include "level/Rotator.h"
 #include "level/Tutorial.h"
 #include "platform/PlatformServices.h"
 #include "platform/engine/Engine.h"
@@ -233,33 +231,6 @@ TEST(ObjectRotate, AMissingPivotOrTutorialMeansNoTurnAndOneWarning) {
     EXPECT_EQ(lines.Count("no Tutorial in the scene"), 1u);
 }
 
-TEST(Rotator, TurnsWhileHeldWhateverTheLevelOrTouchCount) {
-    Engine engine;
-    engine.input().SetAxisPixelsPerUnit(kPixelsPerUnit);
-    SavedKeys::LevelIndex.Set(3);
-    auto* rotator = GameObject::Create("display")->AddComponent<Rotator>();
-    EXPECT_FLOAT_EQ(rotator->speed, 15.0f);
-    rotator->target = GameObject::Create("pivot");
-    auto Frame = [&] { engine.Frame(kFrame); };
-    engine.input().SetTouchCount(2);
-    engine.input().SetPointer({100, 100}, false);
-    Frame();
-    EXPECT_FLOAT_EQ(rotator->speed, 100.0f);
-
-    engine.input().SetPointer({120, 100}, false);  // moved but not held: no turn
-    Frame();
-    ExpectSameRotation(rotator->transform().rotation(), kIdentity);
-
-    engine.input().SetPointer({120, 100}, true);
-    Frame();
-    engine.input().SetPointer({140, 110}, true);
-    Frame();
-    const glm::quat expected =
-        Turn(0.5f * 100 * 0.017453292f, kRight) * Turn(-1.0f * 100 * 0.017453292f, kUp);
-    ExpectSameRotation(rotator->transform().rotation(), expected);
-    ExpectSameRotation(rotator->parentQuaActive, expected);
-}
-
 TEST(CameraMovement, OpensAtStartAndAtEveryRelease) {
     LevelRig rig({});
     EXPECT_TRUE(rig.camera->canMove);
@@ -279,10 +250,6 @@ template <>
     return ObjectRotate::Instance;
 }
 template <>
-::Published<Rotator>& PublishedField<Rotator>() {
-    return Rotator::Instance;
-}
-template <>
 ::Published<CameraMovement>& PublishedField<CameraMovement>() {
     return CameraMovement::instance;
 }
@@ -293,7 +260,7 @@ template <>
 
 template <class T>
 class PublishedInstanceTest : public ::testing::Test {};
-using Managers = ::testing::Types<ObjectRotate, Rotator, CameraMovement, Tutorial>;
+using Managers = ::testing::Types<ObjectRotate, CameraMovement, Tutorial>;
 TYPED_TEST_SUITE(PublishedInstanceTest, Managers);
 
 TYPED_TEST(PublishedInstanceTest, NewestWinsAndOnlyItsOwnDestructionClearsIt) {

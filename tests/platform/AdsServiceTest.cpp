@@ -2,6 +2,7 @@
 // chain, interstitials, the banner, and that every answer waits for the next drain.
 #include "platform/ads.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ protected:
     MainThreadQueue queue;
     CallRecorder recorder;
     AdsService ads{queue, recorder};
+    Object subscriber;  // the object the test's handlers are kept for
 
     Json Last(std::string_view call) {
         auto found = recorder.Find("ads", call);
@@ -23,8 +25,8 @@ protected:
 
 TEST_F(AdsServiceTest, StartRaisesBothInitialisedNoticesOnceOnTheNextDrain) {
     int service = 0, crash = 0;
-    ads.ServiceInitialised().Add([&] { ++service; });
-    ads.CrashServiceInitialised().Add([&] { ++crash; });
+    ads.ServiceInitialised().Add(&subscriber, [&] { ++service; });
+    ads.CrashServiceInitialised().Add(&subscriber, [&] { ++crash; });
 
     ads.Start(false);
     EXPECT_TRUE(ads.IsStarted());
@@ -44,8 +46,8 @@ TEST_F(AdsServiceTest, StartRaisesBothInitialisedNoticesOnceOnTheNextDrain) {
 
 TEST_F(AdsServiceTest, StartThatCannotReachTheServiceRaisesNothing) {
     int raised = 0;
-    ads.ServiceInitialised().Add([&] { ++raised; });
-    ads.CrashServiceInitialised().Add([&] { ++raised; });
+    ads.ServiceInitialised().Add(&subscriber, [&] { ++raised; });
+    ads.CrashServiceInitialised().Add(&subscriber, [&] { ++raised; });
     ads.SetStartInitialises(false);
     ads.Start(false);
     queue.Drain();
@@ -70,8 +72,9 @@ TEST(AdsRewarded, OutcomeFollowsAvailabilityAndTheSetResult) {
         MainThreadQueue queue;
         CallRecorder recorder;
         AdsService ads(queue, recorder);
+        Object subscriber;
         std::vector<RewardedResult> got;
-        ads.RewardedResultHandlers().Add([&](RewardedResult r) { got.push_back(r); });
+        ads.RewardedResultHandlers().Add(&subscriber, [&](RewardedResult r) { got.push_back(r); });
         ads.SetRewardedAvailable(c.available);
         ads.SetRewardedResult(c.set);
 
@@ -102,13 +105,14 @@ TEST_F(AdsServiceTest, ResultChainRunsInOrderAndFollowsRemovalsMadeWhileItRuns) 
     std::vector<std::string> calls;
     AdsService::RewardedNotice::HandlerId second = 0;
     auto& chain = ads.RewardedResultHandlers();
-    chain.Add([&](RewardedResult) {
+    chain.Add(&subscriber, [&](RewardedResult) {
         calls.push_back("first");
-        chain.Remove(second);                                         // not called this time
-        chain.Add([&](RewardedResult) { calls.push_back("late"); });  // waits for the next result
+        chain.Remove(second);  // not called this time
+        chain.Add(&subscriber,
+                  [&](RewardedResult) { calls.push_back("late"); });  // waits for the next result
     });
-    second = chain.Add([&](RewardedResult) { calls.push_back("second"); });
-    chain.Add([&](RewardedResult) { calls.push_back("third"); });
+    second = chain.Add(&subscriber, [&](RewardedResult) { calls.push_back("second"); });
+    chain.Add(&subscriber, [&](RewardedResult) { calls.push_back("third"); });
 
     ads.ShowRewarded(2, 2, "ExtraTimeChallenge");
     queue.Drain();
@@ -122,14 +126,39 @@ TEST_F(AdsServiceTest, ResultChainRunsInOrderAndFollowsRemovalsMadeWhileItRuns) 
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "late"}));
 }
 
+// The chain is kept by the service, which outlives every subscriber: a handler whose subscriber has gone is
+// skipped and dropped, the others still run in order, and one whose subscriber goes while the chain runs (an
+// earlier handler tears it down) is not called.
+TEST_F(AdsServiceTest, HandlersWhoseSubscriberIsGoneAreSkippedAndDropped) {
+    std::vector<std::string> calls;
+    auto& chain = ads.RewardedResultHandlers();
+    auto gone = std::make_unique<Object>();
+    auto goneMidway = std::make_unique<Object>();
+    chain.Add(&subscriber, [&](RewardedResult) {
+        calls.push_back("first");
+        goneMidway.reset();
+    });
+    chain.Add(gone.get(), [&](RewardedResult) { calls.push_back("gone"); });
+    chain.Add(goneMidway.get(), [&](RewardedResult) { calls.push_back("gone midway"); });
+    chain.Add(&subscriber, [&](RewardedResult) { calls.push_back("last"); });
+    gone.reset();
+    EXPECT_EQ(chain.Count(), 3u) << "a handler without its subscriber does not count";
+
+    ads.ShowRewarded(2, 2, "ExtraTimeChallenge");
+    queue.Drain();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(chain.Count(), 2u);
+}
+
 TEST(AdsInterstitial, ShownNoticeOnlyWhenReady) {
     for (bool ready : {true, false}) {
         SCOPED_TRACE(ready ? "ready" : "not ready");
         MainThreadQueue queue;
         CallRecorder recorder;
         AdsService ads(queue, recorder);
+        Object subscriber;
         int shown = 0;
-        ads.InterstitialShown().Add([&] { ++shown; });
+        ads.InterstitialShown().Add(&subscriber, [&] { ++shown; });
         ads.SetInterstitialReady(ready);
 
         EXPECT_EQ(ads.IsInterstitialReady(), ready);
@@ -169,11 +198,12 @@ TEST(AdsPresenter, RewardedResultIsThePresentersAndArrivesOnTheDrainAfterItsAnsw
         MainThreadQueue queue;
         CallRecorder recorder;
         AdsService ads(queue, recorder);
+        Object subscriber;
         ads.SetRewardedResult(RewardedResult::Failed);  // the control surface no longer decides
         std::vector<AdShowing> presented;
         ads.SetPresenter([&](const AdShowing& s) { presented.push_back(s); });
         std::vector<RewardedResult> got;
-        ads.RewardedResultHandlers().Add([&](RewardedResult r) { got.push_back(r); });
+        ads.RewardedResultHandlers().Add(&subscriber, [&](RewardedResult r) { got.push_back(r); });
 
         ads.ShowRewarded(5, 1, "X2Value");
         ASSERT_EQ(presented.size(), 1u);
@@ -199,8 +229,8 @@ TEST_F(AdsServiceTest, PresenterShowsOnlyWhatTheControlSurfaceOffersAndOneAdAtAT
     int presented = 0, interstitials = 0;
     std::vector<RewardedResult> got;
     ads.SetPresenter([&](const AdShowing&) { ++presented; });
-    ads.InterstitialShown().Add([&] { ++interstitials; });
-    ads.RewardedResultHandlers().Add([&](RewardedResult r) { got.push_back(r); });
+    ads.InterstitialShown().Add(&subscriber, [&] { ++interstitials; });
+    ads.RewardedResultHandlers().Add(&subscriber, [&](RewardedResult r) { got.push_back(r); });
 
     ads.SetRewardedAvailable(false);
     ads.ShowRewarded(1, 0, "Revive");  // no video: failed at once, the presenter never sees it
@@ -232,9 +262,9 @@ TEST_F(AdsServiceTest, PresenterShowsOnlyWhatTheControlSurfaceOffersAndOneAdAtAT
 
 TEST_F(AdsServiceTest, RemovingThePresenterEndsTheOpenAdAndRestoresTheControlSurfaceAnswers) {
     std::vector<RewardedResult> got;
-    ads.RewardedResultHandlers().Add([&](RewardedResult r) { got.push_back(r); });
+    ads.RewardedResultHandlers().Add(&subscriber, [&](RewardedResult r) { got.push_back(r); });
     int interstitials = 0;
-    ads.InterstitialShown().Add([&] { ++interstitials; });
+    ads.InterstitialShown().Add(&subscriber, [&] { ++interstitials; });
     std::vector<AdShowing> first, second;
     ads.SetPresenter([&](const AdShowing& s) { first.push_back(s); });
     ads.ShowInterstitial(7);

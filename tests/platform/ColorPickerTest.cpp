@@ -16,8 +16,9 @@ protected:
     CallRecorder recorder;
     ColorPicker picker{queue, recorder, "picker2"};
     std::vector<PickerColor> heard;
+    Object listener;  // the object the test's handler is kept for
     void SetUp() override {
-        picker.Changed().Add([this](PickerColor c) { heard.push_back(c); });
+        picker.Changed().Add(&listener, [this](PickerColor c) { heard.push_back(c); });
     }
 };
 }  // namespace

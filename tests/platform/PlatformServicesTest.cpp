@@ -86,17 +86,24 @@ TEST(PlatformServices, RemoteFileGivenAtStartIsLoadedAndABadOneKeepsTheDefaults)
 }
 
 namespace {
+// The handler of one answer, with the component that asked: a notice keeps its handlers for a subscriber.
+struct Heard {
+    Object* asker;
+    std::function<void()> fn;
+    void operator()() const { fn(); }
+};
+
 // Asks one service a question from inside an engine frame and notes the frame on which the answer came.
 class Asker : public Component {
 public:
-    std::function<void(PlatformServices&, std::function<void()> heard)> ask;
+    std::function<void(PlatformServices&, Heard)> ask;
     uint64_t askedOn = 0, answeredOn = 0;
 
     void Update() override {
         if (askedOn != 0) return;
         askedOn = Engine::current->frameCount();
         ask(*PlatformServices::current,
-            BindWeak(this, [this] { answeredOn = Engine::current->frameCount(); }));
+            {this, BindWeak(this, [this] { answeredOn = Engine::current->frameCount(); })});
     }
 };
 }  // namespace
@@ -104,7 +111,6 @@ public:
 // Each service that answers does so through the engine's main-thread queue: never inside the call, and on a
 // later frame, and the answer is recorded after the call.
 TEST(PlatformServices, EveryAnswerArrivesOnALaterFrameAfterItsCall) {
-    using Heard = std::function<void()>;
     struct Case {
         const char* label;
         std::function<void(PlatformServices&, Heard)> ask;
@@ -122,22 +128,22 @@ TEST(PlatformServices, EveryAnswerArrivesOnALaterFrameAfterItsCall) {
          [](PlatformServices& s, Heard h) { s.Analytics().VerifyPurchase({}, [h](bool) { h(); }); }},
         {"ads start",
          [](PlatformServices& s, Heard h) {
-             s.Ads().ServiceInitialised().Add(h);
+             s.Ads().ServiceInitialised().Add(h.asker, h);
              s.Ads().Start(false);
          }},
         {"crash service start",
          [](PlatformServices& s, Heard h) {
-             s.Ads().CrashServiceInitialised().Add(h);
+             s.Ads().CrashServiceInitialised().Add(h.asker, h);
              s.Ads().Start(false);
          }},
         {"rewarded result",
          [](PlatformServices& s, Heard h) {
-             s.Ads().RewardedResultHandlers().Add([h](RewardedResult) { h(); });
+             s.Ads().RewardedResultHandlers().Add(h.asker, [h](RewardedResult) { h(); });
              s.Ads().ShowRewarded(5, 0, "X2Value");
          }},
         {"interstitial shown",
          [](PlatformServices& s, Heard h) {
-             s.Ads().InterstitialShown().Add(h);
+             s.Ads().InterstitialShown().Add(h.asker, h);
              s.Ads().ShowInterstitial(1);
          }},
         {"store initialised",
@@ -156,7 +162,7 @@ TEST(PlatformServices, EveryAnswerArrivesOnALaterFrameAfterItsCall) {
          [](PlatformServices& s, Heard h) { s.Services().Initialise({"production"}, h, nullptr); }},
         {"colour picked",
          [](PlatformServices& s, Heard h) {
-             s.Picker("picker").Changed().Add([h](PickerColor) { h(); });
+             s.Picker("picker").Changed().Add(h.asker, [h](PickerColor) { h(); });
              s.Picker("picker").SetColor({0, 1, 0, 1});
          }},
     };
@@ -178,4 +184,49 @@ TEST(PlatformServices, EveryAnswerArrivesOnALaterFrameAfterItsCall) {
         EXPECT_GT(services.Recorder().Records().size(), recordedByTheCall) << "the answer was not recorded";
         engine.Shutdown();
     }
+}
+
+namespace {
+// A level-scene component that subscribes to the advertising notices and, like a careless component, never
+// removes its handlers; `heard` lives in the test, so a call after its scene has gone is seen, not undefined.
+class CarelessSubscriber : public Component {
+public:
+    int* heard = nullptr;
+    void Awake() override {
+        AdsService& ads = PlatformServices::current->Ads();
+        ads.InterstitialShown().Add(this, [this] { ++*heard; });
+        ads.RewardedResultHandlers().Add(this, [this](RewardedResult) { ++*heard; });
+        ads.ServiceInitialised().Add(this, [this] { ++*heard; });
+    }
+};
+}  // namespace
+
+// The services live for the whole run, the subscriber only as long as its scene: once the scene is unloaded,
+// notices raised later call nothing, and the services hold no handlers for it.
+TEST(PlatformServices, ANoticeRaisedAfterItsSubscribersSceneHasGoneCallsNothing) {
+    Engine engine;
+    PlatformServices services(engine.mainThread(), AppSettings());
+    int heard = 0;
+    engine.scenes().Register(3, "Level", [&heard] {
+        GameObject::Create("subscriber")->AddComponent<CarelessSubscriber>()->heard = &heard;
+    });
+    engine.scenes().Register(2, "Map", [] { GameObject::Create("map"); });
+    engine.LoadSceneNow(3);
+    AdsService& ads = services.Ads();
+    ads.ShowInterstitial(1);
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_EQ(heard, 1) << "the subscriber hears notices while its scene is loaded";
+
+    engine.LoadSceneNow(2);
+    ASSERT_EQ(GameObject::Find("subscriber"), nullptr);
+    ads.ShowInterstitial(1);
+    ads.ShowRewarded(5, 0, "X2Value");
+    ads.Start(false);
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(services.Recorder().Count("ads", "interstitial_shown"), 2u) << "the notices were raised";
+    EXPECT_EQ(ads.InterstitialShown().Count(), 0u);
+    EXPECT_EQ(ads.RewardedResultHandlers().Count(), 0u);
+    EXPECT_EQ(ads.ServiceInitialised().Count(), 0u);
+    engine.Shutdown();
 }

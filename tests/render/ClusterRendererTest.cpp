@@ -16,7 +16,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "scenes/PieceLook.h"
+#include "platform/engine/PieceLook.h"
 
 namespace {
 

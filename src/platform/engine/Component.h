@@ -67,8 +67,10 @@ private:
     bool destroyQueued_ = false;
 };
 
-// Wraps `fn` so that it does nothing once `owner` is destroyed: the form every callback kept by a
-// longer-lived object takes (ad rewards, purchase actions, button listeners, tween completions).
+// Wraps `fn` so that it does nothing once `owner` is destroyed: the form callbacks kept by longer-lived
+// objects take (ad rewards, purchase actions, service answers). Button listeners, notice handlers and tween
+// completions take their owner where they are kept (AddListener(owner, fn), Add(subscriber, fn),
+// OnComplete(owner, fn)).
 template <class Owner, class F>
 auto BindWeak(Owner* owner, F fn) {
     Ref<Owner> ref(owner);

@@ -36,6 +36,8 @@ public:
         std::string storePath = ":memory:";
         float fixedStep = 0.02f;
         int maxFixedStepsPerFrame = 8;  // backlog beyond this is dropped, not replayed
+        // Longest frame time a host hands over: a stall (a dragged window, a breakpoint) is not replayed.
+        float maxFrameTime = 0.1f;
     };
 
     // The engine of the running game; set by the constructor, cleared by the destructor.
@@ -57,6 +59,7 @@ public:
     // Ends the run: OnApplicationQuit, every object destroyed, the store committed.
     void Shutdown();
 
+    const Options& options() const { return options_; }
     SceneManager& scenes() { return scenes_; }
     DeviceStore& store() { return *store_; }
     MainThreadQueue& mainThread() { return mainThread_; }

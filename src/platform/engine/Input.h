@@ -16,7 +16,12 @@ public:
     void SetPointerHeld(bool held);
     void SetTouchCount(int count) { touchCount_ = count; }
     void SetKey(const std::string& name, bool down);
-    // Pixels of pointer movement that make one unit of the movement axes.
+    // A drag across the whole screen moves an axis by this many units on every screen, once the host has
+    // handed over its screen's width; the game tunes its drag rates against this unit.
+    static constexpr float kAxisUnitsPerScreenWidth = 137.5f;
+    // The host's screen is `pixels` wide: sets the axes' unit to its share of that width.
+    void SetScreenWidth(float pixels) { SetAxisPixelsPerUnit(pixels / kAxisUnitsPerScreenWidth); }
+    // Pixels of pointer movement that make one unit of the movement axes (20 until a host says otherwise).
     void SetAxisPixelsPerUnit(float pixels) { pixelsPerUnit_ = pixels > 0 ? pixels : 1.0f; }
 
     // Called by the engine once per frame: edges and axes for this frame.

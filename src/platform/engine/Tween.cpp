@@ -34,7 +34,9 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     return *this;
 }
 
-Tween& Tween::OnComplete(Action action) {
+Tween& Tween::OnComplete(Object* owner, Action action) {
+    assert(owner && "a completion action needs the object it is kept for");
+    completionOwner_ = owner;
     onComplete_ = std::move(action);
     return *this;
 }
@@ -118,7 +120,7 @@ void Tween::Finish() {
     // Moved out first: the action may make or kill tweens, and it runs exactly once.
     Action action = std::move(onComplete_);
     onComplete_ = nullptr;
-    if (action) action();
+    if (action && completionOwner_) action();
 }
 
 void Tween::End() {

@@ -1,6 +1,6 @@
 // Tween.h -- one running tween: its target, duration, delay, ease, loops, pause state and completion action.
 // Tweens are made by the creators in Tweens.h and owned by the TweenEngine; the setters chain:
-//   Tweens::MoveLocalY(t, 2.0f, 0.25f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete(fn);
+//   Tweens::MoveLocalY(t, 2.0f, 0.25f).SetEase(Ease::Linear).SetLoops(2).OnComplete(this, fn);
 // A tween is an Object, so a caller that keeps one holds a Ref<Tween>, which reads null once it has ended.
 #pragma once
 
@@ -35,9 +35,11 @@ public:
     Tween& SetDelay(float seconds);
     // Number of cycles, or -1 for endless; 1 unless set. An endless tween never completes by itself.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-    // The action run once when the last cycle ends (or on Kill(true)); replaces any earlier one. It never
-    // runs when the target is destroyed first or when the tween is killed without completion.
-    Tween& OnComplete(Action action);
+    // The action run once when the last cycle ends (or on Kill(true)); replaces any earlier one. The tween
+    // engine outlives every scene, so the action is kept for `owner` (the component or object whose state
+    // it touches) and held weakly: it never runs once the owner is destroyed, nor when the target is
+    // destroyed first or the tween is killed without completion.
+    Tween& OnComplete(Object* owner, Action action);
 
     // A paused tween keeps its place (and its delay) until Play.
     void Pause();
@@ -79,6 +81,7 @@ private:
     Starter starter_;
     Writer writer_;
     Action onComplete_;
+    Ref<Object> completionOwner_;
     Ease ease_ = kDefaultEase;
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;

@@ -1,7 +1,6 @@
 // Tweens.h -- the creators of the usual tweens, each added to the running engine's TweenEngine and returned
 // for chaining:
-//   Tweens::Move(piece.transform(), end, 1.0f).SetEase(Ease::Linear).OnComplete(BindWeak(this, [this]
-//   {...}));
+//   Tweens::Move(piece.transform(), end, 1.0f).SetEase(Ease::Linear).OnComplete(this, [this] {...});
 // Every creator names its target first: the tween dies with it (killed silently, no completion) and
 // TweenEngine::Kill(target) finds it. Start values are read when the delay is over, not at creation.
 // Durations are seconds of game time.

@@ -20,10 +20,9 @@ public:
         services_ = PlatformServices::current;
         if (!services_) return;
         AdsService& ads = services_->Ads();
-        rewardedId_ =
-            ads.RewardedResultHandlers().Add(BindWeak(this, [this](RewardedResult r) { OnRewarded(r); }));
+        rewardedId_ = ads.RewardedResultHandlers().Add(this, [this](RewardedResult r) { OnRewarded(r); });
         shownId_ = ads.InterstitialShown().Add(
-            BindWeak(this, [this] { services_->Analytics().Event("int_ad_impression", Level()); }));
+            this, [this] { services_->Analytics().Event("int_ad_impression", Level()); });
         StartStore();
         services_->Analytics().LevelStarted(Level(), "Level", {{"original_level_id", 3}});
     }

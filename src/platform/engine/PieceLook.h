@@ -1,5 +1,6 @@
 // PieceLook.h -- how a piece is drawn: its cells (unit cubes in the piece's local space) and its colour.
-// The renderer reads it; the game logic never does.
+// The engine's drawable for cube clusters: the scenes give each piece one and the cluster renderer draws it;
+// the game logic never reads it.
 #pragma once
 
 #include <glm/vec3.hpp>

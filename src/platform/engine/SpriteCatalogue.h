@@ -1,6 +1,7 @@
 // SpriteCatalogue.h -- the content's sprites (assets/sprites.json): each a named, programmatically drawn
 // shape with its native size, fill, outline, corner radius and an optional glyph or caption. The catalogue
-// answers the UI's native-size lookups and tells the renderer how to draw a sprite.
+// answers the UI's native-size lookups and tells the renderer how to draw a sprite. An engine part, so that
+// the scenes that load it and the renderer that draws from it both sit above it.
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -1,5 +1,5 @@
 // SpriteCatalogue.cpp -- reading the sprite catalogue.
-#include "scenes/SpriteCatalogue.h"
+#include "platform/engine/SpriteCatalogue.h"
 
 #include <fmt/format.h>
 
