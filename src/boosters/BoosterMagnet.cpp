@@ -49,7 +49,11 @@ void BoosterMagnet::Grab() {
         caughtRigidbodies.push_back(body);
         body->SetConstraints(kConstraintsNone);
         body->SetKinematic(false);
+        // The solid shape goes off (here one box per cell, not only the first): the piece is pulled through
+        // the cluster, touching it only with its trigger, instead of wedging against the pieces still in it.
         if (piece->nonTriggercollider) piece->nonTriggercollider->SetEnabled(false);
+        for (Collider* part : piece->colliders)
+            if (part && !part->isTrigger()) part->SetEnabled(false);
         piece->isActive = true;
         piece->isFinished = true;
         // A grab that clears the level ends it here; later grabs of the same sweep report again.
