@@ -165,6 +165,7 @@ void BM_ExpandLargestLevel(benchmark::State& state) {
         geometry.indices.clear();
         ClusterRenderer::Expand(batches.cubes, false, geometry, eye);
         ClusterRenderer::Expand(batches.arrows, true, geometry, eye);
+        ClusterRenderer::Expand(batches.marks, ClusterRenderer::Mesh::Mark, geometry, eye);
         benchmark::DoNotOptimize(geometry.vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(geometry.vertices.size());

@@ -244,7 +244,7 @@ void DesktopHost::RunLoop(int maxFrames) {
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         if (overlays_) overlays_->Update(dt);
-        engine_.Frame(std::clamp(dt, 0.0f, engine_.options().maxFrameTime));
+        engine_.Frame(dt);  // the engine drops what a stall adds beyond its longest frame
         Draw();
         if (frame == 0) {
             firstPresentMs_ = MillisecondsSinceProcessStart();

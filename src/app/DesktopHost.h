@@ -58,7 +58,7 @@ public:
     OverlayHost* overlays() const { return overlays_.get(); }
 
     // Plays until the window closes, or for `maxFrames` frames when it is above 0: real frame times
-    // (clamped), then focus loss so the store commits.
+    // (the engine clamps a stall to its longest frame), then focus loss so the store commits.
     void RunLoop(int maxFrames = 0);
 
     // The modes of the game program: play in a window (or, with --first-frame-report, up to the first

@@ -75,7 +75,10 @@ void ScenarioRunner::Frames(int n) {
         sceneNamed_ = true;
         engine_.LoadSceneNow(0);
     }
-    for (int i = 0; i < n; ++i) engine_.Frame(kFrameTime);
+    for (int i = 0; i < n; ++i) {
+        engine_.Frame(kFrameTime);
+        if (frameObserver_) frameObserver_();
+    }
 }
 
 // ---- running ---------------------------------------------------------------------------------------

@@ -43,6 +43,8 @@ public:
 
     // Runs `n` frames of kFrameTime; the first frames of a script that named no scene start the boot scene.
     void Frames(int n);
+    // Called after every frame the runner runs (a replay test takes its fingerprints of the game there).
+    void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     Engine& engine() { return engine_; }
     std::ostream& out() { return out_; }
 
@@ -55,6 +57,7 @@ private:
     Engine& engine_;
     std::ostream& out_;
     std::map<std::string, Handler> words_;
+    std::function<void()> frameObserver_;
     std::string scriptPath_;
     bool quit_ = false;
     bool sceneNamed_ = false;  // a `scene load` ran (or the boot scene was started for the script)

@@ -25,21 +25,21 @@ constexpr size_t kMinimumColours = 16;
 constexpr float kDarkestLit = 0.45f, kBrightestLit = 1.15f;
 constexpr float kChannelTolerance = 0.1f;
 
-// The screen point of a cell centre that the camera sees on the piece itself, on a side face: a leading
-// face turned to the camera carries the arrow, which is drawn in another tone.
+// The screen point of a cell centre that the camera sees on the piece itself: a leading cell carries the
+// piece's arrow and marks, drawn in another tone, so the other cells come first.
 std::optional<glm::vec2> FacePoint(const Camera& camera, GameObject& piece) {
     const PieceLook* look = piece.GetComponent<PieceLook>();
     if (!look) return std::nullopt;
-    const glm::vec3 toCamera = glm::normalize(camera.transform().position() - piece.transform().position());
-    const bool arrowsFaceCamera = glm::dot(piece.transform().up(), toCamera) > 0.3f;
-    for (const glm::vec3& cell : look->cells) {
-        if (arrowsFaceCamera && piece.transform().childCount() > 0) {
-            bool leading = false;
-            for (const Transform* ray : piece.transform().children())
-                leading = leading || glm::length(ray->localPosition() - cell) < 0.6f;
-            if (leading) continue;
+    const auto leading = [&piece](const glm::vec3& cell) {
+        for (const Transform* ray : piece.transform().children())
+            if (glm::length(ray->localPosition() - cell) < 0.6f) return true;
+        return false;
+    };
+    for (bool leadingCells : {false, true}) {
+        for (const glm::vec3& cell : look->cells) {
+            if (leading(cell) != leadingCells) continue;
+            if (auto point = LevelWords::CellOnScreen(camera, piece, cell)) return point;
         }
-        if (auto point = LevelWords::CellOnScreen(camera, piece, cell)) return point;
     }
     return std::nullopt;
 }

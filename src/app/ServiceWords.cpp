@@ -142,6 +142,24 @@ void ServiceWords::AddAdsWords(ScenarioRunner& runner) const {
         ads.SetRewardedResult(*result);
         return true;
     });
+    // A video a person is still watching: "ads hold" keeps each shown video open (as the window's video
+    // panel does) until "ads end RESULT" closes it, so a script can change scenes while a video plays.
+    runner.AddWord("ads hold", [&ads](const Args& a, std::string& failure) {
+        if (!a.empty()) return failure = "usage: ads hold", false;
+        if (ads.HasPresenter()) return failure = "ads hold: a presenter already shows the ads", false;
+        ads.SetPresenter([](const AdShowing&) {});
+        return true;
+    });
+    runner.AddWord("ads end", [&ads](const Args& a, std::string& failure) {
+        auto result = a.size() == 1 ? ParseRewardedResult(a[0]) : std::nullopt;
+        if (!result) return failure = "usage: ads end finished|skipped|failed", false;
+        const auto& showing = ads.Showing();
+        if (!showing || showing->kind != AdKind::Rewarded)
+            return failure = "ads end: no rewarded video is open (ads hold, then a request)", false;
+        ads.EndRewarded(*result);
+        ads.SetPresenter({});
+        return true;
+    });
     runner.AddWord("ads interstitial", [&ads](const Args& a, std::string& failure) {
         auto choice = a.size() == 1 ? Choice(a[0], {"ready", "unready"}) : std::nullopt;
         if (!choice) return failure = "usage: ads interstitial ready|unready", false;

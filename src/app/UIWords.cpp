@@ -1,4 +1,5 @@
-// UIWords.cpp -- click, expect text, expect fill, expect interactable and expect link.
+// UIWords.cpp -- click, expect text, expect sprite, expect fill, expect switch, expect interactable and
+// expect link.
 #include "app/UIWords.h"
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
 
 namespace {
@@ -40,6 +42,17 @@ bool ExpectText(const ScenarioRunner::Args& a, std::string& failure) {
     return true;
 }
 
+bool ExpectSprite(const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() != 2) return failure = "usage: expect sprite NAME SPRITE", false;
+    GameObject* object = GameObject::FindIncludingInactive(a[0]);
+    if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    const Image* image = object->GetComponent<Image>();
+    if (!image) return failure = fmt::format("'{}' has no image", a[0]), false;
+    if (image->sprite() == a[1]) return true;
+    return failure = fmt::format("expected {} to show sprite {}, it shows '{}'", a[0], a[1], image->sprite()),
+           false;
+}
+
 bool ExpectFill(const ScenarioRunner::Args& a, std::string& failure) {
     double expected = 0;
     if (a.size() != 2 || !ScenarioRunner::ParseNumber(a[1], expected))
@@ -54,6 +67,19 @@ bool ExpectFill(const ScenarioRunner::Args& a, std::string& failure) {
         return failure = fmt::format("expected fill of {} {}, found {}", a[0], a[1], image->fillAmount()),
                false;
     return true;
+}
+
+// A switch reads on or off once its knob has come to rest at that end; on the way it reads neither.
+bool ExpectSwitch(const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() != 2 || (a[1] != "on" && a[1] != "off"))
+        return failure = "usage: expect switch NAME on|off", false;
+    GameObject* object = GameObject::FindIncludingInactive(a[0]);
+    if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    const Slider* bar = object->GetComponent<Slider>();
+    if (!bar) return failure = fmt::format("'{}' is no switch", a[0]), false;
+    const float want = a[1] == "on" ? bar->maxValue() : bar->minValue();
+    if (bar->value() == want) return true;
+    return failure = fmt::format("expected switch {} {}, its value is {}", a[0], a[1], bar->value()), false;
 }
 
 bool ExpectInteractable(const ScenarioRunner::Args& a, std::string& failure) {
@@ -86,6 +112,8 @@ bool ExpectLink(const ScenarioRunner::Args& a, std::string& failure) {
 void UIWords::Register(ScenarioRunner& runner) {
     runner.AddWord("click", Click);
     runner.AddWord("expect text", ExpectText);
+    runner.AddWord("expect sprite", ExpectSprite);
+    runner.AddWord("expect switch", ExpectSwitch);
     runner.AddWord("expect fill", ExpectFill);
     runner.AddWord("expect interactable", ExpectInteractable);
     runner.AddWord("expect link", ExpectLink);

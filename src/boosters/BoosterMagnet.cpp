@@ -45,6 +45,9 @@ void BoosterMagnet::Grab() {
         if (!piece || !body) continue;
         if (std::find(caughtRigidbodies.begin(), caughtRigidbodies.end(), body) != caughtRigidbodies.end())
             continue;
+        // A bounce or nudge still under way would keep moving the piece back to its place in the cluster,
+        // against the pull, and end by marking it at rest: from here on only the physics moves it.
+        TweenEngine::Current().Kill(&object->transform());
         object->transform().SetParent(nullptr, /*worldPositionStays=*/true);
         caughtRigidbodies.push_back(body);
         body->SetConstraints(kConstraintsNone);
@@ -56,6 +59,7 @@ void BoosterMagnet::Grab() {
             if (part && !part->isTrigger()) part->SetEnabled(false);
         piece->isActive = true;
         piece->isFinished = true;
+        piece->speed = 0.0f;  // no longer bouncing: a contact must not send it back
         // A grab that clears the level ends it here; later grabs of the same sweep report again.
         if (LevelManager::Instance) LevelManager::Instance->SetObjectCount();
     }

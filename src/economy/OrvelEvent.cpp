@@ -44,6 +44,9 @@ void OrvelEvent::SubscribeAdjustLevels() {
     adjustNotice_ = &services->Ads();
     adjustOwner_ = this;
     adjustHandler_ = adjustNotice_->CrashServiceInitialised().Add(this, [this] { AdjustLevels(); });
+    // The notice comes once per run, usually while the boot scene stands: an instance that a later scene
+    // brings reads the settings at once, or the prompt could never appear.
+    if (adjustNotice_->IsCrashServiceInitialised()) AdjustLevels();
 }
 
 // The id is only meaningful on the notice it came from; a services object that has since gone (tests, a

@@ -8,6 +8,7 @@
 #include "level/UProfil.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "screens/UIManager.h"
 
 namespace {
 constexpr int kMoveCountKeys = 100;
@@ -38,6 +39,14 @@ void LevelManager::DeletePref() {
     SavedKeys::ObjectCount.Delete();
     for (int i = 0; i < kMoveCountKeys; ++i) SavedKeys::MoveCount(i).Delete();
     for (int i = 0; i < kLevelObjectKeys; ++i) SavedKeys::LevelObject(currentLevel, i).Delete();
+}
+
+void LevelManager::RewardMoveCount() {
+    if (UIManager::instance) UIManager::instance->ContinueWithMoves();
+}
+
+void LevelManager::RewardTime() {
+    if (UIManager::instance) UIManager::instance->ContinueWithTime();
 }
 
 void LevelManager::InvokeMethodTimer() {

@@ -27,9 +27,10 @@ public:
     void DeletePref();
     // Sets `onAd` while pieces remain (asked by the challenge manager).
     void InvokeMethodTimer();
-    // Rewards of the extra-moves and extra-time advertisements; they grant nothing.
-    void RewardMoveCount() {}
-    void RewardTime() {}
+    // Rewards of the extra-moves and extra-time advertisements: what the bought continues give (20 moves or
+    // 20 s, the fail panel closed), for free.
+    void RewardMoveCount();
+    void RewardTime();
     void SaveSystem() {}
     // The magnet booster's swap: the first piece in play whose way out is free is replaced by a magnet in
     // its slot, at its pose. With no free piece nothing happens.

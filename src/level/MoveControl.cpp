@@ -78,6 +78,7 @@ Routine MoveControl::MoveOut() {
     if (PlatformServices::current)
         PlatformServices::current->Analytics().LevelFailed(screen->currentLevel, "MoveCountFail_Level",
                                                            {{"original_level_id", screen->currentLevelID}});
+    screen->ShowFailHeading(UIManager::kFailMoves);
     if (screen->failPanel) screen->failPanel->SetActive(true);
     Sound::Play(SoundCue::Fail);
     if (screen->moveLast) screen->moveLast->SetActive(true);

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "boosters/BoosterManager.h"
+#include "level/BlockFlash.h"
 #include "level/CameraMovement.h"
 #include "level/LevelManager.h"
 #include "level/MoveControl.h"
@@ -93,6 +94,10 @@ void UProfil::OnMouseUp() {
     }
     if (oluroyle && UIManager::instance) UIManager::instance->isPlay = true;
     if (RayControl()) {
+        // The first piece found in the way lights up: the bounce alone shows nothing when the piece moves
+        // toward or away from the camera.
+        if (GameObject* blocker = hit.gameObject(); blocker && blocker->GetComponent<UProfil>())
+            BlockFlash::Start(*blocker);
         speed = 1.0f;
         FailMove();
     } else {

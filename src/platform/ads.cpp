@@ -35,7 +35,11 @@ void AdsService::Start(bool debugLogging) {
     started_ = true;
     if (!first || !startInitialises_) return;
     Raise("service_initialised", Json::object(), serviceInitialised_);
-    Raise("crash_service_initialised", Json::object(), crashServiceInitialised_);
+    // Recorded as a state too: a subscriber that comes later still learns that the crash service is up.
+    Answer("crash_service_initialised", Json::object(), [this] {
+        crashServiceUp_ = true;
+        crashServiceInitialised_.Raise();
+    });
 }
 
 bool AdsService::IsRewardedAvailable() {

@@ -83,6 +83,9 @@ public:
     // ---- State ----
 
     bool IsStarted() const { return started_; }
+    // Whether the crash-report-initialised notice has been raised: it comes once per run, so a handler added
+    // after it asks here.
+    bool IsCrashServiceInitialised() const { return crashServiceUp_; }
     bool IsBannerLoaded() const { return bannerLoaded_; }
     bool IsBannerVisible() const { return bannerVisible_; }
     // The ad a presenter has open, if any.
@@ -119,6 +122,7 @@ private:
     RewardedNotice rewardedResult_;
 
     bool started_ = false;
+    bool crashServiceUp_ = false;
     bool bannerLoaded_ = false;
     bool bannerVisible_ = false;
 

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "data/SavedKeys.h"
+#include "economy/AdManager.h"
 #include "economy/OrvelEvent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -21,8 +22,9 @@ void ChallengeButton::PlayAgain() {
 }
 
 void ChallengeButton::RewardPlayAgain() {
-    // ads: AdManager::Event(PlayAgain, "ChallengeLevelPlayAgain", buttonNumber, AdRewardCategory::Booster,
-    // AdRewardSource::SpecialLevel) requests the rewarded video here once the ad manager exists.
+    if (AdManager* ads = AdManager::instance)
+        ads->Event(BindWeak(this, [this] { PlayAgain(); }), "ChallengeLevelPlayAgain", buttonNumber,
+                   AdRewardCategory::Booster, AdRewardSource::SpecialLevel);
     if (OrvelEvent::Instance) OrvelEvent::Instance->EventLevel("ChallengeLevelPlayAgain", buttonNumber);
 }
 

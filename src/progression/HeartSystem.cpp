@@ -9,6 +9,7 @@
 
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/AdManager.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "platform/engine/Button.h"
@@ -175,16 +176,15 @@ void HeartSystem::CalculateTimeDiff() {
 void HeartSystem::HealthUpdate() {
     WriteHealth(fmt::format("{}", healthCount));
     if (unlimitedIcon) unlimitedIcon->SetActive(unlimitedHeart);
-    if (healthCount != liveSettings.maxLive) {
+    const bool full = healthCount == liveSettings.maxLive;
+    if (fullText) fullText->SetActive(full && !unlimitedHeart);
+    if (!full) {
         SetButtons(true);
         return;
     }
     SetButtons(false);
-    if (!unlimitedHeart) {
-        if (LevelMap::Instance && LevelMap::Instance->heartPanelBtn)
-            LevelMap::Instance->heartPanelBtn->SetInteractable(false);
-        WriteTimer("MAX");
-    }
+    // The map's heart button stays live when full: the panel it opens says the hearts are full.
+    if (!unlimitedHeart) WriteTimer("MAX");
     timer = liveSettings.timer;
 }
 
@@ -208,8 +208,9 @@ void HeartSystem::TogglePanel() {
 
 void HeartSystem::RewardHeart() {
     const int level = SavedKeys::LEVEL.Get(0);
-    // ads: AdManager::instance->Event(BindWeak(this, RewardHeartReturn), "AddHeart", level, Other, Other)
-    // here once the ad manager exists; until then no ad is shown and no heart is given.
+    if (AdManager* ads = AdManager::instance)
+        ads->Event(BindWeak(this, [this] { RewardHeartReturn(); }), "AddHeart", level,
+                   AdRewardCategory::Other, AdRewardSource::Other);
     if (OrvelEvent::Instance) OrvelEvent::Instance->EventLevel("AddHeart", level);
 }
 

@@ -7,8 +7,8 @@
 
 #include "data/SavedKey.h"
 #include "platform/engine/Component.h"
-#include "progression/LiveSettings.h"
 #include "platform/engine/Published.h"
+#include "progression/LiveSettings.h"
 
 class Button;
 class GameObject;
@@ -24,6 +24,8 @@ public:
     Text* timerTxt = nullptr;    // countdown or "MAX"
     Text* healthText = nullptr;  // the heart count
     GameObject* heartPanel = nullptr;
+    GameObject* fullText =
+        nullptr;                    // says the hearts are full; shown only then (outside an unlimited period)
     Text* timerTxt2 = nullptr;      // optional copy of timerTxt (the level map lends it)
     Text* healthText2 = nullptr;    // optional copy of healthText (the level map lends it)
     Button* rwAddLive = nullptr;    // one heart for a rewarded ad

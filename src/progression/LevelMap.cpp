@@ -1,6 +1,9 @@
 // LevelMap.cpp -- the map's start-up, its slots and the play button.
 #include "progression/LevelMap.h"
 
+#include <cmath>
+#include <utility>
+
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "platform/engine/Button.h"
@@ -10,6 +13,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Tweens.h"
 #include "progression/HeartSystem.h"
 #include "screens/ListEntry.h"
 #include "screens/SettingsManager.h"
@@ -44,10 +48,11 @@ void LevelMap::Start() {
     // A player with no saved balance holds the starting coins, as the level screen shows them.
     money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
     levelNumber.assign(SlotCount(), 0);
-    for (size_t i = 0; i < SlotCount(); ++i) levelNumber[i] = static_cast<int>(i) + currentLevel - kCurrentSlot;
+    for (size_t i = 0; i < SlotCount(); ++i)
+        levelNumber[i] = static_cast<int>(i) + currentLevel - kCurrentSlot;
     ShowBadges();
     Initialize();
-    if (coinText) coinText->SetText(UIManager::MoneyText(money));
+    ShowCoins();
     if (HeartSystem* hearts = HeartSystem::instance) {
         hearts->timerTxt2 = heartTimeTxt;
         hearts->healthText2 = heartCountTxt;
@@ -63,10 +68,9 @@ void LevelMap::Start() {
         });
     // coin shop: coinPanelButton opens the coin panel once the coin shop exists.
     if (SavedKeys::UnlimitedHeart.Has() && SavedKeys::UnlimitedHeart.Get() == 1) ActivateInfiniteHeart();
-    if (SavedKeys::InterCount.Get(0) > 0 && !SavedKeys::ShowNoAdsOffer.Has()) {
-        SavedKeys::ShowNoAdsOffer.Set(1);
-        // no-ads offers: the offer panel opens here once the no-ads offer exists.
-    }
+    // no-ads offers: on the first map visit after an interstitial ("InterCount" above 0, no "ShowNoAdsOffer")
+    // the once-per-install offer panel opens and the flag is saved, once the no-ads offer exists. Until then
+    // the flag stays unsaved: saving it with nothing shown would take the offer from the player for good.
 }
 
 size_t LevelMap::SlotCount() const {
@@ -74,14 +78,16 @@ size_t LevelMap::SlotCount() const {
 }
 
 void LevelMap::LevelSet() {
-    JsonRecord::ParseOver(levelData, RemoteSettings::LevelDataSettings.Get(), RemoteSettings::LevelDataSettings.name());
+    JsonRecord::ParseOver(levelData, RemoteSettings::LevelDataSettings.Get(),
+                          RemoteSettings::LevelDataSettings.name());
 }
 
 void LevelMap::ApplySlotModes() {
     if (levelMode.size() < SlotCount()) levelMode.resize(SlotCount(), 0);
     for (size_t i = 0; i < SlotCount(); ++i) {
         const int k = static_cast<int>(i) + currentLevel - (kCurrentSlot + 1);
-        if (k >= 0 && static_cast<size_t>(k) < levelData.levelModes.size()) levelMode[i] = levelData.levelModes[k];
+        if (k >= 0 && static_cast<size_t>(k) < levelData.levelModes.size())
+            levelMode[i] = levelData.levelModes[k];
     }
 }
 
@@ -116,11 +122,13 @@ void LevelMap::Initialize() {
     }
     // The slots of levels below 1 are hidden; from level 4 on every slot keeps its state.
     if (currentLevel <= kCurrentSlot)
-        for (int slot = 0; slot < kCurrentSlot; ++slot) ShowSlot(slot, slot >= kCurrentSlot + 1 - currentLevel);
+        for (int slot = 0; slot < kCurrentSlot; ++slot)
+            ShowSlot(slot, slot >= kCurrentSlot + 1 - currentLevel);
 }
 
 void LevelMap::ShowSlot(size_t slot, bool shown) {
-    if (slot < SlotCount() && levelMapLevelSprite[slot]) levelMapLevelSprite[slot]->gameObject()->SetActive(shown);
+    if (slot < SlotCount() && levelMapLevelSprite[slot])
+        levelMapLevelSprite[slot]->gameObject()->SetActive(shown);
 }
 
 void LevelMap::OpenLevel() {
@@ -144,7 +152,27 @@ void LevelMap::OpenVip() {
 void LevelMap::SetCoinText(float amount) {
     money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney) + amount;
     SavedKeys::Player_Money.Set(money);
-    if (coinText) coinText->SetText(UIManager::MoneyText(money));
+    TweenEngine::Current().Kill(this);
+    WriteCoins(money);
+}
+
+void LevelMap::ShowCoins() {
+    const std::optional<float> from = std::exchange(countCoinsFrom, std::nullopt);
+    if (!from || !(*from < money)) {
+        WriteCoins(money);
+        return;
+    }
+    WriteCoins(*from);
+    Tweens::To<float>(
+        this, [this] { return shownCoins_; }, [this](const float& v) { WriteCoins(v); }, money,
+        kCoinCountSeconds)
+        .SetEase(Ease::OutQuad);
+}
+
+void LevelMap::WriteCoins(float shown) {
+    shownCoins_ = shown;
+    // Whole coins while counting; the balance itself, as saved, once there.
+    if (coinText) coinText->SetText(UIManager::MoneyText(shown >= money ? money : std::round(shown)));
 }
 
 void LevelMap::ActivateInfiniteHeart() {

@@ -3,12 +3,13 @@
 // with its difficulty saved as "LevelMode".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "progression/LevelData.h"
 #include "platform/engine/Published.h"
+#include "progression/LevelData.h"
 
 class Button;
 class GameObject;
@@ -23,6 +24,10 @@ public:
     static constexpr int kCurrentSlot = 3;
     // The number label's height for hard and very hard icons.
     static constexpr float kBadgedLabelY = -37.8f;
+    // The balance shown before the coins of a level just won were credited: the next map counts its coin
+    // label up from it to the balance, once, so that the player sees the gain arrive.
+    static inline std::optional<float> countCoinsFrom;
+    static constexpr float kCoinCountSeconds = 0.8f;
 
     // Opens the current level, or the heart panel when no heart is left.
     void OpenLevel();
@@ -60,8 +65,13 @@ public:
     void Start() override;
 
 private:
+    // Writes the balance to the coin label, counted up from `countCoinsFrom` when that is below it.
+    void ShowCoins();
+    void WriteCoins(float shown);
     void ApplySlotModes();
     void ShowBadges();
     void ShowSlot(size_t slot, bool shown);
     size_t SlotCount() const;
+
+    float shownCoins_ = 0.0f;  // what the coin label reads while it counts
 };

@@ -1,8 +1,9 @@
-// ClusterRenderer.cpp -- gathers the cells and arrows of the pieces, expands them into lit world-space
+// ClusterRenderer.cpp -- gathers the cells, arrows and marks of the pieces, expands them into lit world-space
 // vertices and indices when something moved, and submits them as one indexed draw.
 #include "render/ClusterRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <utility>
 
@@ -118,10 +120,31 @@ Shape ArrowShape() {
     return shape;
 }
 
-const Shape& MeshShape(bool arrows) {
+// A flat arrow lying just off a cube's +Z side (the cube's unit space), pointing along +Y: one triangle
+// seen from outside the side. Its face coordinates are 0: no edge band.
+Shape MarkShape() {
+    Shape shape{{}, {}, 3, {0, 1, 2}};
+    const float z = 0.5f + 0.012f;  // clear of the side itself, so depth never mixes the two
+    for (const glm::vec3& p :
+         {glm::vec3(-0.2f, -0.17f, z), glm::vec3(0.2f, -0.17f, z), glm::vec3(0, 0.23f, z)})
+        shape.corners.push_back({p});
+    shape.normals.push_back({0, 0, 1});
+    return shape;
+}
+
+const Shape& MeshShape(ClusterRenderer::Mesh mesh) {
     static const Shape cube = CubeShape();
     static const Shape arrow = ArrowShape();
-    return arrows ? arrow : cube;
+    static const Shape mark = MarkShape();
+    switch (mesh) {
+        case ClusterRenderer::Mesh::Arrow:
+            return arrow;
+        case ClusterRenderer::Mesh::Mark:
+            return mark;
+        case ClusterRenderer::Mesh::Cube:
+            break;
+    }
+    return cube;
 }
 
 // Rounded to the nearest byte (a half up, as lround does for these non-negative values), without a libm
@@ -155,19 +178,111 @@ glm::vec4 ArrowColour(const glm::vec4& colour) {
     return {glm::vec3(colour) * 0.62f, colour.a};
 }
 
-void GatherPiece(const GameObject& object, const PieceLook& look, ClusterRenderer::Batches& out) {
+// A piece that just blocked a tap shows lighter for the flash's while.
+glm::vec4 FlashedColour(const PieceLook& look) {
+    if (!(look.flash > 0.0f)) return look.colour;
+    return {glm::mix(glm::vec3(look.colour), glm::vec3(1.0f), std::min(look.flash, 1.0f)), look.colour.a};
+}
+
+void GatherCubes(const GameObject& object, const PieceLook& look, const glm::vec4& colour,
+                 ClusterRenderer::Batches& out) {
     const glm::mat4& world = object.transform().localToWorldMatrix();
     // world x translate(cell) x scale(fill): the scaled axes of the piece, placed at the cell's centre.
     glm::mat4 cube = world;
     for (int axis = 0; axis < 3; ++axis) cube[axis] *= ClusterRenderer::kCubeFill;
     for (const glm::vec3& cell : look.cells) {
         cube[3] = world * glm::vec4(cell, 1.0f);
-        out.cubes.push_back({cube, look.colour});
+        out.cubes.push_back({cube, colour});
     }
+}
+
+// The cube centres of a frame, found by place: each centre is filed under every grid box (one cell wide)
+// that its reach overlaps, so a look-up reads one box. Built once per gather; a frame of the largest level
+// asks it several hundred times.
+class CellIndex {
+public:
+    CellIndex(const std::vector<ClusterRenderer::Instance>& cubes, float cell)
+        : box_(cell > 0.0f ? cell : 1.0f), reach_(0.3f * box_) {
+        entries_.reserve(cubes.size() * 2);
+        for (const ClusterRenderer::Instance& cube : cubes) {
+            const glm::vec3 c(cube.model[3]);
+            const glm::ivec3 lo = Box(c - glm::vec3(reach_)), hi = Box(c + glm::vec3(reach_));
+            for (int x = lo.x; x <= hi.x; ++x)
+                for (int y = lo.y; y <= hi.y; ++y)
+                    for (int z = lo.z; z <= hi.z; ++z) entries_.push_back({Key({x, y, z}), c});
+        }
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    }
+
+    // Whether a cell of any piece has its centre at `point`, to within 0.3 of a cell.
+    bool Occupied(glm::vec3 point) const {
+        const uint64_t key = Key(Box(point));
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                   [](const Entry& e, uint64_t k) { return e.key < k; });
+        for (; it != entries_.end() && it->key == key; ++it) {
+            const glm::vec3 d = it->centre - point;
+            if (glm::dot(d, d) < reach_ * reach_) return true;
+        }
+        return false;
+    }
+
+private:
+    struct Entry {
+        uint64_t key;
+        glm::vec3 centre;
+    };
+    // Boxes centred on whole multiples of the cell: a cluster on the world grid files each centre once.
+    glm::ivec3 Box(glm::vec3 p) const { return glm::ivec3(glm::floor(p / box_ + 0.5f)); }
+    // 21 bits a box coordinate, offset to be positive: a million cells either way.
+    static uint64_t Key(glm::ivec3 b) {
+        const auto part = [](int v) { return static_cast<uint64_t>(v + (1 << 20)) & 0x1FFFFF; };
+        return part(b.x) << 42 | part(b.y) << 21 | part(b.z);
+    }
+
+    float box_, reach_;
+    std::vector<Entry> entries_;
+};
+
+// The four sides of a cell along the slide (piece-local +Y): the side's outward axis and the turn that
+// takes a mark's +Z onto it while keeping its +Y on the slide direction.
+struct Side {
+    glm::vec3 out;
+    glm::mat4 turn;
+};
+const std::array<Side, 4>& SlideSides() {
+    static const std::array<Side, 4> sides = [] {
+        std::array<Side, 4> s{};
+        const glm::vec3 up(0, 1, 0);
+        for (int i = 0; i < 4; ++i) {
+            const float angle = glm::radians(90.0f * static_cast<float>(i));
+            s[i].turn = glm::rotate(glm::mat4(1.0f), angle, up);  // +Z, +X, -Z, -X in turn
+            s[i].out = glm::round(glm::vec3(s[i].turn * glm::vec4(0, 0, 1, 0)));
+        }
+        return s;
+    }();
+    return sides;
+}
+
+// The arrows and marks of a piece, once every piece's cubes are gathered: a face against another cell
+// carries nothing.
+void GatherMarks(const GameObject& object, const glm::vec4& colour, const CellIndex& cells,
+                 ClusterRenderer::Batches& out) {
+    const glm::mat4& world = object.transform().localToWorldMatrix();
+    const glm::vec4 tone = ArrowColour(colour);
+    const glm::vec3 ahead(0.0f, 0.5f, 0.0f);
     for (const Transform* origin : object.transform().children()) {
         if (!origin->gameObject()->activeSelf()) continue;
-        out.arrows.push_back(
-            {world * glm::translate(glm::mat4(1.0f), origin->localPosition()), ArrowColour(look.colour)});
+        const glm::vec3 face = origin->localPosition();
+        const glm::vec3 leading = face - ahead;
+        if (!cells.Occupied(glm::vec3(world * glm::vec4(face + ahead, 1.0f))))
+            out.arrows.push_back({world * glm::translate(glm::mat4(1.0f), face), tone});
+        glm::mat4 base = world * glm::translate(glm::mat4(1.0f), leading);
+        for (int axis = 0; axis < 3; ++axis) base[axis] *= ClusterRenderer::kCubeFill;
+        for (const Side& side : SlideSides()) {
+            if (cells.Occupied(glm::vec3(world * glm::vec4(leading + side.out, 1.0f)))) continue;
+            out.marks.push_back({base * side.turn, tone});
+        }
     }
 }
 
@@ -176,17 +291,31 @@ void GatherPiece(const GameObject& object, const PieceLook& look, ClusterRendere
 void ClusterRenderer::Gather(Batches& out) {
     out.cubes.clear();
     out.arrows.clear();
+    out.marks.clear();
     if (!Engine::current) return;
+    struct Piece {
+        const GameObject* object;
+        glm::vec4 colour;
+    };
+    std::vector<Piece> pieces;
     for (const auto& object : Engine::current->objects()) {
         if (!object->activeInHierarchy()) continue;
         const PieceLook* look = object->GetComponent<PieceLook>();
-        if (look && look->enabled()) GatherPiece(*object, *look, out);
+        if (!look || !look->enabled()) continue;
+        pieces.push_back({object.get(), FlashedColour(*look)});
+        GatherCubes(*object, *look, pieces.back().colour, out);
     }
+    // One cell of the pieces' scale (they share it: the level's grid).
+    float cell = 0.0f;
+    for (const Piece& piece : pieces)
+        cell = std::max(cell, glm::length(glm::vec3(piece.object->transform().localToWorldMatrix()[1])));
+    const CellIndex cells(out.cubes, cell);
+    for (const Piece& piece : pieces) GatherMarks(*piece.object, piece.colour, cells, out);
 }
 
-void ClusterRenderer::Expand(const std::vector<Instance>& instances, bool arrows, Geometry& out,
+void ClusterRenderer::Expand(const std::vector<Instance>& instances, Mesh mesh, Geometry& out,
                              std::optional<glm::vec3> eye) {
-    const Shape& shape = MeshShape(arrows);
+    const Shape& shape = MeshShape(mesh);
     const size_t facets = shape.normals.size();
     size_t vertex = out.vertices.size(), index = out.indices.size();
     out.vertices.resize(vertex + instances.size() * shape.corners.size());
@@ -252,7 +381,8 @@ bool ClusterRenderer::Rebuild(glm::vec3 eye) {
     Gather(batches_);
     // Which faces show depends on the camera too: a camera that moved rebuilds everything.
     const bool moved = !drawnEye_ || *drawnEye_ != eye || !SameInstances(batches_.cubes, drawn_.cubes) ||
-                       !SameInstances(batches_.arrows, drawn_.arrows);
+                       !SameInstances(batches_.arrows, drawn_.arrows) ||
+                       !SameInstances(batches_.marks, drawn_.marks);
     if (!moved) {
         buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return false;
@@ -261,8 +391,9 @@ bool ClusterRenderer::Rebuild(glm::vec3 eye) {
     drawn_ = batches_;
     geometry_.vertices.clear();
     geometry_.indices.clear();
-    Expand(batches_.cubes, false, geometry_, eye);
-    Expand(batches_.arrows, true, geometry_, eye);
+    Expand(batches_.cubes, Mesh::Cube, geometry_, eye);
+    Expand(batches_.arrows, Mesh::Arrow, geometry_, eye);
+    Expand(batches_.marks, Mesh::Mark, geometry_, eye);
     // 16-bit indices while they fit (kept below 0xFFFF, the fixed restart index), else the 32-bit ones.
     const bool narrow = geometry_.vertices.size() <= 0xFFFF;
     if (narrow) indices16_.assign(geometry_.indices.begin(), geometry_.indices.end());

@@ -1,7 +1,10 @@
 // ClusterRenderer.h -- draws the level's pieces: every cell of every visible PieceLook as a cube in the
-// piece's colour with darkened edges, and an arrow tip on each leading face pointing the way the piece
-// slides. The cells and arrows are expanded into one world-space, lit, indexed vertex buffer, rebuilt and
-// uploaded only on a frame where a piece or the camera moved, or a piece appeared or went: one draw call.
+// piece's colour with darkened edges, and the way the piece slides on the faces the player can see: an arrow
+// tip on each leading face that is open, and a flat arrow pointing along the slide on each open side of a
+// leading cell. Nothing is drawn on a face that lies against another cell (it would show in the seam). A
+// piece that just blocked a tap flashes lighter (PieceLook::flash). The cells and marks are expanded into one
+// world-space, lit, indexed vertex buffer, rebuilt and uploaded only on a frame where a piece or the camera
+// moved, or a piece appeared, went or flashed: one draw call.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -28,8 +31,11 @@ public:
     };
     struct Batches {
         std::vector<Instance> cubes;
-        std::vector<Instance> arrows;
+        std::vector<Instance> arrows;  // tips on open leading faces, +Y the slide direction
+        std::vector<Instance> marks;  // flat arrows on open sides, +Y the slide direction, +Z out of the side
     };
+    // The shapes instances are drawn with.
+    enum class Mesh { Cube, Arrow, Mark };
     // One drawn vertex in world space: position, the coordinates across its cube face (-1..1 on the two
     // axes along the face, for the edge band) and the colour with its side's light applied.
     struct Vertex {
@@ -49,14 +55,21 @@ public:
     static inline const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.35f, 0.8f, 0.55f));
 
     // Every live, active piece of the running engine: its cells as cubes and, for each of its ray
-    // origins (the centres of its leading faces), an arrow whose +Y is the piece's slide direction.
+    // origins (the centres of its leading faces), an arrow whose +Y is the piece's slide direction unless
+    // a cell of any piece lies against that face, and a mark on each side of the leading cell that no cell
+    // lies against.
     static void Gather(Batches& out);
-    // Appends the sides of `instances` drawn with the cube mesh (`arrows` false) or the arrow mesh to `out`,
-    // in world space, each triangle wound counter-clockwise seen from outside; a cube face is four vertices
-    // and two triangles. With `eye`, the sides turned away from a camera there are left out (the driver
-    // would only cull them after transforming them).
-    static void Expand(const std::vector<Instance>& instances, bool arrows, Geometry& out,
+    // Appends the sides of `instances` drawn with `mesh` to `out`, in world space, each triangle wound
+    // counter-clockwise seen from outside; a cube face is four vertices and two triangles. With `eye`, the
+    // sides turned away from a camera there are left out (the driver would only cull them after
+    // transforming them).
+    static void Expand(const std::vector<Instance>& instances, Mesh mesh, Geometry& out,
                        std::optional<glm::vec3> eye = std::nullopt);
+    // The same with the cube mesh (`arrows` false) or the arrow mesh.
+    static void Expand(const std::vector<Instance>& instances, bool arrows, Geometry& out,
+                       std::optional<glm::vec3> eye = std::nullopt) {
+        Expand(instances, arrows ? Mesh::Arrow : Mesh::Cube, out, eye);
+    }
 
     ClusterRenderer() = default;
     ~ClusterRenderer();

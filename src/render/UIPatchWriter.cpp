@@ -1,6 +1,8 @@
 // UIPatchWriter.cpp -- patch corners into draw-list vertices with their encoded shape coordinates.
 #include "render/UIPatchWriter.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/vec3.hpp>
@@ -28,4 +30,18 @@ void UIPatchWriter::Write(ImDrawList& list, const UIShapes::Patch& patch, float 
         list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
         list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
     }
+}
+
+void UIPatchWriter::WriteShaded(ImDrawList& list, const UIShapes::ShadedQuad& quad, ImU32 colour,
+                                const glm::mat3& toWindow) {
+    list.PrimReserve(6, 4);
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    const ImVec2 white = list._Data->TexUvWhitePixel;
+    const float alpha = static_cast<float>((colour >> IM_COL32_A_SHIFT) & 0xFF);
+    for (const UIShapes::ShadedPoint& point : quad) {
+        const glm::vec3 at = toWindow * glm::vec3(point.position, 1.0f);
+        const auto a = static_cast<ImU32>(std::lround(std::clamp(point.weight, 0.0f, 1.0f) * alpha));
+        list.PrimWriteVtx(ImVec2(at.x, at.y), white, (colour & ~IM_COL32_A_MASK) | (a << IM_COL32_A_SHIFT));
+    }
+    for (const int i : {0, 1, 2, 0, 2, 3}) list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
 }

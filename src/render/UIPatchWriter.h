@@ -32,4 +32,8 @@ public:
     // `toWindow` (a 2D matrix in homogeneous coordinates). Patches of fewer than three corners draw nothing.
     static void Write(ImDrawList& list, const UIShapes::Patch& patch, float inner, ImU32 colour,
                       const glm::mat3& toWindow);
+    // Draws a shaded quad as two triangles on the atlas's white texel, each corner in `colour` with its
+    // alpha scaled by the corner's weight, so the program blends the colour across the quad.
+    static void WriteShaded(ImDrawList& list, const UIShapes::ShadedQuad& quad, ImU32 colour,
+                            const glm::mat3& toWindow);
 };

@@ -195,6 +195,14 @@ void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const
         const glm::vec3 w = window * glm::vec3(p, 1.0f);
         return ImVec2(w.x, w.y);
     };
+    if (sprite.vignette > 0.0f) {
+        // A warning at the edges: the fill shades a band along the border and leaves the middle clear.
+        const float depth = sprite.vignette * std::min(std::abs(rect.width), std::abs(rect.height));
+        const ImU32 colour = ToImColour(sprite.fill * tint);
+        for (const UIShapes::ShadedQuad& quad : UIShapes::Vignette(rect, depth))
+            UIPatchWriter::WriteShaded(list, quad, colour, window);
+        return;
+    }
     const bool rays = sprite.glyph == "rays";  // a shine is its rays alone, not a disc
     // A pixel in the rect's units: the soft edge's reach, and the thinnest an outline gets.
     const float pixel = scale > 0.0f ? 1.0f / scale : 0.0f;
@@ -229,11 +237,11 @@ void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const
     const float alpha = tint.a;
     if (!sprite.glyph.empty()) {
         // A wide sprite keeps its glyph at the left, leaving the middle to its label.
-        const bool wide = rect.width > 1.6f * rect.height;
-        const float side =
-            wide ? rect.height * 0.62f : std::min(rect.width, rect.height) * (rays ? 1.0f : 0.62f);
+        const bool wide = rect.width > WideGlyph::kWideRatio * rect.height;
+        const float side = wide ? rect.height * WideGlyph::kSide
+                                : std::min(rect.width, rect.height) * (rays ? 1.0f : WideGlyph::kSide);
         const glm::vec2 centre =
-            wide ? glm::vec2(rect.xMin() + rect.height * 0.55f, rect.center().y) : rect.center();
+            wide ? glm::vec2(rect.xMin() + rect.height * WideGlyph::kCentre, rect.center().y) : rect.center();
         const glm::vec2 axis = glm::vec2(item.toScreen[0]);
         UIGlyphs::Style style;
         style.ink = ToImColour((rays ? sprite.fill : InkFor(sprite.fill)).WithAlpha(alpha));

@@ -121,6 +121,31 @@ float UIShapes::RadialSweep(bool clockwise, float amount) {
     return (clockwise ? -2.0f : 2.0f) * kPi * std::clamp(amount, 0.0f, 1.0f);
 }
 
+std::vector<UIShapes::ShadedQuad> UIShapes::Vignette(const Rect& rect, float depth) {
+    const float x0 = std::min(rect.xMin(), rect.xMax()), x1 = std::max(rect.xMin(), rect.xMax());
+    const float y0 = std::min(rect.yMin(), rect.yMax()), y1 = std::max(rect.yMin(), rect.yMax());
+    const float d = std::min(depth, 0.5f * std::min(x1 - x0, y1 - y0));
+    if (!(d > 0.0f)) return {};
+    // Rings inset from the border (share of the depth) and their weights: a quick fall near the border,
+    // then a long soft tail, so the band reads as light at the edges rather than a frame.
+    constexpr float kInset[] = {0.0f, 0.35f, 1.0f};
+    constexpr float kWeight[] = {1.0f, 0.4f, 0.0f};
+    std::vector<ShadedQuad> quads;
+    for (int k = 0; k + 1 < 3; ++k) {
+        const float a = d * kInset[k], b = d * kInset[k + 1];
+        const float wa = kWeight[k], wb = kWeight[k + 1];
+        // The outer ring's corners, then the inner ring's, each counter-clockwise from the bottom left.
+        const glm::vec2 o[4] = {{x0 + a, y0 + a}, {x1 - a, y0 + a}, {x1 - a, y1 - a}, {x0 + a, y1 - a}};
+        const glm::vec2 i[4] = {{x0 + b, y0 + b}, {x1 - b, y0 + b}, {x1 - b, y1 - b}, {x0 + b, y1 - b}};
+        for (int side = 0; side < 4; ++side) {
+            const int next = (side + 1) % 4;
+            quads.push_back({ShadedPoint{o[side], wa}, ShadedPoint{o[next], wa}, ShadedPoint{i[next], wb},
+                             ShadedPoint{i[side], wb}});
+        }
+    }
+    return quads;
+}
+
 float UIShapes::RingInner(float radius, float width) {
     const float outer = radius + 0.5f * width;
     if (!(outer > 0.0f)) return 0.0f;

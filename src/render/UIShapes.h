@@ -31,6 +31,13 @@ public:
         float limit;
     };
     using Wedge = std::array<HalfPlane, 2>;
+    // A corner of a shaded quad: where it is and how much of the colour it carries (0..1).
+    struct ShadedPoint {
+        glm::vec2 position;
+        float weight;
+    };
+    // A convex quad, its corners in order around it, whose weight the drawing blends across it.
+    using ShadedQuad = std::array<ShadedPoint, 4>;
     // A ring's patches and its inner edge in their shape coordinates.
     struct Ring {
         std::vector<Patch> patches;
@@ -63,6 +70,11 @@ public:
     // Where a radial fill from `origin` (0 bottom, 1 right, 2 top, 3 left) starts, and its signed sweep.
     static float RadialStart(int origin);
     static float RadialSweep(bool clockwise, float amount);
+    // A vignette over `rect`: a band `depth` deep along every edge, fully weighted at the rect's border and
+    // fading to nothing at its inner edge (faster near the border, so the colour stays at the edges), the
+    // middle left out. Bands of neighbouring edges meet on the corners' diagonals, where both give the same
+    // weight. Empty for an empty rect or no depth; a depth past half the shorter side is cut to it.
+    static std::vector<ShadedQuad> Vignette(const Rect& rect, float depth);
     // The inner edge of a ring `width` wide centred on an edge of `radius`, in the ring's shape
     // coordinates (its outer edge, radius + width / 2, being 1).
     static float RingInner(float radius, float width);

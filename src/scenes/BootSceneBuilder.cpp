@@ -1,9 +1,13 @@
 // BootSceneBuilder.cpp -- the objects of the boot scene.
 #include "scenes/BootSceneBuilder.h"
 
+#include "economy/AdManager.h"
+#include "economy/ServicesInitializer.h"
+#include "platform/PlatformServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
+#include "scenes/BannerCanvasBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
 #include "scenes/UIFactory.h"
 #include "screens/DontDestroyCanvas.h"
@@ -17,5 +21,12 @@ void BootSceneBuilder::Build() const {
     if (!SettingsManager::Instance)
         if (SettingsManager* settings = SettingsPanelBuilder().Build())
             Engine::DontDestroyOnLoad(settings->gameObject());
+    // The ad manager lives for the run; the copy that a second boot brings removes itself.
+    GameObject::Create("AdManager")->AddComponent<AdManager>()->bannerCanvasTemplate =
+        &BannerCanvasBuilder::Build;
+    ServicesInitializer* services =
+        GameObject::Create("ServicesInitializer")->AddComponent<ServicesInitializer>();
+    if (PlatformServices::current)
+        services->environment = PlatformServices::current->Settings().ServicesEnvironment();
     GameObject::Create("Load")->AddComponent<Load>();
 }

@@ -1,5 +1,6 @@
-// BootSceneBuilder.h -- the boot scene (build index 0): the persistent canvas and the shared settings panel,
-// which survive scene loads, and the boot step that picks the first scene of the run.
+// BootSceneBuilder.h -- the boot scene (build index 0): the persistent canvas, the shared settings panel and
+// the ad manager, which survive scene loads; the start of the services platform; and the boot step that
+// picks the first scene of the run.
 #pragma once
 
 class BootSceneBuilder {

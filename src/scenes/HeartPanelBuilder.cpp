@@ -12,6 +12,9 @@
 
 namespace {
 
+// Dark ink for text on the white card.
+const Color kInk(0.17f, 0.18f, 0.27f);
+
 // Binds a control to a keeper operation, weakly, as the editor's bindings would.
 void Bind(Button* button, HeartSystem& hearts, void (HeartSystem::*operation)()) {
     HeartSystem* target = &hearts;
@@ -27,18 +30,23 @@ HeartSystem* HeartPanelBuilder::Build() const {
         UIFactory::Panel("heartPanel", canvas->transform(), "banner_offer_card", {900, 1000});
     Transform& card = *hearts->heartPanel->transform().Find("card");
 
-    UIFactory::Label("title", card, "Hearts", 64, Anchor::kTop, {0, -90}, {700, 90});
+    UIFactory::Label("title", card, "Hearts", 64, Anchor::kTop, {0, -100}, {600, 90}, kInk);
+    constexpr glm::vec2 kHeartIcon{260, 160};
     Image* heart =
-        UIFactory::ImageAt("heartIcon", card, "button_heart", Anchor::kCentre, {0, 250}, {260, 160});
-    hearts->healthText =
-        UIFactory::Label("healthText", heart->transform(), "5", 72, Anchor::kCentre, {0, 0}, {240, 140});
+        UIFactory::ImageAt("heartIcon", card, "button_heart", Anchor::kCentre, {0, 250}, kHeartIcon);
+    // The count sits right of the heart the sprite draws at its left.
+    hearts->healthText = UIFactory::IconLabel("healthText", heart->transform(), kHeartIcon, "5", 72, 0, 140);
     hearts->unlimitedIcon =
         UIFactory::ImageAt("unlimitedIcon", card, "button_special", Anchor::kCentre, {0, 100}, {360, 90})
             ->gameObject();
     UIFactory::Label("text", hearts->unlimitedIcon->transform(), "Unlimited", 40, Anchor::kCentre, {0, 0},
                      {340, 80});
     hearts->unlimitedIcon->SetActive(false);
-    hearts->timerTxt = UIFactory::Label("timerTxt", card, "MAX", 56, Anchor::kCentre, {0, -20}, {500, 80});
+    hearts->timerTxt =
+        UIFactory::Label("timerTxt", card, "MAX", 56, Anchor::kCentre, {0, -10}, {500, 80}, kInk);
+    hearts->fullText = UIFactory::Label("fullText", card, "Your hearts are full", 44, Anchor::kCentre,
+                                        {0, -90}, {700, 70}, kInk)
+                           ->gameObject();
 
     hearts->rwAddLive = UIFactory::ButtonAt("rwAddLive", card, "button_video", "+1", Anchor::kCentre,
                                             {-200, -250}, {340, 130});
@@ -54,7 +62,7 @@ HeartSystem* HeartPanelBuilder::Build() const {
 
     // The keeper only ever shows the panel; the player closes it here.
     Button* close = UIFactory::ButtonAt("heartCloseBtn", card, "button_close", "", Anchor::kTopRight,
-                                        {-60, -40}, {90, 90});
+                                        {-80, -80}, {130, 130});
     Ref<GameObject> panel(hearts->heartPanel);
     close->onClick.AddListener(hearts, [panel] {
         if (panel) panel->SetActive(false);

@@ -11,7 +11,9 @@
 
 #include "boosters/Booster.h"
 #include "boosters/BoosterManager.h"
+#include "data/RemoteSettings.h"
 #include "economy/OrvelEvent.h"
+#include "economy/RemoteLoader.h"
 #include "level/CameraMovement.h"
 #include "level/GameManager.h"
 #include "level/LevelGeometry.h"
@@ -176,8 +178,13 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
 
 // The booster manager after the level screen, whose booster buttons it takes at start.
 void LevelSceneBuilder::BuildBoosterManager() const {
+    std::shared_ptr<Booster> record = boosters_ ? boosters_ : std::make_shared<Booster>();
+    // The remote record is laid over the shared one when this object is created, before any start reads it.
+    GameObject::Create("RemoteLoader")
+        ->AddComponent<RemoteLoader>()
+        ->Overwrite(*record, RemoteSettings::Booster_Settings_New);
     BoosterManager* boosters = GameObject::Create("BoosterManager")->AddComponent<BoosterManager>();
-    boosters->booster = boosters_ ? boosters_ : std::make_shared<Booster>();
+    boosters->booster = record;
     const std::vector<std::string> icons = {"booster_freeze", "booster_magnet", "booster_ghost"};
     boosters->boosterSprite = {{icons, "booster_row", "booster_lock"},
                                {icons, "booster_row_hard", "booster_lock"},

@@ -17,6 +17,10 @@
 namespace {
 
 constexpr int kRotationLevel = 4;  // the first level whose cluster turns
+// The side of a control a finger can hit: 44 points of a 375-point-wide phone on the 1080-wide canvas.
+constexpr float kControlSide = 130.0f;
+// Dark ink for text on the white cards.
+const Color kInk(0.17f, 0.18f, 0.27f);
 
 GameObject* Hidden(GameObject* object) {
     object->SetActive(false);
@@ -40,11 +44,13 @@ LevelScreen LevelScreenBuilder::Build() const {
     BuildTopBar(*ui, screen);
     BuildBoosterRow(*ui);
     BuildEffects(*ui);
+    // The hints point at the cluster: drawn over it, under every panel that stops play.
+    BuildHints(screen);
+    // The booster tutorial stops play too, and the end-of-level panels come over it.
+    BuildBoosterTutorial(*ui);
     BuildWinPanel(*ui);
     BuildFailPanel(*ui);
     BuildNotices(*ui);
-    BuildHints(screen);
-    BuildBoosterTutorial(*ui);
     return screen;
 }
 
@@ -80,17 +86,17 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui, LevelScreen& screen) const {
     ui.inGameMoneyTxt = UIFactory::Label("inGameMoneyTxt", ui.coinPanelButton->transform(), "0", 48,
                                          Anchor::kCentre, {30, 0}, {220, 80});
     ui.settingsBtn = UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight,
-                                         {-80, -70}, {110, 110});
+                                         {-80, -75}, {kControlSide, kControlSide});
     ui.settingImage = ui.settingsBtn->gameObject()->GetComponent<Image>();
     Image* moves =
         UIFactory::ImageAt("movesPanel", bar, "moves_panel", Anchor::kTopRight, {-120, -190}, {200, 90});
     screen.movesLabel =
         UIFactory::Label("movesText", moves->transform(), "0", 52, Anchor::kCentre, {0, 0}, {180, 80});
     Button* restart = UIFactory::ButtonAt("restartBtn", bar, "restart_button", "", Anchor::kTopLeft,
-                                          {80, -190}, {100, 100});
+                                          {85, -190}, {kControlSide, kControlSide});
     Bind(restart, ui, &UIManager::ResetLevel);
     Button* skip =
-        UIFactory::ButtonAt("Level", bar, "skip_button", "Skip", Anchor::kTopLeft, {220, -190}, {160, 90});
+        UIFactory::ButtonAt("Level", bar, "skip_button", "Skip", Anchor::kTopLeft, {250, -190}, {160, 90});
     Bind(skip, ui, &UIManager::LevelUps);
     ui.Level = Hidden(skip->gameObject());
     ui.specialEditor = Hidden(
@@ -99,8 +105,8 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui, LevelScreen& screen) const {
     ui.challengeTimerText =
         UIFactory::Label("challengeTimerText", bar, "00:00", 48, Anchor::kCentre, {0, -110}, {240, 60});
     Hidden(ui.challengeTimerText->gameObject());
-    Button* exit =
-        UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {80, -300}, {100, 100});
+    Button* exit = UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {85, -330},
+                                       {kControlSide, kControlSide});
     Bind(exit, ui, &UIManager::ExitChallenge);
     ui.exit = exit->gameObject();
     ui.hardSliderPanel =
@@ -148,8 +154,15 @@ void LevelScreenBuilder::BuildWinPanel(UIManager& ui) const {
         UIFactory::ImageAt("shineImg", card, "shine", Anchor::kCentre, {0, 170}, {700, 700})->gameObject();
     ui.winTxtImg = UIFactory::ImageAt("winTxtImg", card, ui.winTexts[0], Anchor::kTop, {0, -120}, {600, 140});
     ui.emojiImg = UIFactory::ImageAt("emojiImg", card, ui.emojis[0], Anchor::kCentre, {0, 170}, {300, 300});
-    ui.gainTxt = UIFactory::Label("gainTxt", card, "0", 72, Anchor::kCentre, {0, -20}, {500, 100},
-                                  Color(0.17f, 0.18f, 0.27f));
+    // The gain reads "+46" beside a coin: the sign and the coin lead, the amount follows them.
+    constexpr float kGainY = -20, kGainSplit = 25;
+    UIFactory::ImageAt("gainCoin", card, "coin_icon", Anchor::kCentre, {kGainSplit - 105, kGainY},
+                       {120, 120});
+    UIFactory::Label("gainSign", card, "+", 72, Anchor::kCentre, {kGainSplit - 30, kGainY}, {60, 100}, kInk)
+        ->SetAlignment(TextAnchor::MiddleRight);
+    ui.gainTxt = UIFactory::Label("gainTxt", card, "0", 72, Anchor::kCentre, {kGainSplit + 150, kGainY},
+                                  {300, 100}, kInk);
+    ui.gainTxt->SetAlignment(TextAnchor::MiddleLeft);
     ui.nextBtn =
         UIFactory::ButtonAt("nextBtn", card, "button_green", "Next", Anchor::kBottom, {-200, 150}, {340, 130})
             ->gameObject();
@@ -160,8 +173,7 @@ void LevelScreenBuilder::BuildWinPanel(UIManager& ui) const {
     Button* x2 =
         UIFactory::ButtonAt("x2Value", card, "button_video", "", Anchor::kBottom, {200, 150}, {340, 130});
     ui.x2Value = x2->gameObject();
-    ui.x2ValueText =
-        UIFactory::Label("x2ValueText", x2->transform(), "0", 52, Anchor::kCentre, {30, 0}, {260, 110});
+    ui.x2ValueText = UIFactory::IconLabel("x2ValueText", x2->transform(), {340, 130}, "0", 52, 0, 110);
 }
 
 void LevelScreenBuilder::BuildFailPanel(UIManager& ui) const {
@@ -176,7 +188,7 @@ void LevelScreenBuilder::BuildFailPanel(UIManager& ui) const {
     // The two variants of the panel: each holds its title and its continue offer.
     auto variant = [&card](const char* name, const char* title) {
         GameObject* v = Hidden(UIFactory::Fill(name, card.transform())->gameObject());
-        UIFactory::Label("title", v->transform(), title, 52, Anchor::kTop, {0, -500}, {700, 80});
+        UIFactory::Label("title", v->transform(), title, 52, Anchor::kTop, {0, -500}, {700, 80}, kInk);
         return v;
     };
     ui.timerLast = variant("timerLast", "Out of time!");
@@ -186,63 +198,97 @@ void LevelScreenBuilder::BuildFailPanel(UIManager& ui) const {
     BuildRetryChoices(ui, card);
 }
 
+// The layout both continue offers share, in the offer's rect (900 x 560, its bottom 50 above the card's):
+// the two offers side by side, the special pack and its countdown under them, the decline at the bottom,
+// and the close control in the card's top right corner.
+namespace {
+
+constexpr glm::vec2 kOfferArea{900, 560};
+constexpr float kOfferAreaBottom = 330;  // the offer rect's centre above the card's bottom
+constexpr float kCardHeight = 1200;
+constexpr glm::vec2 kOfferButton{400, 140};
+constexpr float kOfferRow = 185, kOfferColumn = 205;
+constexpr int kOfferFont = 44;
+
+GameObject* OfferArea(const char* name, GameObject& variant) {
+    return UIFactory::Rect(name, variant.transform(), Anchor::kBottom, {0, kOfferAreaBottom}, kOfferArea)
+        ->gameObject();
+}
+
+// The offer for coins: its caption over its price, right of the coin.
+Button* CoinOffer(const char* name, Transform& offer, const char* caption, const char* priceName,
+                  const char* price, Text*& priceLabel) {
+    Button* buy = UIFactory::ButtonAt(name, offer, "button_coins", "", Anchor::kCentre,
+                                      {-kOfferColumn, kOfferRow}, kOfferButton);
+    UIFactory::IconLabel("text", buy->transform(), kOfferButton, caption, kOfferFont, 24, 64);
+    priceLabel = UIFactory::IconLabel(priceName, buy->transform(), kOfferButton, price, 40, -32, 50);
+    return buy;
+}
+
+Button* VideoOffer(const char* name, Transform& offer, const char* caption) {
+    return UIFactory::IconButtonAt(name, offer, "button_video", caption, Anchor::kCentre,
+                                   {kOfferColumn, kOfferRow}, kOfferButton, kOfferFont);
+}
+
+// The special pack over its countdown bar, which empties from the right.
+void SpecialPack(const char* name, const char* barName, const char* buyName, Transform& offer,
+                 GameObject*& pack, Image*& bar, Button*& buy) {
+    pack = UIFactory::Rect(name, offer, Anchor::kCentre, {0, -10}, {800, 200})->gameObject();
+    bar = UIFactory::ImageAt(barName, pack->transform(), "special_bar", Anchor::kBottom, {0, 20}, {760, 30});
+    bar->SetType(ImageType::Filled);
+    bar->SetFillMethod(FillMethod::Horizontal);
+    buy = UIFactory::ButtonAt(buyName, pack->transform(), "button_special", "Special pack", Anchor::kCentre,
+                              {0, 30}, {600, kControlSide});
+}
+
+Button* Decline(const char* name, Transform& offer) {
+    return UIFactory::ButtonAt(name, offer, "button_plain", "No thanks", Anchor::kBottom, {0, 80},
+                               {400, kControlSide});
+}
+
+// In the card's top right corner, though it belongs to the offer (it leaves with it).
+Button* CloseOffer(Transform& offer) {
+    const float aboveOffer = kCardHeight - kOfferAreaBottom - 0.5f * kOfferArea.y;
+    return UIFactory::ButtonAt("closeBtn", offer, "button_close", "", Anchor::kTopRight,
+                               {-60, aboveOffer - 60}, {kControlSide, kControlSide});
+}
+
+}  // namespace
+
 void LevelScreenBuilder::BuildTimeOffer(UIManager& ui, GameObject& variant) const {
-    ui.failTime =
-        UIFactory::Rect("failTime", variant.transform(), Anchor::kBottom, {0, 330}, {900, 560})->gameObject();
+    ui.failTime = OfferArea("failTime", variant);
     Transform& offer = ui.failTime->transform();
-    ui.continueBtn = UIFactory::ButtonAt("continueBtn", offer, "button_coins", "+20 s", Anchor::kCentre,
-                                         {-180, 120}, {380, 140});
-    ui.continueText = UIFactory::Label("continueText", ui.continueBtn->transform(), "900", 44,
-                                       Anchor::kBottom, {0, 30}, {300, 50});
-    Bind(UIFactory::ButtonAt("timeAdBtn", offer, "button_video", "+20 s", Anchor::kCentre, {180, 120},
-                             {380, 140}),
-         ui, &UIManager::TimeButton);
-    Bind(UIFactory::ButtonAt("closeBtn", offer, "button_close", "", Anchor::kTopRight, {-60, -40}, {90, 90}),
-         ui, &UIManager::ShowFailPanel);
-    ui.special = UIFactory::Rect("special", offer, Anchor::kCentre, {0, -130}, {800, 200})->gameObject();
-    ui.sliderSpecial = UIFactory::ImageAt("sliderSpecial", ui.special->transform(), "special_bar",
-                                          Anchor::kBottom, {0, 20}, {760, 30});
-    ui.sliderSpecial->SetType(ImageType::Filled);
-    ui.sliderSpecial->SetFillMethod(FillMethod::Horizontal);
-    ui.specialGoldBtn = UIFactory::ButtonAt("specialGoldBtn", ui.special->transform(), "button_special",
-                                            "Special pack", Anchor::kCentre, {0, 30}, {600, 110});
+    Text* price = nullptr;
+    ui.continueBtn = CoinOffer("continueBtn", offer, "+20 s", "continueText", "900", price);
+    ui.continueText = price;
+    Bind(VideoOffer("timeAdBtn", offer, "+20 s"), ui, &UIManager::TimeButton);
+    SpecialPack("special", "sliderSpecial", "specialGoldBtn", offer, ui.special, ui.sliderSpecial,
+                ui.specialGoldBtn);
+    // Declining the time offer leads to the retry choice, as the close control does.
+    Bind(Decline("noThanksTimeBtn", offer), ui, &UIManager::ShowFailPanel);
+    Bind(CloseOffer(offer), ui, &UIManager::ShowFailPanel);
 }
 
 void LevelScreenBuilder::BuildMoveOffer(UIManager& ui, GameObject& variant) const {
-    ui.failMove =
-        UIFactory::Rect("failMove", variant.transform(), Anchor::kBottom, {0, 330}, {900, 560})->gameObject();
+    ui.failMove = OfferArea("failMove", variant);
     Transform& offer = ui.failMove->transform();
-    Button* buy = UIFactory::ButtonAt("keepPlayingMoveBtn", offer, "button_coins", "+20 moves",
-                                      Anchor::kCentre, {-180, 120}, {380, 140});
-    Bind(buy, ui, &UIManager::KeepPlayingMove);
-    ui.moveCountText =
-        UIFactory::Label("moveCountText", buy->transform(), "500", 44, Anchor::kBottom, {0, 30}, {300, 50});
-    Bind(UIFactory::ButtonAt("moveAdBtn", offer, "button_video", "+20 moves", Anchor::kCentre, {180, 120},
-                             {380, 140}),
-         ui, &UIManager::MoveCountButton);
-    Bind(UIFactory::ButtonAt("noThanksBtn", offer, "button_plain", "No thanks", Anchor::kBottom, {0, 40},
-                             {400, 90}),
-         ui, &UIManager::NoThanksMoveCount);
-    Bind(UIFactory::ButtonAt("closeBtn", offer, "button_close", "", Anchor::kTopRight, {-60, -40}, {90, 90}),
-         ui, &UIManager::ShowFailMovePanel);
-    ui.special2 = UIFactory::Rect("special2", offer, Anchor::kCentre, {0, -130}, {800, 200})->gameObject();
-    ui.sliderSpecial2 = UIFactory::ImageAt("sliderSpecial2", ui.special2->transform(), "special_bar",
-                                           Anchor::kBottom, {0, 20}, {760, 30});
-    ui.sliderSpecial2->SetType(ImageType::Filled);
-    ui.sliderSpecial2->SetFillMethod(FillMethod::Horizontal);
-    ui.specialGoldBtn2 = UIFactory::ButtonAt("specialGoldBtn2", ui.special2->transform(), "button_special",
-                                             "Special pack", Anchor::kCentre, {0, 30}, {600, 110});
+    Bind(CoinOffer("keepPlayingMoveBtn", offer, "+20 moves", "moveCountText", "500", ui.moveCountText), ui,
+         &UIManager::KeepPlayingMove);
+    Bind(VideoOffer("moveAdBtn", offer, "+20 moves"), ui, &UIManager::MoveCountButton);
+    SpecialPack("special2", "sliderSpecial2", "specialGoldBtn2", offer, ui.special2, ui.sliderSpecial2,
+                ui.specialGoldBtn2);
+    Bind(Decline("noThanksBtn", offer), ui, &UIManager::NoThanksMoveCount);
+    Bind(CloseOffer(offer), ui, &UIManager::ShowFailMovePanel);
 }
 
 void LevelScreenBuilder::BuildRetryChoices(UIManager& ui, GameObject& card) const {
     auto choice = [&card](const char* name, const char* retry, const char* giveUp, Button*& retryBtn,
                           Button*& giveUpBtn) {
-        GameObject* panel = Hidden(
-            UIFactory::Rect(name, card.transform(), Anchor::kBottom, {0, 330}, {900, 560})->gameObject());
-        retryBtn = UIFactory::ButtonAt(retry, panel->transform(), "button_heart", "Try again",
-                                       Anchor::kCentre, {0, 100}, {520, 140});
+        GameObject* panel = Hidden(OfferArea(name, card));
+        retryBtn = UIFactory::IconButtonAt(retry, panel->transform(), "button_heart", "Try again",
+                                           Anchor::kCentre, {0, 100}, {520, 140}, 56);
         giveUpBtn = UIFactory::ButtonAt(giveUp, panel->transform(), "button_plain", "Give up",
-                                        Anchor::kCentre, {0, -80}, {400, 100});
+                                        Anchor::kCentre, {0, -90}, {400, kControlSide});
         return panel;
     };
     ui.failNormal = choice("failNormal", "rtBtn", "rtBtn2", ui.rtBtn, ui.rtBtn2);
@@ -253,21 +299,19 @@ void LevelScreenBuilder::BuildRetryChoices(UIManager& ui, GameObject& card) cons
 
 void LevelScreenBuilder::BuildNotices(UIManager& ui) const {
     Transform& root = ui.transform();
-    ui.noAdsPanel = UIFactory::Panel("noAdsPanel", root, "no_ads_card", {900, 1000});
-    ui.noAdsSprites = {"no_ads_offer", "no_ads_offer_daily"};
-    ui.noAdsIconSprites = {"no_ads_icon", "no_ads_icon_daily"};
-    Button* noAds = UIFactory::ButtonAt("noAdsBtn", root, ui.noAdsIconSprites[0], "", Anchor::kTopLeft,
-                                        {80, -420}, {120, 120});
-    ui.noAdsBtn = Hidden(noAds->gameObject());
-    ui.noAdsSpritesButton = noAds->gameObject()->GetComponent<Image>();
+    BuildNoAdsOffer(ui);
     ui.NoAdsHookle = {"hookle_noadsnew", "noads_hookle", "noads_199_hookle", "noads_299_hookle",
                       "noads_399_hookle"};
     ui.content = UIFactory::Rect("content", root, Anchor::kTop, {0, 0}, {0, 4100});
     Hidden(ui.content->gameObject());
     ui.bannerOfferPanel = UIFactory::Panel("bannerOfferPanel", root, "banner_offer_card", {900, 700});
-    ui.adsNotReady = Hidden(UIFactory::Label("adsNotReady", root, "No video available right now", 44,
-                                             Anchor::kCentre, {0, -500}, {900, 90})
-                                ->gameObject());
+    // The notice grows to twice its size when shown, so it is laid out at half the size it is read at.
+    Image* notice =
+        UIFactory::ImageAt("adsNotReady", root, "ads_notice", Anchor::kCentre, {0, -620}, {480, 60});
+    notice->SetRaycastTarget(false);
+    UIFactory::Label("text", notice->transform(), "No video available right now", 24, Anchor::kCentre, {0, 0},
+                     {460, 60});
+    ui.adsNotReady = Hidden(notice->gameObject());
     GameObject* toggles =
         Hidden(UIFactory::Rect("levelSettings", root, Anchor::kCentre, {0, 0}, {600, 400})->gameObject());
     ui.soundToggle = UIFactory::Switch("soundToggle", toggles->transform(), Anchor::kCentre, {120, 80});
@@ -279,6 +323,30 @@ void LevelScreenBuilder::BuildNotices(UIManager& ui) const {
                                           Anchor::kCentre, {-150, -80}, {220, 90});
     ui.privacyBtn = UIFactory::ButtonAt("privacyBtn", toggles->transform(), "button_plain", "Privacy",
                                         Anchor::kCentre, {0, -180}, {300, 80});
+}
+
+// The offer shown after scheduled interstitials: one picture per step of the offer sequence, from the
+// eighth step on the last one. The steps share one picture until the art differs by step.
+void LevelScreenBuilder::BuildNoAdsOffer(UIManager& ui) const {
+    constexpr int kOfferSteps = 8;
+    ui.noAdsSprites.assign(kOfferSteps, "no_ads_offer");
+    ui.noAdsIconSprites.assign(kOfferSteps, "no_ads_icon");
+    ui.noAdsPanel = UIFactory::Panel("noAdsPanel", ui.transform(), "no_ads_card", {900, 1000});
+    Transform& card = GameObject::FindIncludingInactive("noAdsPanel/card")->transform();
+    UIFactory::Label("title", card, "Play without ads", 64, Anchor::kTop, {0, -110}, {800, 100},
+                     Color(0.17f, 0.18f, 0.27f));
+    ui.noAdsSpritesButton = UIFactory::ImageAt("noAdsSpritesButton", card, ui.noAdsSprites[0],
+                                               Anchor::kCentre, {0, 50}, {800, 500});
+    UIFactory::Label("details", card, "No banner, no videos between levels", 40, Anchor::kCentre, {0, -260},
+                     {800, 60}, Color(0.17f, 0.18f, 0.27f));
+    // Buying comes with the store; until then the panel offers only the way out.
+    Button* close = UIFactory::ButtonAt("closeBtn", card, "button_secondary", "No thanks", Anchor::kBottom,
+                                        {0, 100}, {400, 130});
+    GameObject* panel = ui.noAdsPanel;
+    close->onClick.AddListener(&ui, [panel] { panel->SetActive(false); });
+    Button* noAds = UIFactory::ButtonAt("noAdsBtn", ui.transform(), ui.noAdsIconSprites[0], "",
+                                        Anchor::kTopLeft, {80, -420}, {120, 120});
+    ui.noAdsBtn = Hidden(noAds->gameObject());
 }
 
 void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
@@ -297,8 +365,7 @@ void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
     Hidden(ui.boosterBG->gameObject());
 }
 
-// The booster tutorial panel, drawn over the level's own hints (its dimmer stops play) and under nothing
-// that can open while it is up.
+// The booster tutorial panel, drawn over the level's own hints (its dimmer stops play).
 void LevelScreenBuilder::BuildBoosterTutorial(UIManager& ui) const {
     // Over the whole screen: a tap anywhere runs the close action the booster manager gives it.
     ui.boosterTutoPanelBtn = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "",

@@ -38,6 +38,7 @@ private:
     void BuildMoveOffer(UIManager& ui, GameObject& variant) const;
     void BuildRetryChoices(UIManager& ui, GameObject& card) const;
     void BuildNotices(UIManager& ui) const;
+    void BuildNoAdsOffer(UIManager& ui) const;
     void BuildBoosterRow(UIManager& ui) const;
     BoosterUI* BuildBooster(Transform& row, int index, const char* icon) const;
     void BuildBoosterTutorial(UIManager& ui) const;

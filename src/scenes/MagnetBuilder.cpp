@@ -9,8 +9,8 @@
 #include "boosters/BoosterMagnet.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Rigidbody.h"
 #include "platform/engine/PieceLook.h"
+#include "platform/engine/Rigidbody.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
 #include "progression/LevelMap.h"
 #include "scenes/HeartPanelBuilder.h"
@@ -50,17 +51,21 @@ void BuildTopBar(LevelMap& map, Transform& root) {
                                               {170, -70}, {300, 90});
     map.coinText = UIFactory::Label("coinText", map.coinPanelButton->transform(), "0", 48, Anchor::kCentre,
                                     {30, 0}, {220, 80});
+    // The heart pill: the heart at its left, the count right of it, then the countdown (or "MAX").
+    constexpr glm::vec2 kPill{300, 90};
     map.heartPanelBtn =
-        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {0, -70}, {260, 90});
+        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {20, -70}, kPill);
+    const float room = WideGlyph::kRoom * kPill.y - 0.5f * kPill.x;  // the pill's x where the heart ends
     map.heartCountTxt = UIFactory::Label("heartCountTxt", map.heartPanelBtn->transform(), "5", 48,
-                                         Anchor::kCentre, {-60, 0}, {90, 80});
-    map.heartTimeTxt = UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop, {40, -70}, {170, 70});
-    map.infiniteHeartIcon =
-        UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop, {-60, -70}, {90, 90})
-            ->gameObject();
+                                         Anchor::kCentre, {room + 25, 0}, {50, 80});
+    map.heartTimeTxt = UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop,
+                                        {20 + room + 55 + 75, -70}, {150, 70});
+    map.infiniteHeartIcon = UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop,
+                                               {20 + room + 25, -70}, {90, 90})
+                                ->gameObject();
     map.infiniteHeartIcon->SetActive(false);
     map.settingsBtn = UIFactory::ButtonAt("settingsBtn", top, "settings_normal", "", Anchor::kTopRight,
-                                          {-80, -70}, {110, 110});
+                                          {-80, -75}, {130, 130});
 }
 
 }  // namespace

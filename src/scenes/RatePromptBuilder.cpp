@@ -31,12 +31,12 @@ GameObject* RatePromptBuilder::Build() {
                      Color::Black());
     for (int i = 0; i < kStars; ++i) {
         Button* star = UIFactory::ButtonAt(fmt::format("star{}", i), cardTransform, kEmptyStar, "",
-                                           Anchor::kCentre, {(i - 2) * kStarSpacing, 20}, {120, 120});
+                                           Anchor::kCentre, {(i - 2) * kStarSpacing, 20}, {130, 130});
         control->buttons.push_back(star->gameObject()->GetComponent<Image>());
         star->onClick.AddListener(control, [control, i] { control->StarButton(i); });
     }
-    Button* later = UIFactory::ButtonAt("laterBtn", cardTransform, "button_plain", "Later", Anchor::kBottom,
-                                        {0, 90}, {400, 100});
+    Button* later = UIFactory::ButtonAt("laterBtn", cardTransform, "button_secondary", "Later",
+                                        Anchor::kBottom, {0, 90}, {400, 130});
     later->onClick.AddListener(control, [control] { control->LaterButton(); });
     return root->gameObject();
 }

@@ -1,9 +1,13 @@
-// SettingsPanelBuilder.h -- the settings panel's canvas: the panel with the vibration switch, the contact and
-// privacy controls and the return-home control, and the give-up confirmation, every object named after the
-// SettingsManager field that references it, and the controls the scene binds (close, return home, give up).
+// SettingsPanelBuilder.h -- the settings panel's canvas: the panel with the sound and vibration rows, the
+// contact and privacy controls and the return-home control, and the give-up confirmation, every object named
+// after the SettingsManager field that references it, and the controls the scene binds (close, return home,
+// give up).
 #pragma once
 
+class Button;
 class SettingsManager;
+class Slider;
+class Transform;
 
 class SettingsPanelBuilder {
 public:
@@ -16,4 +20,7 @@ public:
 private:
     void BuildPanel(SettingsManager& settings) const;
     void BuildGiveUpPanel(SettingsManager& settings) const;
+    // A row control `name` on `card` at `y` with `caption` and a switch `switchName`, written to `toggle`.
+    Button* SwitchRow(const char* name, const char* switchName, const char* caption, Transform& card, float y,
+                      Slider*& toggle) const;
 };

@@ -7,6 +7,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Slider.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
 
 RectTransform* UIFactory::RootCanvas(const std::string& name, int sortingOrder) {
@@ -61,12 +62,50 @@ Button* UIFactory::ButtonAt(const std::string& name, Transform& parent, const st
     return button;
 }
 
+Button* UIFactory::IconButtonAt(const std::string& name, Transform& parent, const std::string& sprite,
+                                const std::string& caption, glm::vec2 anchor, glm::vec2 offset,
+                                glm::vec2 size, int fontSize) {
+    ::Button* button = ButtonAt(name, parent, sprite, "", anchor, offset, size);
+    if (!caption.empty()) IconLabel("text", button->transform(), size, caption, fontSize, 0.0f, size.y);
+    return button;
+}
+
+Text* UIFactory::IconLabel(const std::string& name, Transform& button, glm::vec2 buttonSize,
+                           const std::string& text, int fontSize, float y, float height) {
+    const float room = WideGlyph::kRoom * buttonSize.y;
+    const float margin = 0.1f * buttonSize.y;
+    const float width = buttonSize.x - room - margin;
+    const float centre = -0.5f * buttonSize.x + room + 0.5f * width;
+    return Label(name, button, text, fontSize, Anchor::kCentre, {centre, y}, {width, height});
+}
+
 Slider* UIFactory::Switch(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 offset) {
-    ::Image* track = ImageAt(name, parent, "switch_track", anchor, offset, {160, 70});
+    constexpr glm::vec2 kTrack{160, 70};
+    constexpr float kKnob = 60;
+    ::Image* track = ImageAt(name, parent, "switch_track", anchor, offset, kTrack);
+    track->SetRaycastTarget(false);
     Slider* slider = track->gameObject()->AddComponent<Slider>();
+    RectTransform* fill = Fill("fill", track->transform());
+    ::Image* on = fill->gameObject()->AddComponent<::Image>();
+    on->SetSprite("switch_on");
+    on->SetRaycastTarget(false);
+    // The knob's centre travels between the track's two round ends.
+    RectTransform* area = Fill("handleArea", track->transform());
+    area->SetSizeDelta({-kTrack.y, 0});
+    RectTransform* knob = Fill("handle", area->transform());
+    knob->SetSizeDelta({kKnob, kKnob - kTrack.y});
+    ::Image* knobImage = knob->gameObject()->AddComponent<::Image>();
+    knobImage->SetSprite("switch_knob");
+    knobImage->SetRaycastTarget(false);
+    slider->SetFillRect(fill);
+    slider->SetHandleRect(knob);
     slider->SetMinValue(0);
     slider->SetMaxValue(1);
-    ImageAt("handle", track->transform(), "switch_knob", {0.5f, 0.5f}, {0, 0}, {64, 64});
+    // Not a control of its own: the row it sits on takes the presses, so it wears no disabled tint.
+    Selectable::ColorBlock colours;
+    colours.disabledColor = Color::White();
+    slider->SetColors(colours);
+    slider->SetInteractable(false);
     return slider;
 }
 

@@ -40,7 +40,17 @@ public:
     // A button with a background sprite and, when `caption` is not empty, a centred label child "text".
     static ::Button* ButtonAt(const std::string& name, Transform& parent, const std::string& sprite,
                               const std::string& caption, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
-    // A 0..1 slider used as an on/off switch.
+    // A button on a wide sprite whose glyph the renderer draws at its left (WideGlyph), with its caption
+    // "text" in the room right of the glyph, so the two never overlap.
+    static ::Button* IconButtonAt(const std::string& name, Transform& parent, const std::string& sprite,
+                                  const std::string& caption, glm::vec2 anchor, glm::vec2 offset,
+                                  glm::vec2 size, int fontSize);
+    // A label in the room right of the glyph of an icon button of `buttonSize`, `y` above its middle.
+    static Text* IconLabel(const std::string& name, Transform& button, glm::vec2 buttonSize,
+                           const std::string& text, int fontSize, float y, float height);
+    // A 0..1 slider used as an on/off switch: a grey track that fills green from the left as the value
+    // rises and a knob that slides from the left end (off) to the right end (on). The switch shows the value;
+    // presses go through it to the control it sits on.
     static Slider* Switch(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 offset);
     // A panel: a full-screen dimmer with a centred card of `cardSize`; returns the dimmer (hidden).
     static GameObject* Panel(const std::string& name, Transform& parent, const std::string& cardSprite,

@@ -25,8 +25,11 @@ void BannerUI::Awake() {
     witdh = Screen::width();
     bannerBackGround = GetComponent<Image>();
     if (RectTransform* strip = GetComponent<RectTransform>()) {
-        const float stripHeight = static_cast<float>(height) / BannerOran;
-        strip->SetSizeDelta({static_cast<float>(witdh), stripHeight});
+        // The screen's pixels in the canvas's reference units (the canvas keeps the reference width), so
+        // that the strip spans the screen on a window of any size.
+        const float unitsPerPixel = witdh > 0 ? static_cast<float>(Screen::kReferenceWidth) / witdh : 1.0f;
+        const float stripHeight = static_cast<float>(height) / BannerOran * unitsPerPixel;
+        strip->SetSizeDelta({static_cast<float>(witdh) * unitsPerPixel, stripHeight});
         strip->SetAnchoredPosition({0.0f, stripHeight / 2.0f});
     }
 }

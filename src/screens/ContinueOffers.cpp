@@ -4,8 +4,10 @@
 #include <fmt/format.h>
 
 #include "data/SavedKeys.h"
+#include "economy/AdManager.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
+#include "level/LevelManager.h"
 #include "level/MoveControl.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/SceneManager.h"
@@ -56,9 +58,7 @@ void CapCounter(int& counter) {
 void UIManager::KeepPlaying() {
     if (Pay(counter * kPriceStep + kTimeBasePrice)) {
         counter += 1;
-        timer += kContinueSeconds;
-        Show(failPanel, false);
-        isPlay = true;
+        ContinueWithTime();
         UpdateMoney(SavedBalance());
     } else {
         // shop: InGameShop::OpenCoinPanel() opens the coin shop (and clears isPlay) once the shop exists.
@@ -69,37 +69,51 @@ void UIManager::KeepPlaying() {
 void UIManager::KeepPlayingMove() {
     if (Pay(counter2 * kPriceStep + kMoveBasePrice)) {
         counter2 += 1;
-        if (MoveControl::Instance) MoveControl::Instance->moveCount += kContinueMoves;
-        Show(failPanel, false);
+        ContinueWithMoves();
         UpdateMoney(SavedBalance());
-        isPlay = true;
-        if (MoveControl::Instance)
-            Write(MoveControl::Instance->moveCountText, std::to_string(kContinueMoves));
     } else {
         // shop: InGameShop::OpenCoinPanel() opens the coin shop (and clears isPlay) once the shop exists.
     }
     CapCounter(counter2);
 }
 
+void UIManager::ContinueWithTime() {
+    timer += kContinueSeconds;
+    Show(failPanel, false);
+    isPlay = true;
+}
+
+void UIManager::ContinueWithMoves() {
+    if (MoveControl::Instance) MoveControl::Instance->moveCount += kContinueMoves;
+    Show(failPanel, false);
+    isPlay = true;
+    if (MoveControl::Instance) Write(MoveControl::Instance->moveCountText, std::to_string(kContinueMoves));
+}
+
 void UIManager::TimeButton() {
-    // ads: the reward is LevelManager::RewardTime (category Booster).
-    RequestContinueAd("ExtraTime");
+    RequestContinueAd("ExtraTime", &LevelManager::RewardTime);
 }
 
 void UIManager::MoveCountButton() {
-    // ads: the reward is LevelManager::RewardMoveCount (category Booster).
-    RequestContinueAd("ExtraMoveCount");
+    RequestContinueAd("ExtraMoveCount", &LevelManager::RewardMoveCount);
 }
 
-void UIManager::RequestContinueAd(const char* placement) {
+void UIManager::RequestContinueAd(const char* placement, void (LevelManager::*reward)()) {
     std::string name = placement;
     int level = currentLevel;
+    AdRewardSource source = AdRewardSource::NormalLevel;
     if (challange == 1) {
         name += challengeHard ? "ChallengeHard" : "Challenge";
         level = SavedKeys::ChallengeButton.Get();
+        source = AdRewardSource::SpecialLevel;
     }
-    // ads: AdManager::Event(reward, name, level, AdRewardCategory::Booster, AdRewardSource::NormalLevel, or
-    // SpecialLevel in a challenge) requests the rewarded video here once the ad manager exists.
+    if (AdManager* ads = AdManager::instance) {
+        // The reward belongs to this level's manager: it does nothing once the level has gone.
+        LevelManager* levels = LevelManager::Instance;
+        std::function<void()> payOut;
+        if (levels) payOut = BindWeak(levels, [levels, reward] { (levels->*reward)(); });
+        ads->Event(std::move(payOut), name, level, AdRewardCategory::Booster, source);
+    }
     if (OrvelEvent::Instance) OrvelEvent::Instance->EventLevel(name, level);
 }
 
@@ -143,8 +157,9 @@ Routine UIManager::SpecialPackCountdown(Image* barImage, GameObject* offerObject
 
 void UIManager::RewardX2() {
     if (OrvelEvent::Instance) OrvelEvent::Instance->Event("X2Value_Clicked");
-    // ads: AdManager::Event(NextLevel2, "X2Value", currentLevel, AdRewardCategory::Level,
-    // AdRewardSource::NormalLevel) requests the rewarded video here once the ad manager exists.
+    if (AdManager* ads = AdManager::instance)
+        ads->Event(BindWeak(this, [this] { NextLevel2(); }), "X2Value", currentLevel, AdRewardCategory::Level,
+                   AdRewardSource::NormalLevel);
 }
 
 void UIManager::TimeFreeze() {

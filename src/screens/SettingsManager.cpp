@@ -14,6 +14,7 @@
 #include "platform/engine/Slider.h"
 #include "platform/engine/Tweens.h"
 #include "progression/HeartSystem.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ constexpr float kSwitchSlide = 0.25f;
 
 void Show(GameObject* object, bool visible) {
     if (object) object->SetActive(visible);
+}
+
+void SlideSwitch(Slider* bar, int to) {
+    if (!bar) return;
+    Tweens::To<float>(
+        bar, [bar] { return bar->value(); }, [bar](const float& v) { bar->SetValue(v); },
+        static_cast<float>(to), kSwitchSlide);
 }
 
 void SetHapticsOn(bool on) {
@@ -75,6 +83,9 @@ void SettingsManager::Start() {
     if (vibrationBtn) vibrationBtn->onClick.AddListener(this, [this] { ToggleVibration(); });
     SetHapticsOn(vibrationToggle ? vibrationToggle->value() == 1.0f : vibration == 1);
 
+    if (soundToggle) soundToggle->SetValue(static_cast<float>(SavedKeys::Sound.Get()));
+    if (soundBtn) soundBtn->onClick.AddListener(this, [this] { ToggleAudio(); });
+
     if (contactBtn) contactBtn->onClick.AddListener(this, [this] { ContactUs(); });
     if (privacyBtn) privacyBtn->onClick.AddListener(this, [this] { Settings(); });
 }
@@ -101,16 +112,32 @@ void SettingsManager::OnActiveSceneChanged(const std::string& sceneName) {
 // ---- Operations ----------------------------------------------------------------------------------------
 
 void SettingsManager::OpenSettingsPanel() {
+    // The level screen's own toggles write the same settings: the panel shows what is saved now.
+    ShowSavedSwitches();
     Show(panelObj, true);
+}
+
+void SettingsManager::ShowSavedSwitches() {
+    for (Slider* bar : {soundToggle, vibrationToggle}) {
+        if (!bar) continue;
+        TweenEngine::Current().Kill(bar);
+        const auto& key = bar == soundToggle ? SavedKeys::Sound : SavedKeys::Vibration;
+        bar->SetValue(static_cast<float>(key.Get()));
+    }
+}
+
+void SettingsManager::ToggleAudio() {
+    if (UIManager* screen = UIManager::instance) {
+        screen->ToggleAudio();
+    } else {
+        SavedKeys::Sound.Set(SavedKeys::Sound.Get() == 1 ? 0 : 1);
+    }
+    SlideSwitch(soundToggle, SavedKeys::Sound.Get());
 }
 
 void SettingsManager::ToggleVibration() {
     const int next = SavedKeys::Vibration.Get() == 1 ? 0 : 1;
-    if (Slider* bar = vibrationToggle) {
-        Tweens::To<float>(
-            bar, [bar] { return bar->value(); }, [bar](const float& v) { bar->SetValue(v); },
-            static_cast<float>(next), kSwitchSlide);
-    }
+    SlideSwitch(vibrationToggle, next);
     SavedKeys::Vibration.Set(next);
     SetHapticsOn(next == 1);
 }

@@ -1,6 +1,7 @@
-// SettingsManager.h -- the settings panel shared by the map and the level scenes: the vibration switch, the
-// contact e-mail link, the publisher's privacy view, giving up the level in progress, and a return-home
-// control that follows the active scene (hidden on the map). The first one created is published in Instance.
+// SettingsManager.h -- the settings panel shared by the map and the level scenes: the sound and vibration
+// switches, the contact e-mail link, the publisher's privacy view, giving up the level in progress, and a
+// return-home control that follows the active scene (hidden on the map). The first one created is published
+// in Instance.
 #pragma once
 
 #include <string>
@@ -27,8 +28,12 @@ public:
     // every other byte as %XX (upper-case hex).
     static std::string FormEncode(const std::string& text);
 
-    // Shows the settings panel; the map's and the level screen's settings buttons call it through Instance.
+    // Shows the settings panel, its switches set to the saved settings; the map's and the level screen's
+    // settings buttons call it through Instance.
     void OpenSettingsPanel();
+    // Flips the saved "Sound": in a level through the level screen's own toggle (UIManager.ToggleAudio),
+    // elsewhere directly; the panel's switch slides to the new value in 0.25 s.
+    void ToggleAudio();
     // Flips the saved "Vibration", slides the switch to it in 0.25 s and sets the haptics switch to match.
     void ToggleVibration();
     // Opens the contact link with the build's support address through the engine's link opener.
@@ -44,6 +49,8 @@ public:
     Button* contactBtn = nullptr;
     Slider* vibrationToggle = nullptr;  // a 0..1 bar used as a switch: 1 on, 0 off
     Button* vibrationBtn = nullptr;
+    Slider* soundToggle = nullptr;  // the same for the sound
+    Button* soundBtn = nullptr;
     GameObject* giveUpPanel = nullptr;
     Button* returnHomeBtn = nullptr;
 
@@ -52,6 +59,8 @@ public:
     void Update() override;
 
 private:
+    // Sets both switches to the saved settings at once.
+    void ShowSavedSwitches();
     // Shows the return-home control everywhere but on the map.
     void OnActiveSceneChanged(const std::string& sceneName);
     void WatchActiveScene();

@@ -10,6 +10,7 @@
 #include "boosters/BoosterUI.h"
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/AdManager.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -33,6 +34,7 @@
 #include "platform/engine/Tweens.h"
 #include "progression/ChallengeManager.h"
 #include "progression/HeartSystem.h"
+#include "progression/LevelMap.h"
 #include "screens/ListEntry.h"
 #include "screens/ScreenRefs.h"
 #include "screens/SettingsManager.h"
@@ -333,6 +335,7 @@ void UIManager::TimeOut() {
     if (timerTween) timerTween->Pause();
     timerTweenActive = false;
     timer = 0.0f;
+    ShowFailHeading(kFailTime);
     Show(failPanel, true);
     Sound::Play(SoundCue::Fail);
     Show(timerLast, true);
@@ -418,7 +421,7 @@ void UIManager::ShowWinPanel() {
     Sound::Play(SoundCue::Win);
 }
 
-void UIManager::ShowLossPanel(int failID) {
+void UIManager::ShowFailHeading(int failID) {
     const std::string* text = ListEntry(failTextSprites, failID, "failTextSprites");
     if (text && failTxt && failTxt->sprite() != *text) {
         failTxt->SetSprite(*text);
@@ -429,6 +432,10 @@ void UIManager::ShowLossPanel(int failID) {
             failImg->SetNativeSize();
         }
     }
+}
+
+void UIManager::ShowLossPanel(int failID) {
+    ShowFailHeading(failID);
     Show(failPanel, true);
     StartCoroutine(SetSpecialPack());
     PlayHaptic(HapticPreset::Failure);
@@ -477,7 +484,7 @@ void UIManager::NextLevel() {
         // The reward the win panel showed, as a regular level's gain is credited on leaving its panel.
         if (GameManager::instance) GameManager::instance->SetGain(1);
         SceneManager::LoadScene(SavedKeys::LevelIndex.Get());
-        // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.
+        CallInterstitial(InterstitialSource::LevelComplete);
         return;
     }
     const int idx = SavedKeys::LevelIndex.Get() + 1;
@@ -485,8 +492,9 @@ void UIManager::NextLevel() {
     SavedKeys::LevelIndex.Set(SavableLevelIndex(idx));
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
+    CountGainOnMap();
     if (GameManager::instance) GameManager::instance->SetGain(1);
-    // ads: AdManager::CallInterstital(InterstitialSource::LevelComplete) once the ad manager exists.
+    CallInterstitial(InterstitialSource::LevelComplete);
     SceneManager::LoadScene("LevelMap");
 }
 
@@ -497,8 +505,13 @@ void UIManager::NextLevel2() {
     LevelCompletedReport(idx);
     currentLevel += 1;
     SavedKeys::LEVEL.Set(currentLevel);
+    CountGainOnMap();
     if (GameManager::instance) GameManager::instance->SetGain(2);
     SceneManager::LoadScene("LevelMap");
+}
+
+void UIManager::CountGainOnMap() {
+    if (GameManager::instance) LevelMap::countCoinsFrom = GameManager::instance->money;
 }
 
 void UIManager::LevelCompletedReport(int newLevelIndex) {
@@ -549,7 +562,7 @@ void UIManager::GiveUp() {
 void UIManager::ResetLevel() {
     if (LevelManager::Instance) LevelManager::Instance->DeletePref();
     SavedKeys::MoveCount(SavedKeys::LevelIndex.Get(2)).Set(0);
-    // ads: AdManager::CallInterstital(InterstitialSource::Restart) once the ad manager exists.
+    CallInterstitial(InterstitialSource::Restart);
     ReloadActiveScene();
 }
 
@@ -575,6 +588,10 @@ void UIManager::ExitChallenge() {
 void UIManager::LevelFailedReport(const char* levelId) {
     if (AnalyticsService* publisher = Publisher())
         publisher->LevelFailed(currentLevel, levelId, {{"original_level_id", currentLevelID}});
+}
+
+void UIManager::CallInterstitial(InterstitialSource source) {
+    if (AdManager* ads = AdManager::instance) ads->CallInterstital(source);
 }
 
 void UIManager::PublisherEvent(const std::string& name, int level) {

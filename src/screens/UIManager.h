@@ -19,10 +19,12 @@ class BoosterUI;
 class Button;
 class GameObject;
 class Image;
+class LevelManager;
 class RectTransform;
 class Slider;
 class Text;
 class Tween;
+enum class InterstitialSource;
 
 class UIManager : public Component {
 public:
@@ -52,6 +54,10 @@ public:
     void ResetLevel();
     void ShowFailPanel();
     void ShowFailMovePanel();
+    // The fail panel's heading and picture for `failID` (kFailTime, kFailMoves): each way of failing shows
+    // its own, whichever showed last.
+    void ShowFailHeading(int failID);
+    static constexpr int kFailTime = 0, kFailMoves = 1;
     // Leaves a challenge early (its exit control): the challenge counts as failed, its flags are cleared and
     // the regular level it was opened from loads again.
     void ExitChallenge();
@@ -71,6 +77,10 @@ public:
     void TimeButton();
     void MoveCountButton();
     void NoThanksMoveCount();
+    // What a continue gives, bought or watched: 20 s on the clock or 20 moves, the fail panel closed and the
+    // level running again.
+    void ContinueWithTime();
+    void ContinueWithMoves();
     Routine SetSpecialPack();
     Routine SetSpecialPack2();
     void RewardX2();
@@ -237,12 +247,16 @@ private:
     void ShowLossPanel(int failID);
     void ShowRetryChoice(GameObject* offerToHide);
     // Leaving a won level: the completion report with the advanced index and the time used.
+    // The map this level continues to counts its coin label up from the balance before the gain.
+    void CountGainOnMap();
     void LevelCompletedReport(int newLevelIndex);
     // The "LevelIndex" to save for `levelIndex`: `returnLevel` when no level scene has that build index,
     // so that the player is never sent to a scene that does not exist.
     int SavableLevelIndex(int levelIndex) const;
+    // The ad manager's interstitial for `source` (nothing without an ad manager).
+    static void CallInterstitial(InterstitialSource source);
     // The publisher's custom event with a level and no parameters (skipped without services).
     static void PublisherEvent(const std::string& name, int level);
     // The rewarded-ad offer of the fail panel: placement by level kind, then the follow-up event.
-    void RequestContinueAd(const char* placement);
+    void RequestContinueAd(const char* placement, void (LevelManager::*reward)());
 };

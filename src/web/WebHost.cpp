@@ -179,7 +179,8 @@ void WebHost::Frame() {
     const float dt = static_cast<float>((now - lastFrameMs_) / 1000.0);
     lastFrameMs_ = now;
     FollowCanvasSize();
-    engine_.Frame(std::clamp(dt, 0.0f, engine_.options().maxFrameTime));
+    // A page shown again after a while: the engine drops the time beyond its longest frame.
+    engine_.Frame(dt);
     Draw();
     lastFrameWorkMs_ = emscripten_get_now() - now;
     if (!firstFrameMarked_) hookle_mark_first_frame();

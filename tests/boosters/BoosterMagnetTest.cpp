@@ -151,3 +151,29 @@ TEST_F(BoosterFixture, TheMagnetRisesAlongItsUpAxisAndPullsItsPiecesAfterIt) {
         EXPECT_GT(glm::dot(magnet->caughtRigidbodies[i]->transform().position() - start, up),
                   before[i] + 5.0f);
 }
+
+TEST_F(BoosterFixture, APieceCaughtMidBounceFollowsTheMagnetAndStaysCaught) {
+    TutorialsDone();
+    // Piece 0 is held in by piece 1, a cell away (which leaves toward the camera): tapped, it sets off
+    // toward it; piece 1 is the first free piece, so the magnet takes its place and catches piece 0 on the
+    // way.
+    Load({Piece({{0, 0, 0}}, SlideDirection::PlusX), Piece({{2, 0, 0}}, SlideDirection::PlusZ),
+          Piece({{9, 9, 0}}, SlideDirection::PlusY)});
+    UProfil* bouncing = Slot(0);
+    const glm::vec3 home = bouncing->transform().position();
+    bouncing->OnMouseDown();
+    bouncing->OnMouseUp();
+    Frames(3);
+    ASSERT_TRUE(bouncing->RayControl());
+    ASSERT_TRUE(Click(1));
+    Frames(90);
+    ASSERT_NE(TheMagnet(), nullptr);
+    ASSERT_EQ(TheMagnet()->caughtRigidbodies.size(), 1u);
+    // No bounce brings it back and marks it at rest: it is pulled off toward the camera with the magnet.
+    EXPECT_TRUE(bouncing->isActive);
+    Rigidbody* body = TheMagnet()->caughtRigidbodies[0].get();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->gameObject(), bouncing->gameObject());
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_GT(bouncing->transform().position().z - home.z, 5.0f);
+}

@@ -272,3 +272,29 @@ TEST_F(BoosterFixture, TheGhostLetsABlockedPieceLeaveWithoutAMoveForItsCooldown)
     TapPiece(Slot(1));
     EXPECT_EQ(Moves(), moves - 1);
 }
+
+// ---- The remote record ---------------------------------------------------------------------------------
+
+TEST_F(BoosterFixture, TheRemoteRecordIsLaidOverTheSharedOneWhenTheLevelIsBuilt) {
+    services.Analytics().SetRemoteText(
+        "Booster_Settings_New",
+        R"({"boosterDatas": [{"name": "Freeze", "price": 75, "coolDown": 3, "startLevel": 1, "startCount": 4}]})");
+    TutorialsDone();
+    Load(TwoFree());
+    // The shared object itself changed, so every holder sees it.
+    ASSERT_EQ(record->boosterDatas.size(), 1u);
+    EXPECT_EQ(manager->booster, record);
+    EXPECT_EQ(Button(0)->boosterPrice->text(), "75");
+    EXPECT_EQ(Button(0)->countText->text(), "4");
+    EXPECT_FLOAT_EQ(manager->GetFreezeTime(), 3.0f);
+    EXPECT_FALSE(Shown(Button(1)->gameObject()));
+}
+
+TEST_F(BoosterFixture, AnUnplayableRemoteRecordLeavesTheProjectOne) {
+    services.Analytics().SetRemoteText("Booster_Settings_New",
+                                       R"({"boosterDatas": [{"name": "Freeze", "price": -5}]})");
+    TutorialsDone();
+    Load(TwoFree());
+    ASSERT_EQ(record->boosterDatas.size(), 3u);
+    EXPECT_EQ(Button(0)->boosterPrice->text(), "200");
+}

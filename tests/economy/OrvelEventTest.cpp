@@ -15,9 +15,9 @@
 
 #include "common/TempDir.h"
 #include "data/SavedKeys.h"
+#include "level/GameManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/engine/Engine.h"
-#include "level/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
@@ -178,14 +178,16 @@ TEST_F(OrvelEventTest, WithoutAGameManagerTheBalanceIsReportedAsZero) {
 TEST_F(OrvelEventTest, TheBalanceIsTheGameManagersTruncatedTowardZero) {
     GameManager* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
     OrvelEvent* orvel = Create();
-    for (const auto& [money, reported] : std::vector<std::pair<float, int>>{{99.9f, 99}, {-0.5f, 0}, {1046.0f, 1046}}) {
+    for (const auto& [money, reported] :
+         std::vector<std::pair<float, int>>{{99.9f, 99}, {-0.5f, 0}, {1046.0f, 1046}}) {
         ClearRecords();
         game->money = money;
         orvel->TransactionEvent(-46, "LevelEnd");
         auto transactions = services.Analytics().FindTransactions(46, "LevelEnd");
         ASSERT_EQ(transactions.size(), 1u) << money;
         EXPECT_EQ(transactions[0].params["finalBalance"], reported) << money;
-        EXPECT_EQ(services.CrashReports().FindEvents("SpendGold").at(0).params["params"]["MoneyLeft"], reported);
+        EXPECT_EQ(services.CrashReports().FindEvents("SpendGold").at(0).params["params"]["MoneyLeft"],
+                  reported);
     }
 }
 
@@ -243,6 +245,19 @@ TEST_F(OrvelEventTest, BeforeTheNoticeTheSwitchIsOffAndEachNoticeReadsTheSetting
     services.Analytics().SetRemote("RateUs_Level", 9);
     RaiseCrashServiceInitialised();  // a second start raises nothing
     EXPECT_EQ(orvel->rateUsLevel, 3);
+}
+
+// The notice comes once per run, while the boot scene stands; the funnel of every later scene is created
+// after it and must still learn the settings, or the prompt could never appear in play.
+TEST_F(OrvelEventTest, AnInstanceCreatedAfterTheNoticeReadsTheSettingsAtOnce) {
+    services.Analytics().SetRemote("RateUs_Active", true);
+    services.Analytics().SetRemote("RateUs_Level", 4);
+    RaiseCrashServiceInitialised();
+    OrvelEvent* later = Create();
+    EXPECT_TRUE(later->rateActive);
+    EXPECT_EQ(later->rateUsLevel, 4);
+    later->RateUs(4);
+    EXPECT_EQ(promptsCreated, 1);
 }
 
 TEST_F(OrvelEventTest, ThePromptIsCreatedOnceEvenWithoutAStarTapped) {

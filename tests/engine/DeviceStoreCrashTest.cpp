@@ -1,7 +1,8 @@
 // DeviceStoreCrashTest.cpp -- a writer killed at random moments leaves exactly its last committed frame.
 // A child process commits frame after frame; the parent kills it with SIGKILL, reopens the store and checks
 // that every key agrees with one frame number, that the file was never set aside, and that a writer which
-// resumes from the stored frame never goes back.
+// resumes from the stored frame never goes back. The kill delays come from a seed the test prints; setting
+// HOOKLE_STORE_CRASH_SEED to it replays the same delays.
 #include "platform/engine/DeviceStore.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -86,6 +90,16 @@ int CheckedFrame(const std::string& path) {
     return frame;
 }
 
+// The seed of the kill delays: HOOKLE_STORE_CRASH_SEED when set (a whole number), else a fresh one.
+std::optional<unsigned> DelaySeed() {
+    const char* set = std::getenv("HOOKLE_STORE_CRASH_SEED");
+    if (!set) return std::random_device{}();
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(set, &end, 10);
+    if (*set == '\0' || *end != '\0' || value > 0xffffffffUL) return std::nullopt;
+    return static_cast<unsigned>(value);
+}
+
 bool AnyFileSetAside(const TempDir& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return true;
@@ -96,9 +110,14 @@ TEST(DeviceStoreCrashTest, KilledWriterLeavesTheLastCommittedFrame) {
     TempDir dir;
     const std::string path = dir.File("store.db");
     LogCapture log;
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE(fmt::format("seed {}", seed));
-    std::mt19937 rng(seed);
+    const std::optional<unsigned> seed = DelaySeed();
+    ASSERT_TRUE(seed) << "HOOKLE_STORE_CRASH_SEED is not a whole number below 2^32: "
+                      << std::getenv("HOOKLE_STORE_CRASH_SEED");
+    std::cout << fmt::format("kill delays from seed {} (HOOKLE_STORE_CRASH_SEED={} replays them)\n", *seed,
+                             *seed);
+    RecordProperty("seed", std::to_string(*seed));
+    SCOPED_TRACE(fmt::format("seed {}: rerun with HOOKLE_STORE_CRASH_SEED={}", *seed, *seed));
+    std::mt19937 rng(*seed);
     std::uniform_int_distribution<int> delayUs(0, kMaxDelayUs);
 
     int lastFrame = 0;

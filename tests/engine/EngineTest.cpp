@@ -190,8 +190,8 @@ TEST_F(EngineTest, FixedStepsFollowTheTimeTheFramesOwe) {
     EXPECT_EQ(probe->fixedUpdates, 50);
     EXPECT_EQ(probe->updates, 60);
     EXPECT_NEAR(Time::time(), 1.0, 1e-4);
-    engine.Frame(10.0f);  // a long stall is clamped, not replayed
-    EXPECT_EQ(probe->fixedUpdates, 58);
+    engine.Frame(10.0f);  // a long stall counts as the longest frame (0.1 s), not replayed
+    EXPECT_EQ(probe->fixedUpdates, 55);
 }
 
 TEST_F(EngineTest, FocusReachesEveryAwokenComponent) {
@@ -219,31 +219,6 @@ TEST_F(EngineTest, ReloadingTheActiveSceneRebuildsItFresh) {
     Frames(1);
     EXPECT_FALSE(old);
     EXPECT_NE(GameObject::Find("c"), nullptr);
-}
-
-}  // namespace
-
-namespace {
-
-// Hooks that add and remove hooks while their phase runs: the phase runs what was registered when it began
-// and is still registered, and the list never moves under a running hook.
-TEST_F(EngineTest, HooksAddedOrRemovedDuringTheirPhaseTakeEffectAfterIt) {
-    std::vector<std::string> ran;
-    int late = 0;
-    int second = 0;
-    int first = engine.AddInputHook([&] {
-        ran.push_back("first");
-        if (late == 0) late = engine.AddInputHook([&] { ran.push_back("late"); });
-        for (int i = 0; i < 64; ++i) engine.RemoveHook(engine.AddInputHook([] {}));  // grows the list
-        engine.RemoveHook(second);
-    });
-    second = engine.AddInputHook([&] { ran.push_back("second"); });
-    engine.Frame(1.0f / 60.0f);
-    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
-    ran.clear();
-    engine.RemoveHook(first);
-    engine.Frame(1.0f / 60.0f);
-    EXPECT_EQ(ran, (std::vector<std::string>{"late"}));
 }
 
 }  // namespace

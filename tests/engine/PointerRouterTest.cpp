@@ -1,6 +1,7 @@
 // Pointer events on colliders: press, drag, exit and release routing, and presses kept off by the UI.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,23 @@ TEST(PointerRouterLifetimeTest, ARouterThatIsGoneRoutesNothing) {
     engine.input().SetPointerHeld(true);
     engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(g_events, std::vector<std::string>{"a.Down"});
+}
+
+// The engine has one router: a newer one takes over, and an older one going later leaves it in place.
+TEST(PointerRouterLifetimeTest, ANewerRouterTakesOverAndOutlivesTheOlderOne) {
+    g_events.clear();
+    Engine engine;
+    GameObject::Create("Main Camera")->AddComponent<Camera>()->transform().SetPosition({0, 0, -10});
+    GameObject::Create("a")->AddComponent<BoxCollider>()->gameObject()->AddComponent<PointerLog>();
+    auto older = std::make_unique<PointerRouter>(engine);
+    PointerRouter newer(engine);
+    EXPECT_EQ(engine.pointerRouter(), &newer);
+    older.reset();
+    EXPECT_EQ(engine.pointerRouter(), &newer);
+    engine.input().SetPointer(glm::vec2(Screen::width() / 2.0f, Screen::height() / 2.0f), true);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(g_events, std::vector<std::string>{"a.Down"}) << "one press, sent once";
+    EXPECT_EQ(newer.pressedObject(), GameObject::Find("a"));
 }
 
 }  // namespace

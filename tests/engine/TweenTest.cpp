@@ -40,7 +40,8 @@ protected:
     }
     float X() const { return t.position().x; }
 
-    Engine engine;
+    // The tween clock is under test, with frames far longer than a game frame may be: no frame is clamped.
+    Engine engine{Engine::Options{.maxFrameTime = 100.0f}};
     GameObject* object = GameObject::Create("object");
     Transform& t = object->transform();
     TweenEngine& tweens = engine.tweens();

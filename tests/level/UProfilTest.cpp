@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,11 +12,13 @@
 
 #include "common/LevelPlayFixture.h"
 #include "common/UIFixture.h"
+#include "level/BlockFlash.h"
 #include "level/LevelGeometry.h"
 #include "level/UITest.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/PieceLook.h"
 #include "platform/engine/PointerRouter.h"
 
 namespace {
@@ -215,6 +218,44 @@ TEST_F(PieceTest, ABlockedPieceTravelsItsDistanceAtFiveUnitsPerSecondAndComesBac
     EXPECT_TRUE(piece->isActiveFalse);
     EXPECT_EQ(pieces[1]->transform().position(), others[0]) << "nothing was touched";
     EXPECT_EQ(pieces[2]->transform().position(), others[1]);
+}
+
+// The first piece in the way lights up for the flash and then rests; the bounce keeps its rule and timings
+// (above). A tap that clears flashes nothing.
+TEST_F(PieceTest, ABlockedTapFlashesTheFirstPieceInTheWay) {
+    LoadLevel({kMover, kFarBlocker, kNearBlocker});
+    for (UProfil* piece : pieces) piece->gameObject()->AddComponent<PieceLook>();
+    UProfil* mover = pieces[0];
+    TapPiece(mover);
+    const GameObject* blocker = mover->hit.gameObject();
+    ASSERT_NE(blocker, nullptr);
+    const BlockFlash* flash = blocker->GetComponent<BlockFlash>();
+    ASSERT_NE(flash, nullptr) << "the blocker flashes";
+    EXPECT_EQ(mover->GetComponent<BlockFlash>(), nullptr) << "the tapped piece does not";
+    const PieceLook* look = blocker->GetComponent<PieceLook>();
+    float brightest = 0.0f, lookBrightest = 0.0f;
+    RunUntil(
+        [&] {
+            brightest = std::max(brightest, flash->amount());
+            lookBrightest = std::max(lookBrightest, look->flash);
+            return false;
+        },
+        BlockFlash::kSeconds + 2 * kFrame);
+    EXPECT_GT(brightest, 0.9f);
+    EXPECT_NEAR(lookBrightest, BlockFlash::kStrength * brightest, 1e-5f) << "the look shows the flash";
+    EXPECT_EQ(look->flash, 0.0f) << "the look is back in its colour";
+    EXPECT_EQ(mover->GetComponent<PieceLook>()->flash, 0.0f);
+    EXPECT_EQ(flash->amount(), 0.0f) << "over after " << BlockFlash::kSeconds << " s";
+
+    // The far blocker is out of the way once the near one has gone: the mover clears and nothing flashes.
+    TapPiece(pieces[2]);
+    RunUntil([] { return false; }, 1.2f);
+    const size_t flashesBefore = std::count_if(
+        pieces.begin(), pieces.end(), [](UProfil* p) { return p->GetComponent<BlockFlash>() != nullptr; });
+    TapPiece(pieces[1]);
+    const size_t flashesAfter = std::count_if(
+        pieces.begin(), pieces.end(), [](UProfil* p) { return p->GetComponent<BlockFlash>() != nullptr; });
+    EXPECT_EQ(flashesAfter, flashesBefore);
 }
 
 TEST_F(PieceTest, ContactSendsTheTravellerBackAtTwiceTheSpeedAndNudgesTheRestingPiece) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/PlatformServices.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/DeviceStore.h"
@@ -31,7 +33,9 @@ protected:
         engine.Frame(1.0f / 60.0f);
         return *LevelMap::Instance;
     }
-    bool Shown(const std::string& name) { return GameObject::FindIncludingInactive(name)->activeInHierarchy(); }
+    bool Shown(const std::string& name) {
+        return GameObject::FindIncludingInactive(name)->activeInHierarchy();
+    }
     std::string Label(int slot) { return LevelMap::Instance->levelMapLevelNumber.at(slot)->text(); }
 
     LevelData modes;
@@ -43,7 +47,8 @@ TEST_F(LevelMapTest, SlotsBelowLevelOneAreHidden) {
     const struct {
         int level;
         bool slot0, slot1, slot2;
-    } cases[] = {{1, false, false, false}, {2, false, false, true}, {3, false, true, true}, {4, true, true, true}};
+    } cases[] = {
+        {1, false, false, false}, {2, false, false, true}, {3, false, true, true}, {4, true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         Open(c.level);
@@ -89,12 +94,12 @@ TEST_F(LevelMapTest, UnlimitedHeartsReplaceTheCountAndTheButton) {
     EXPECT_TRUE(map.heartTimeTxt->gameObject()->activeSelf());
 }
 
-TEST_F(LevelMapTest, TheNoAdsOfferFlagIsSetOnceAfterTheFirstInterstitial) {
-    Open(4);
-    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer")) << "no interstitial yet";
+// The once-per-install offer the flag stands for has no panel to open yet: the flag must stay unsaved, or the
+// player would lose the offer without having seen it.
+TEST_F(LevelMapTest, TheNoAdsOfferFlagIsNotConsumedWhileNoOfferOpens) {
     engine.store().SetInt("InterCount", 1);
     Open(4);
-    EXPECT_EQ(engine.store().GetInt("ShowNoAdsOffer"), 1);
+    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer"));
 }
 
 TEST_F(LevelMapTest, CoinsShowTheSavedBalanceAndSetCoinTextAddsToIt) {
@@ -108,6 +113,46 @@ TEST_F(LevelMapTest, CoinsShowTheSavedBalanceAndSetCoinTextAddsToIt) {
     EXPECT_EQ(map.coinText->text(), "1734.5");
     engine.store().DeleteKey("Player_Money");
     EXPECT_EQ(Open(4).coinText->text(), "1000") << "an unsaved balance is the starting coins";
+}
+
+// After a win the map counts its coin label up from the balance before the gain, in whole coins, and ends on
+// the balance itself; the count is used once, and a count from above the balance shows the balance at once.
+TEST_F(LevelMapTest, TheCoinLabelCountsTheGainIn) {
+    engine.store().SetFloat("Player_Money", 1046.0f);
+    LevelMap::countCoinsFrom = 1000.0f;
+    LevelMap& map = Open(4);  // its first frame has run
+    EXPECT_LT(std::stoi(map.coinText->text()), 1010);
+    EXPECT_FALSE(LevelMap::countCoinsFrom.has_value());
+    for (int i = 0; i < 18; ++i) engine.Frame(1.0f / 60.0f);
+    const int midway = std::stoi(map.coinText->text());
+    EXPECT_GT(midway, 1000);
+    EXPECT_LT(midway, 1046);
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(map.coinText->text(), "1046");
+    EXPECT_EQ(Open(4).coinText->text(), "1046") << "the next map shows the balance at once";
+    LevelMap::countCoinsFrom = 5000.0f;
+    EXPECT_EQ(Open(4).coinText->text(), "1046");
+    // A coin change while counting shows the new balance and stops the count.
+    LevelMap::countCoinsFrom = 1000.0f;
+    LevelMap& again = Open(4);
+    again.SetCoinText(4);
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(again.coinText->text(), "1050");
+}
+
+// With full hearts the heart button stays live: it opens the heart panel, which says so.
+TEST_F(LevelMapTest, WithFullHeartsTheHeartButtonOpensThePanelThatSaysSo) {
+    LevelMap& map = Open(4);
+    ASSERT_NE(HeartSystem::instance, nullptr);
+    EXPECT_EQ(map.heartCountTxt->text(), "5");
+    EXPECT_TRUE(map.heartPanelBtn->interactable());
+    std::string why;
+    EXPECT_TRUE(map.heartPanelBtn->TryClick(why)) << why;
+    EXPECT_TRUE(Shown("heartPanel"));
+    EXPECT_TRUE(Shown("fullText"));
+    HeartSystem::instance->SetHeartCount();
+    EXPECT_FALSE(Shown("fullText")) << "below the maximum it is gone";
+    EXPECT_TRUE(map.heartPanelBtn->interactable());
 }
 
 // The map lends its labels to the heart keeper; with no heart left the play button opens the heart panel.

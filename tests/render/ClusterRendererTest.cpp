@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -70,6 +71,101 @@ TEST_F(ClusterRendererTest, APieceHiddenDuringPlayLeavesTheBatches) {
     ClusterRenderer::Gather(batches);
     EXPECT_TRUE(batches.cubes.empty());
     EXPECT_TRUE(batches.arrows.empty());
+}
+
+// A piece of one cell at `at` sliding along world +X (its ray origin on the +X face), and whatever stands
+// around it: the arrow shows only while that face is open, and a mark on each of the four sides along the
+// slide that no cell lies against; nothing is drawn into a seam.
+class ClusterMarksTest : public ::testing::Test {
+protected:
+    void Load(std::function<void()> build) {
+        engine.scenes().Register(0, "Marks", std::move(build));
+        engine.LoadSceneNow(0);
+        ClusterRenderer::Gather(batches);
+    }
+    // Mark directions out of their sides (world space), rounded.
+    std::vector<glm::vec3> MarkSides() const {
+        std::vector<glm::vec3> sides;
+        for (const auto& m : batches.marks)
+            sides.push_back(glm::round(glm::normalize(glm::vec3(m.model[2]))));
+        return sides;
+    }
+    Engine engine;
+    ClusterRenderer::Batches batches;
+};
+
+TEST_F(ClusterMarksTest, AnOpenPieceShowsItsArrowAndAMarkOnEverySide) {
+    Load([] { MakePiece("alone", {{0, 0, 0}}, {0, 0, 0}); });
+    ASSERT_EQ(batches.arrows.size(), 1u);
+    ASSERT_EQ(batches.marks.size(), 4u);
+    for (const auto& mark : batches.marks) {
+        // Each mark points along the slide (world +X) and stands on its side of the cell.
+        EXPECT_NEAR(glm::dot(glm::normalize(glm::vec3(mark.model[1])), glm::vec3(1, 0, 0)), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(glm::vec3(mark.model[3])), 0.0f, 1e-5f) << "placed at the cell's centre";
+        EXPECT_NEAR(glm::dot(glm::normalize(glm::vec3(mark.model[2])), glm::vec3(1, 0, 0)), 0.0f, 1e-5f)
+            << "never on the leading or trailing face";
+    }
+}
+
+TEST_F(ClusterMarksTest, FacesAgainstAnotherCellCarryNothing) {
+    Load([] {
+        MakePiece("held", {{0, 0, 0}}, {0, 0, 0});
+        MakePiece("ahead", {{0, 0, 0}}, {1, 0, 0});    // against the leading face
+        MakePiece("above", {{0, 0, 0}}, {0, 1, 0});    // against the +Y side
+        MakePiece("behind", {{0, 0, 0}}, {0, 0, -1});  // against the -Z side
+    });
+    const GameObject* held = GameObject::Find("held");
+    size_t heldArrows = 0;
+    for (const auto& a : batches.arrows)
+        heldArrows += glm::length(glm::vec3(a.model[3]) - glm::vec3(0.5f, 0, 0)) < 0.01f;
+    EXPECT_EQ(heldArrows, 0u) << "the arrow would stand in the seam against 'ahead'";
+    std::vector<glm::vec3> heldSides;
+    for (const auto& m : batches.marks)
+        if (glm::length(glm::vec3(m.model[3])) < 0.01f)
+            heldSides.push_back(glm::round(glm::normalize(glm::vec3(m.model[2]))));
+    ASSERT_EQ(heldSides.size(), 2u) << "two of the four sides are open";
+    for (const glm::vec3& side : heldSides) {
+        EXPECT_NE(side, glm::vec3(0, 1, 0));
+        EXPECT_NE(side, glm::vec3(0, 0, -1));
+    }
+    ASSERT_NE(held, nullptr);
+}
+
+TEST_F(ClusterMarksTest, AnArrowReturnsOnceTheBlockerIsGone) {
+    Load([] {
+        MakePiece("held", {{0, 0, 0}}, {0, 0, 0});
+        MakePiece("ahead", {{0, 0, 0}}, {1, 0, 0});
+    });
+    // Held's arrow would stand on its leading face, at x = 0.5.
+    const auto heldArrows = [this] {
+        size_t n = 0;
+        for (const auto& a : batches.arrows)
+            n += glm::length(glm::vec3(a.model[3]) - glm::vec3(0.5f, 0, 0)) < 0.01f;
+        return n;
+    };
+    EXPECT_EQ(heldArrows(), 0u);
+    GameObject::Find("ahead")->SetActive(false);
+    ClusterRenderer::Gather(batches);
+    EXPECT_EQ(heldArrows(), 1u);
+}
+
+// A piece whose look flashes (it blocked a tap) is drawn lighter, its cubes and marks alike, by the flash's
+// share of the way to white, and back in its own colour at rest.
+TEST_F(ClusterMarksTest, AFlashingPieceIsDrawnLighterForTheFlash) {
+    Load([] { MakePiece("blocker", {{0, 0, 0}}, {0, 0, 0}); });
+    const glm::vec4 rest = batches.cubes[0].colour;
+    const glm::vec4 restMark = batches.marks[0].colour;
+    PieceLook* look = GameObject::Find("blocker")->GetComponent<PieceLook>();
+    look->flash = 0.6f;
+    ClusterRenderer::Gather(batches);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(batches.cubes[0].colour[k], rest[k] + 0.6f * (1.0f - rest[k]), 1e-5f) << "channel " << k;
+        EXPECT_GT(batches.marks[0].colour[k], restMark[k]) << "channel " << k;
+    }
+    EXPECT_EQ(batches.cubes[0].colour.a, rest.a);
+    look->flash = 0.0f;
+    ClusterRenderer::Gather(batches);
+    EXPECT_EQ(batches.cubes[0].colour, rest);
 }
 
 // A cube or an arrow at the origin, the cube at cell fill; `turned` also tilts it off the world's axes.

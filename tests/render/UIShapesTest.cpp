@@ -1,12 +1,16 @@
 // UIShapesTest.cpp -- the UI's shape patches: sampled over a grid, the patches cover each point once, and the
 // shape coordinates interpolated there put it inside the unit circle exactly where it is inside the rounded
-// rect, ring or disc; fills and sweeps keep the share their amounts say, from their origin.
+// rect, ring or disc; fills and sweeps keep the share their amounts say, from their origin; a vignette shades
+// its border band by the distance to the border and leaves the middle clear.
 #include "render/UIShapes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "render/UIPatchWriter.h"
 
@@ -224,6 +228,81 @@ TEST(UIShapesTest, WriterPlacesAPatchAsAFanThroughItsMatrix) {
     EXPECT_NEAR(inner, 0.5f, 0.51f / UIPatchWriter::kInnerSteps);
     UIPatchWriter::Write(list, {patch[0], patch[1]}, 0, 0, window);  // too few corners: nothing
     EXPECT_EQ(list.IdxBuffer.Size, 6);
+    ImGui::DestroyContext();
+}
+
+// The weight the quads give `at` (drawn as the writer does, triangles 0-1-2 and 0-2-3), and how many of
+// them cover it.
+int ShadedAt(const std::vector<UIShapes::ShadedQuad>& quads, glm::vec2 at, float& weight) {
+    int covering = 0;
+    for (const UIShapes::ShadedQuad& q : quads) {
+        for (const auto& [i, j] : {std::pair{1, 2}, std::pair{2, 3}}) {
+            const UIShapes::ShadedPoint &a = q[0], &b = q[i], &c = q[j];
+            const float area = Cross(b.position - a.position, c.position - a.position);
+            if (std::abs(area) < 1e-9f) continue;
+            const float u = Cross(at - a.position, c.position - a.position) / area;
+            const float v = Cross(b.position - a.position, at - a.position) / area;
+            if (u < 0 || v < 0 || u + v >= 1) continue;  // half-open, so a shared edge counts once
+            weight = a.weight + (b.weight - a.weight) * u + (c.weight - a.weight) * v;
+            ++covering;
+        }
+    }
+    return covering;
+}
+
+TEST(UIShapesTest, AVignetteShadesItsBorderBandAndLeavesTheMiddleClear) {
+    const Rect rect{10, 20, 300, 500};
+    const float depth = 60;
+    const auto quads = UIShapes::Vignette(rect, depth);
+    ASSERT_FALSE(quads.empty());
+    float strongest = 0;
+    for (float x = 10.5f; x < 310; x += 3.7f) {
+        for (float y = 20.5f; y < 520; y += 4.1f) {
+            // The distance to the nearest border, and the weight the band should have there: quick near the
+            // border, then a soft tail to nothing at the band's inner edge.
+            const float s = std::min({x - 10, 310 - x, y - 20, 520 - y});
+            const float expected = s < 0.35f * depth ? 1.0f - 0.6f * s / (0.35f * depth)
+                                   : s < depth       ? 0.4f * (depth - s) / (0.65f * depth)
+                                                     : 0.0f;
+            float weight = 0;
+            const int covering = ShadedAt(quads, {x, y}, weight);
+            if (s > depth + 0.01f) {
+                EXPECT_EQ(covering, 0) << "the middle is clear at " << x << "," << y;
+                continue;
+            }
+            if (std::abs(s - depth) < 0.01f) continue;
+            ASSERT_EQ(covering, 1) << "the band is drawn once at " << x << "," << y;
+            EXPECT_NEAR(weight, expected, 1e-3f) << x << "," << y;
+            strongest = std::max(strongest, weight);
+        }
+    }
+    EXPECT_GT(strongest, 0.98f);
+    // A depth past half the shorter side meets in the middle; no depth or no rect draws nothing.
+    float weight = 0;
+    EXPECT_EQ(ShadedAt(UIShapes::Vignette({0, 0, 100, 40}, 500), {50, 20.5f}, weight), 1);
+    EXPECT_NEAR(weight, 0.0f, 0.02f);
+    EXPECT_TRUE(UIShapes::Vignette(rect, 0).empty());
+    EXPECT_TRUE(UIShapes::Vignette({0, 0, 0, 100}, 10).empty());
+}
+
+TEST(UIShapesTest, ShadedQuadsCarryTheirWeightInTheVertexAlpha) {
+    ImGui::CreateContext();
+    ImDrawList list(ImGui::GetDrawListSharedData());
+    list._ResetForNewFrame();
+    list.PushClipRect(ImVec2(0, 0), ImVec2(100, 100));
+    list.PushTextureID(ImTextureID{});
+    const UIShapes::ShadedQuad quad{UIShapes::ShadedPoint{{0, 0}, 1.0f}, UIShapes::ShadedPoint{{4, 0}, 1.0f},
+                                    UIShapes::ShadedPoint{{4, 2}, 0.5f}, UIShapes::ShadedPoint{{0, 2}, 0.0f}};
+    const glm::mat3 window(1, 0, 0, 0, -1, 0, 0, 10, 1);
+    UIPatchWriter::WriteShaded(list, quad, IM_COL32(255, 40, 40, 200), window);
+    ASSERT_EQ(list.VtxBuffer.Size, 4);
+    ASSERT_EQ(list.IdxBuffer.Size, 6);
+    EXPECT_EQ(list.VtxBuffer[0].col, IM_COL32(255, 40, 40, 200));
+    EXPECT_EQ(list.VtxBuffer[2].col, IM_COL32(255, 40, 40, 100));
+    EXPECT_EQ(list.VtxBuffer[3].col, IM_COL32(255, 40, 40, 0));
+    EXPECT_FLOAT_EQ(list.VtxBuffer[2].pos.y, 8.0f);
+    // Atlas coordinates, never shape coordinates: the program takes the colour as it is.
+    EXPECT_LT(list.VtxBuffer[1].uv.x, UIPatchWriter::kFirstShapeU);
     ImGui::DestroyContext();
 }
 

@@ -79,4 +79,20 @@ TEST(BannerUITest, TheStripIsATenthOfAPhoneScreenAndAThirteenthOfAnIPad) {
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
 }
 
+// The canvas keeps the reference width whatever the window: a strip sized in the window's pixels would cover
+// half the width of a 540-pixel window. It spans the canvas and is a tenth of the screen high.
+TEST(BannerUITest, TheStripSpansTheCanvasOnAWindowSmallerThanTheReference) {
+    Engine engine;
+    setenv("HOOKLE_DEVICE_MODEL", "Pixel 7", 1);
+    Screen::SetSize(540, 960);
+    RectTransform* strip = RectTransform::Create("banner");
+    strip->gameObject()->AddComponent<Image>();
+    strip->gameObject()->AddComponent<BannerUI>();
+    EXPECT_FLOAT_EQ(strip->sizeDelta().x, 1080.0f);
+    EXPECT_FLOAT_EQ(strip->sizeDelta().y, 192.0f);
+    EXPECT_FLOAT_EQ(strip->anchoredPosition().y, 96.0f);
+    unsetenv("HOOKLE_DEVICE_MODEL");
+    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+}
+
 }  // namespace

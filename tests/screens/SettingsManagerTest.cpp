@@ -1,7 +1,8 @@
 // SettingsManagerTest.cpp -- the settings panel as the scene builds it: the exact contact link and its
-// encoding, the vibration switch and the haptics switch behind it, the privacy view, giving up without a
-// heart keeper, the published instance, the return-home control following scene loads, and the level
-// screen's settings button opening the panel.
+// encoding, the vibration switch and the haptics switch behind it, the sound switch (through the level
+// screen's own toggle in a level), the switches showing the saved settings when the panel opens and their
+// knobs following the value, the privacy view, giving up without a heart keeper, the published instance,
+// the return-home control following scene loads, and the level screen's settings button opening the panel.
 #include "screens/SettingsManager.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Slider.h"
 #include "scenes/SettingsPanelBuilder.h"
 #include "screens/LevelScreenFixture.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -71,7 +74,10 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(kFrame);
     }
-    Slider* Switch() { return Obj("settingsPanel/card/vibrationToggle")->GetComponent<Slider>(); }
+    // The switch on a row of the panel: "vibration" or "sound".
+    Slider* Switch(const std::string& row = "vibration") {
+        return Obj("settingsPanel/card/" + row + "Btn/" + row + "Toggle")->GetComponent<Slider>();
+    }
     bool HapticsOn() { return services.Haptics().IsEnabled(); }
 
     Engine engine;
@@ -145,6 +151,50 @@ TEST_F(SettingsManagerTest, VibrationControlFlipsTheSavedValueTheHapticsAndSlide
         Frames(12);  // past 0.25 s
         EXPECT_EQ(Switch()->value(), static_cast<float>(f.saved));
     }
+}
+
+// Away from a level (the map) the panel's row flips the saved sound itself, and the switch slides to it.
+TEST_F(SettingsManagerTest, SoundControlFlipsTheSavedSoundAndSlidesTheSwitch) {
+    SavedKeys::Sound.Delete();
+    Load(kLevelMap);
+    SettingsManager::Instance->OpenSettingsPanel();
+    EXPECT_EQ(Switch("sound")->value(), 1.0f) << "never saved reads on";
+    for (int saved : {0, 1, 0}) {
+        Click("settingsPanel/card/soundBtn");
+        EXPECT_EQ(SavedKeys::Sound.Get(), saved);
+        Frames(6);
+        EXPECT_GT(Switch("sound")->value(), 0.0f);
+        EXPECT_LT(Switch("sound")->value(), 1.0f);
+        Frames(12);
+        EXPECT_EQ(Switch("sound")->value(), static_cast<float>(saved));
+    }
+}
+
+// The switches show the saved settings whenever the panel opens, whatever changed them since.
+TEST_F(SettingsManagerTest, OpeningThePanelShowsTheSavedSettings) {
+    SavedKeys::Sound.Set(1);
+    SavedKeys::Vibration.Set(1);
+    Load(kLevelMap);
+    SavedKeys::Sound.Set(0);
+    SavedKeys::Vibration.Set(0);
+    SettingsManager::Instance->OpenSettingsPanel();
+    EXPECT_EQ(Switch("sound")->value(), 0.0f);
+    EXPECT_EQ(Switch()->value(), 0.0f);
+}
+
+// The knob rides the switch's value from the track's left end (off) to its right end (on), and the green
+// fill shows how much of the track is on; the switch itself takes no presses (its row does).
+TEST_F(SettingsManagerTest, TheSwitchKnobAndFillFollowTheValue) {
+    Load(kLevelMap);
+    Slider* bar = Switch("sound");
+    ASSERT_NE(bar->handleRect(), nullptr);
+    ASSERT_NE(bar->fillRect(), nullptr);
+    for (float v : {0.0f, 1.0f}) {
+        bar->SetValue(v);
+        EXPECT_EQ(bar->handleRect()->anchorMin().x, v);
+        EXPECT_EQ(bar->fillRect()->anchorMax().x, v);
+    }
+    EXPECT_FALSE(bar->interactable());
 }
 
 TEST_F(SettingsManagerTest, PrivacyControlLogsAndOpensThePublishersView) {
@@ -233,6 +283,29 @@ TEST_F(LevelSettingsButtonTest, TheLevelScreensSettingsButtonOpensThePanel) {
     EXPECT_FALSE(Visible("settingsPanel"));
     Click("settingsBtn");
     EXPECT_TRUE(Visible("settingsPanel"));
+}
+
+// In a level the panel's sound row works the level screen's own toggle: the saved sound flips once, and both
+// the level screen's switch and the panel's slide to it.
+TEST_F(LevelSettingsButtonTest, TheSoundRowFlipsTheLevelScreensToggle) {
+    SavedKeys::Sound.Set(1);
+    LoadLevel();
+    SettingsPanelBuilder().Build();
+    Frames(1);
+    Click("settingsBtn");
+    UIManager* screen = UIManager::instance;
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->soundToggle, nullptr);
+    EXPECT_EQ(screen->soundToggle->value(), 1.0f);
+    Click("settingsPanel/card/soundBtn");
+    EXPECT_EQ(SavedKeys::Sound.Get(), 0);
+    Frames(18);
+    EXPECT_EQ(screen->soundToggle->value(), 0.0f);
+    EXPECT_EQ(Obj("settingsPanel/card/soundBtn/soundToggle")->GetComponent<Slider>()->value(), 0.0f);
+    Click("settingsPanel/card/soundBtn");
+    EXPECT_EQ(SavedKeys::Sound.Get(), 1);
+    Frames(18);
+    EXPECT_EQ(screen->soundToggle->value(), 1.0f);
 }
 
 // The panel is absent in scenes that do not build it: the button stays harmless.

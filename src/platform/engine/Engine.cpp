@@ -7,15 +7,13 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/DeviceStore.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PhysicsWorld.h"
+#include "platform/engine/PointerRouter.h"
 
 Engine* Engine::current = nullptr;
-
-namespace {
-enum HookPhase { kInputPhase = 0, kFixedPhase = 1, kLatePhase = 2 };
-}
 
 Engine::Engine() : Engine(Options{}) {}
 
@@ -25,8 +23,6 @@ Engine::Engine(Options options)
       physics_(std::make_unique<PhysicsWorld>()) {
     assert(!current && "only one engine runs at a time");
     current = this;
-    // The first fixed-step hook: the physics step and its trigger events, before any later hook.
-    AddFixedStepHook([this] { physics_->Step(options_.fixedStep); });
 }
 
 Engine::~Engine() {
@@ -38,44 +34,55 @@ Engine::~Engine() {
 
 void Engine::Frame(float deltaTime) {
     if (shutDown_) return;
-    unscaledDeltaTime_ = std::max(0.0f, deltaTime);
+    // A NaN or negative time counts as none; a stall counts as the longest frame.
+    unscaledDeltaTime_ = deltaTime > 0.0f ? std::min(deltaTime, options_.maxFrameTime) : 0.0f;
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     time_ += deltaTime_;
     unscaledTime_ += unscaledDeltaTime_;
     ++frameCount_;
 
-    mainThread_.Drain();  // 1. platform answers
-    input_.Sample();      // 2. input
-    RunHooks(kInputPhase);
-    RunFixedSteps();  // 3. fixed steps
-    RunStarts();      // 4. update
-    RunUpdates();
-    routines_.RunFrameWaits();    // 5. sequences
-    tweens_.Advance(deltaTime_);  // 6. tweens
-    RunHooks(kLatePhase);
-    EndOfFrame();  // 7. end of frame
+    mainThread_.Drain();          // 1. platform answers
+    input_.Sample();              // 2. input
+    RoutePointerToColliders();    //    presses on pieces and other colliders
+    RoutePointerToUI();           //    presses on buttons, sliders and toggles
+    RunFixedSteps();              // 3. fixed steps: FixedUpdate, physics, fixed-step waits
+    RunStarts();                  // 4. starts
+    RunUpdates();                 // 5. updates
+    routines_.RunFrameWaits();    // 6. sequences
+    tweens_.Advance(deltaTime_);  // 7. tweens
+    EndOfFrame();                 // 8. end of frame
 }
 
+void Engine::RoutePointerToColliders() {
+    if (pointerRouter_) pointerRouter_->Route();
+}
+
+void Engine::RoutePointerToUI() {
+    if (EventSystem* ui = EventSystem::current()) ui->ProcessPointer();
+}
+
+// The frame time is clamped, so the steps owed never exceed maxFrameTime / fixedStep: a long stall leaves
+// no backlog for later frames to replay.
 void Engine::RunFixedSteps() {
     fixedAccumulator_ += deltaTime_;
-    int steps = static_cast<int>(std::floor(fixedAccumulator_ / options_.fixedStep + 1e-6));
-    if (steps > options_.maxFixedStepsPerFrame) {
-        steps = options_.maxFixedStepsPerFrame;
-        fixedAccumulator_ = steps * options_.fixedStep;  // drop the backlog
-    }
+    const int steps = static_cast<int>(std::floor(fixedAccumulator_ / options_.fixedStep + 1e-6));
     for (int i = 0; i < steps; ++i) {
         fixedAccumulator_ -= options_.fixedStep;
-        inFixedStep_ = true;
-        const size_t count = components_.size();
-        for (size_t k = 0; k < count; ++k) {
-            Component* c = components_[k];
-            if (c && c->live_ && c->started_) c->FixedUpdate();
-        }
-        RunHooks(kFixedPhase);
-        routines_.RunFixedWaits();
-        inFixedStep_ = false;
+        RunFixedStep();
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Engine::RunFixedStep() {
+    inFixedStep_ = true;
+    const size_t count = components_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Component* c = components_[k];
+        if (c && c->live_ && c->started_) c->FixedUpdate();
+    }
+    physics_->Step(options_.fixedStep);  // moves the bodies, sends the trigger events
+    routines_.RunFixedWaits();
+    inFixedStep_ = false;
 }
 
 void Engine::RunStarts() {
@@ -103,37 +110,6 @@ void Engine::EndOfFrame() {
     LoadPendingScene();
     if (needsCompact_) Compact();
     store_->Commit();
-}
-
-// ---- hooks -----------------------------------------------------------------------------------------
-
-int Engine::AddInputHook(Hook hook) {
-    hooks_.push_back({nextHookId_, kInputPhase, std::move(hook)});
-    return nextHookId_++;
-}
-int Engine::AddFixedStepHook(Hook hook) {
-    hooks_.push_back({nextHookId_, kFixedPhase, std::move(hook)});
-    return nextHookId_++;
-}
-int Engine::AddLateHook(Hook hook) {
-    hooks_.push_back({nextHookId_, kLatePhase, std::move(hook)});
-    return nextHookId_++;
-}
-void Engine::RemoveHook(int id) {
-    std::erase_if(hooks_, [id](const HookEntry& h) { return h.id == id; });
-}
-// A hook may add or remove hooks (a click that builds a second event system, a scene that tears one down):
-// the phase runs the hooks present when it began that are still registered, each through its own copy.
-void Engine::RunHooks(int phase) {
-    std::vector<int> ids;
-    for (const HookEntry& entry : hooks_)
-        if (entry.phase == phase) ids.push_back(entry.id);
-    for (int id : ids) {
-        auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const HookEntry& e) { return e.id == id; });
-        if (it == hooks_.end()) continue;
-        const Hook hook = it->hook;
-        hook();
-    }
 }
 
 // ---- objects and lifecycle -------------------------------------------------------------------------

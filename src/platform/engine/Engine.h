@@ -1,18 +1,21 @@
-// Engine.h -- the engine of one run: it owns the objects, the scenes, time, input, timed sequences, the
-// tweens, the device store and the main-thread answer queue, and runs the frame.
+// Engine.h -- the engine of one run: it owns the objects, the scenes, time, input, the physics world,
+// timed sequences, the tweens, the device store and the main-thread answer queue, and runs the frame.
 //
-// One frame (Frame), in this fixed order:
+// One frame (Frame), in this fixed order; each phase is one line of Engine::Frame:
 //   1. platform answers   the main-thread queue is drained
-//   2. input              the host's raw input is sampled; pointer events are dispatched
-//   3. fixed steps        as many 0.02 s steps as the frame owes (clamped): FixedUpdate, physics step and
+//   2. input              the host's raw input is sampled; the pointer router (if one is installed) sends
+//                         pointer events to colliders, then the current event system to UI controls
+//   3. fixed steps        as many fixed steps as the frame owes: FixedUpdate, the physics step and its
 //                         trigger events, then sequences waiting for the fixed step
-//   4. update             pending Start calls, then Update
-//   5. sequences          timed sequences waiting for a frame or for seconds
-//   6. tweens             advanced by the frame time
-//   7. end of frame       deferred destroys, a pending scene load, one store commit
+//   4. starts             pending Start calls
+//   5. updates            Update
+//   6. sequences          timed sequences waiting for a frame or for seconds
+//   7. tweens             advanced by the frame time
+//   8. end of frame       deferred destroys, a pending scene load, one store commit
+// A frame is at most Options::maxFrameTime long whatever the host measured: a stall (a dragged window, a
+// breakpoint, a hidden page) is dropped, not replayed on the frames after it.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ class DeviceStore;
 class GameObject;
 class Object;
 class PhysicsWorld;
+class PointerRouter;
 class Transform;
 
 class Engine {
@@ -35,8 +39,8 @@ public:
     struct Options {
         std::string storePath = ":memory:";
         float fixedStep = 0.02f;
-        int maxFixedStepsPerFrame = 8;  // backlog beyond this is dropped, not replayed
-        // Longest frame time a host hands over: a stall (a dragged window, a breakpoint) is not replayed.
+        // The longest frame, in seconds: a longer time handed to Frame counts as this, for game time, the
+        // fixed steps, sequences and tweens alike (at most five fixed steps a frame).
         float maxFrameTime = 0.1f;
     };
 
@@ -49,7 +53,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Runs one frame of `deltaTime` seconds (headless runs pass 1/60).
+    // Runs one frame of `deltaTime` seconds, clamped to [0, maxFrameTime] (headless runs pass 1/60; windowed
+    // hosts pass the real time since their last frame).
     void Frame(float deltaTime);
     // Loads a scene now, outside the frame (start-up); the same steps as a deferred load.
     void LoadSceneNow(int buildIndex);
@@ -86,13 +91,10 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     size_t liveObjectCount() const;
 
-    // Hooks run in the fixed step after FixedUpdate (physics) and in the input phase (pointer events).
-    // Each returns an id for RemoveHook.
-    using Hook = std::function<void()>;
-    int AddFixedStepHook(Hook hook);
-    int AddInputHook(Hook hook);
-    int AddLateHook(Hook hook);  // after tweens, before the end of frame (e.g. renderer state)
-    void RemoveHook(int id);
+    // The one pointer router of the input phase, or null (none routes presses to colliders). A router
+    // installs itself as it is made and leaves as it goes.
+    void SetPointerRouter(PointerRouter* router) { pointerRouter_ = router; }
+    PointerRouter* pointerRouter() const { return pointerRouter_; }
 
     // Called by GameObject and Component.
     GameObject* CreateObject(std::string name, Transform* parent);
@@ -103,13 +105,10 @@ public:
     bool building() const { return building_; }
 
 private:
-    struct HookEntry {
-        int id;
-        int phase;
-        Hook hook;
-    };
-    void RunHooks(int phase);
+    void RoutePointerToColliders();
+    void RoutePointerToUI();
     void RunFixedSteps();
+    void RunFixedStep();
     void RunStarts();
     void RunUpdates();
     void EndOfFrame();
@@ -134,8 +133,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once torn down
     std::vector<Object*> destroyQueue_;
-    std::vector<HookEntry> hooks_;
-    int nextHookId_ = 1;
+    PointerRouter* pointerRouter_ = nullptr;
 
     int sceneId_ = 0;
     bool building_ = false;

@@ -37,20 +37,6 @@ EventSystem* EventSystem::current() {
     return enabledSystems().empty() ? nullptr : enabledSystems().front();
 }
 
-void EventSystem::Awake() {
-    if (!Engine::current) return;
-    hookEngine_ = Engine::current;
-    Ref<EventSystem> self(this);
-    hookId_ = hookEngine_->AddInputHook([self] {
-        if (self) self->ProcessPointer();
-    });
-}
-
-void EventSystem::OnDestroy() {
-    if (hookEngine_ && hookEngine_ == Engine::current) hookEngine_->RemoveHook(hookId_);
-    hookEngine_ = nullptr;
-}
-
 void EventSystem::OnEnable() {
     auto& systems = enabledSystems();
     if (!systems.empty())

@@ -25,7 +25,6 @@
 
 class Button;
 class Canvas;
-class Engine;
 class Graphic;
 
 class EventSystem : public Component {
@@ -60,13 +59,13 @@ public:
     // The control the current press began on (null when none).
     Selectable* pressedControl() const { return pressed_.get(); }
 
-    void Awake() override;
+    // One input phase: the engine calls it on the current event system, after the pointer router.
+    void ProcessPointer();
+
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
-    void ProcessPointer();
     void Press(glm::vec2 point);
     void Drag(glm::vec2 point);
     void Release(glm::vec2 point);
@@ -75,6 +74,4 @@ private:
     Ref<Selectable> pressed_;
     bool wasHeld_ = false;
     glm::vec2 lastPoint_{0.0f};
-    Engine* hookEngine_ = nullptr;
-    int hookId_ = 0;
 };

@@ -3,15 +3,17 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentEvents.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Rigidbody.h"
 
 PointerRouter::PointerRouter(Engine& engine) : engine_(engine) {
-    hookId_ = engine_.AddInputHook([this] { Route(); });
+    if (engine_.pointerRouter()) Log::Warning("PointerRouter: a second router replaces the one installed");
+    engine_.SetPointerRouter(this);
 }
 
 PointerRouter::~PointerRouter() {
-    engine_.RemoveHook(hookId_);
+    if (engine_.pointerRouter() == this) engine_.SetPointerRouter(nullptr);
 }
 
 GameObject* PointerRouter::ObjectUnder(glm::vec2 screen) const {

@@ -1,4 +1,5 @@
-// PointerRouter.h -- pointer events on colliders, run in the engine's input phase. A press goes to the
+// PointerRouter.h -- pointer events on colliders, routed in the engine's input phase by the one router the
+// engine has installed (the game session's; tests make their own). A press goes to the
 // object of the first collider under the pointer along the main camera's ray (unless `uiBlocks` says a UI
 // element is there); that object then owns the gesture: OnMouseDrag each later frame while held,
 // OnMouseExit when the pointer leaves it, OnMouseUp at the release wherever it happens.
@@ -14,7 +15,8 @@ class Engine;
 
 class PointerRouter {
 public:
-    // Installs itself as an input hook of `engine`; the destructor removes it.
+    // Installs itself as `engine`'s pointer router (a router already installed is replaced, with a warning);
+    // the destructor removes it.
     explicit PointerRouter(Engine& engine);
     ~PointerRouter();
     PointerRouter(const PointerRouter&) = delete;
@@ -28,7 +30,7 @@ public:
     // The object the current press began on; null between gestures or once it is destroyed.
     GameObject* pressedObject() const { return pressed_.get(); }
 
-    // One input phase: reads the sampled pointer and sends the events (the hook calls it).
+    // One input phase: reads the sampled pointer and sends the events (the engine calls it).
     void Route();
 
 private:
@@ -36,7 +38,6 @@ private:
     GameObject* ObjectUnder(glm::vec2 screen) const;
 
     Engine& engine_;
-    int hookId_ = 0;
     Ref<GameObject> pressed_;
     bool over_ = false;  // the pointer is over the pressed object
 };

@@ -46,6 +46,10 @@ void SceneManager::LoadScene(int buildIndex) {
     if (Engine::current) Engine::current->scenes().RequestLoad(buildIndex);
 }
 
+bool SceneManager::IsLoadPending() {
+    return Engine::current && Engine::current->scenes().LoadPending();
+}
+
 void SceneManager::LoadScene(const std::string& name) {
     if (Engine::current) Engine::current->scenes().RequestLoad(name);
 }

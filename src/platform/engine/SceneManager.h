@@ -30,11 +30,14 @@ public:
     void RequestLoad(int buildIndex);
     void RequestLoad(const std::string& name);
     const ActiveScene& active() const { return active_; }
+    // Whether a load asked for this frame is still to happen at its end.
+    bool LoadPending() const { return pending_.has_value(); }
 
     // Facade for components: the current engine's scene manager.
     static void LoadScene(int buildIndex);
     static void LoadScene(const std::string& name);
     static ActiveScene GetActiveScene();
+    static bool IsLoadPending();
     static int sceneCountInBuildSettings();
 
 private:

@@ -37,6 +37,12 @@ std::optional<SpriteEntry> ReadEntry(const Json& json, std::string& error) {
     entry.radius = json.value("radius", 0.0f);
     entry.glyph = json.value("glyph", std::string());
     entry.caption = json.value("caption", std::string());
+    if (json.contains("vignette")) {
+        const Json& share = json["vignette"];
+        if (!share.is_number() || !(share.get<float>() > 0.0f && share.get<float>() <= 0.5f))
+            return error = "has a vignette that is not a share above 0 and at most 0.5", std::nullopt;
+        entry.vignette = share.get<float>();
+    }
     return entry;
 }
 

@@ -1,7 +1,8 @@
 // SpriteCatalogue.h -- the content's sprites (assets/sprites.json): each a named, programmatically drawn
-// shape with its native size, fill, outline, corner radius and an optional glyph or caption. The catalogue
-// answers the UI's native-size lookups and tells the renderer how to draw a sprite. An engine part, so that
-// the scenes that load it and the renderer that draws from it both sit above it.
+// shape with its native size, fill, outline, corner radius and an optional glyph or caption, or a vignette
+// (a band shaded along the edges). The catalogue answers the UI's native-size lookups and tells the renderer
+// how to draw a sprite. An engine part, so that the scenes that load it and the renderer that draws from it
+// both sit above it.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -18,6 +19,19 @@ struct SpriteEntry {
     float radius = 0.0f;
     std::string glyph;
     std::string caption;
+    // Above 0 the sprite is a vignette: its fill shades a band this share of the rect's shorter side deep
+    // along every edge, strongest at the border and clear in the middle (radius, glyph and caption unused).
+    float vignette = 0.0f;
+};
+
+// Where the renderer puts a sprite's glyph: a sprite wider than kWideRatio : 1 keeps it at its left, centred
+// kCentre x its height from the left edge and kSide x its height across; others centre it. Labels laid over
+// a wide sprite keep clear of the first kRoom x its height (the glyph and a gap).
+struct WideGlyph {
+    static constexpr float kWideRatio = 1.6f;
+    static constexpr float kCentre = 0.55f;
+    static constexpr float kSide = 0.62f;
+    static constexpr float kRoom = kCentre + 0.5f * kSide + 0.08f;
 };
 
 class SpriteCatalogue {
