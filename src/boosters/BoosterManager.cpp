@@ -68,6 +68,7 @@ void BoosterManager::SetUpBooster(int i, const BoosterIcons* icons) {
     isWorking.push_back(false);
     BoosterUI* ui = UI(i);
     if (!ui) return;
+    ui->FindOwnParts();
     if (ui->boosterPrice) ui->boosterPrice->SetText(UIManager::MoneyText(data.price));
     if (currentLevel < data.startLevel) {
         ui->LockBooster(data.startLevel, icons ? icons->lockIcon : std::string());

@@ -4,6 +4,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 
 namespace {
@@ -12,7 +13,29 @@ void Show(GameObject* object, bool visible) {
 }
 }  // namespace
 
+void BoosterUI::Awake() {
+    FindOwnParts();
+}
+
+void BoosterUI::FindOwnParts() {
+    if (!boosterBtn) boosterBtn = GetComponent<Button>();
+    if (!boosterIcon) boosterIcon = GetComponent<Image>();
+}
+
+// The row holds one button per booster, each made the same way: its parts are found under the button itself.
+void BoosterUI::VisitReferences(SceneRefVisitor& v) {
+    constexpr RefOptions kOwn{.underOwner = true};
+    v.Ref("boosterTimer", boosterTimer, kOwn);
+    v.Ref("pricePanel", pricePanel, kOwn);
+    v.Ref("boosterPrice", boosterPrice, {.path = "pricePanel/boosterPrice", .underOwner = true});
+    v.Ref("counterObj", counterObj, kOwn);
+    v.Ref("countText", countText, {.path = "counterObj/countText", .underOwner = true});
+    v.Ref("lvlObj", lvlObj, kOwn);
+    v.Ref("lvlText", lvlText, {.path = "lvlObj/lvlText", .underOwner = true});
+}
+
 void BoosterUI::LockBooster(int lvl, const std::string& lockSpr) {
+    FindOwnParts();
     isLocked = true;
     if (lvlText) lvlText->SetText("Lv. " + std::to_string(lvl));
     if (boosterIcon) boosterIcon->SetSprite(lockSpr);
@@ -22,6 +45,7 @@ void BoosterUI::LockBooster(int lvl, const std::string& lockSpr) {
 }
 
 void BoosterUI::UnlockBooster(const std::string& s) {
+    FindOwnParts();
     if (Image* image = boosterBtn ? boosterBtn->gameObject()->GetComponent<Image>() : nullptr)
         image->SetSprite(s);
     isLocked = false;
@@ -41,5 +65,6 @@ void BoosterUI::SetCount(int v) {
 }
 
 void BoosterUI::ToggleBooster(bool v) {
+    FindOwnParts();
     if (!isLocked && boosterBtn) boosterBtn->SetInteractable(v);
 }

@@ -35,4 +35,11 @@ public:
     Text* lvlText = nullptr;
 
     bool isLocked = false;
+
+    // The button and its image are this object's own; the rest are found under it.
+    void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
+    // Takes the button and its image from this object when they are not set yet: the row is built hidden, so
+    // the manager may drive a button whose Awake has not run.
+    void FindOwnParts();
 };

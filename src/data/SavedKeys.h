@@ -53,8 +53,13 @@ struct SavedKeys {
     static inline const IntKey InterCountOffer{"InterCountOffer", 0};
     static inline const TextKey noAdsDaily_StartTime{"noAdsDaily_StartTime", ""};
     static inline const TextKey noAdsDaily_Time{"noAdsDaily_Time", ""};
+    static inline const TextKey noAdsDaily_FirstTime{"noAdsDaily_FirstTime", ""};  // written once, never read
     static inline const IntKey noAdsDaily_Counter{"noAdsDaily_Counter", 0};
     static inline const IntKey noadsDaily_showed{"noadsDaily_showed", 0};
+
+    // Purchases: the store transaction ids whose grant is saved (a JSON list of text), so that a purchase
+    // the store delivers again grants nothing twice.
+    static inline const TextKey IAP_GrantedTransactions{"IAP_GrantedTransactions", "[]"};
 
     // Settings, rating and pop-ups.
     static inline const IntKey Sound{"Sound", 1};

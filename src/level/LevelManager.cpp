@@ -8,6 +8,7 @@
 #include "level/UProfil.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -84,4 +85,9 @@ void LevelManager::SpawnMagnet() {
 
 void LevelManager::RemoveLevelObject(UProfil* piece) {
     std::erase(levelObjects, piece);
+}
+
+void LevelManager::VisitReferences(SceneRefVisitor& v) {
+    // The magnet template is a maker the builder hands over, not an object of the scene.
+    v.Ref("levelObjectParent", levelObjectParent);
 }

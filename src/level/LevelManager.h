@@ -48,5 +48,6 @@ public:
     void RemoveLevelObject(UProfil* piece);
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
 };

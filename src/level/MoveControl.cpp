@@ -13,6 +13,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Sound.h"
 #include "platform/engine/Text.h"
 #include "screens/UIManager.h"
@@ -86,4 +87,8 @@ Routine MoveControl::MoveOut() {
     screen->isPlay = false;
     // The coin price of the extra-moves offer.
     if (screen->moveCountText) screen->moveCountText->SetText(std::to_string(screen->counter2 * 1000 + 500));
+}
+
+void MoveControl::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("moveCountText", moveCountText, {.path = "movesText"});  // the top bar's move label
 }

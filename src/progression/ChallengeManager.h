@@ -68,6 +68,7 @@ public:
     Text* hardText = nullptr;
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
 

@@ -8,8 +8,10 @@
 #include <cmath>
 
 #include "data/RemoteSettings.h"
+#include "data/SavedDate.h"
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
+#include "economy/InGameShop.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "platform/engine/Button.h"
@@ -17,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "progression/LevelMap.h"
@@ -40,29 +43,6 @@ Text* PriceLabel(Button* button) {
 }
 
 }  // namespace
-
-// ---- Saved dates ---------------------------------------------------------------------------------------
-
-std::string HeartSystem::NowText() {
-    return Clock::FormatIso(Clock::UtcNow());
-}
-
-double HeartSystem::SecondsSince(const TextKey& key) {
-    const std::string text = key.Get();
-    const std::optional<Clock::TimePoint> saved = Clock::ParseIso(text);
-    if (!saved) {
-        if (text.empty())
-            Log::Warning(
-                fmt::format("HeartSystem: no saved date in \"{}\"; no time counted as elapsed", key.name()));
-        else
-            Log::Warning(
-                fmt::format("HeartSystem: saved date \"{}\" in \"{}\" cannot be read; no time counted as "
-                            "elapsed",
-                            text, key.name()));
-        return 0.0;
-    }
-    return std::chrono::duration<double>(Clock::UtcNow() - *saved).count();
-}
 
 // ---- Lifecycle -----------------------------------------------------------------------------------------
 
@@ -120,7 +100,7 @@ void HeartSystem::Update() {
 }
 
 void HeartSystem::OnDestroy() {
-    SavedKeys::Heart_Date.Set(NowText());
+    SavedKeys::Heart_Date.Set(SavedDate::NowText());
     SavedKeys::Heart_Timer.Set(timer);
 }
 
@@ -131,10 +111,10 @@ void HeartSystem::OnApplicationFocus(bool hasFocus) {
     }
     // Each pair is a snapshot: a remaining time and the moment it was taken.
     if (unlimitedHeart) {
-        SavedKeys::UnlimitedHeart_Time.Set(NowText());
+        SavedKeys::UnlimitedHeart_Time.Set(SavedDate::NowText());
         SavedKeys::UnlimitedHeart_Timer.Set(unlimitedTimer);
     } else {
-        SavedKeys::Heart_Date.Set(NowText());
+        SavedKeys::Heart_Date.Set(SavedDate::NowText());
         SavedKeys::Heart_Timer.Set(timer);
     }
 }
@@ -148,7 +128,7 @@ void HeartSystem::CalculateTimeDiff() {
     timer = SavedKeys::Heart_Timer.Get(0.0f);
     const double remaining = timer;
     if (healthCount < maxLive) {
-        const double elapsed = SecondsSince(SavedKeys::Heart_Date);
+        const double elapsed = SavedDate::SecondsSince(SavedKeys::Heart_Date);
         if (elapsed >= remaining) {
             // Whole intervals away count; the saved remaining time only decides whether any refill counts.
             const double part = std::fmod(elapsed, interval);
@@ -166,7 +146,7 @@ void HeartSystem::CalculateTimeDiff() {
         }
     }
     if (unlimitedHeart) {
-        const double elapsed = SecondsSince(SavedKeys::UnlimitedHeart_Time);
+        const double elapsed = SavedDate::SecondsSince(SavedKeys::UnlimitedHeart_Time);
         unlimitedTimer = static_cast<float>(SavedKeys::UnlimitedHeart_Timer.Get(0.0f) - elapsed);
         if (unlimitedTimer <= 0.0f) EndUnlimited();
     }
@@ -224,7 +204,7 @@ void HeartSystem::HeartBuyCoin() {
     // An unsaved balance is the starting coins the screens show.
     const float money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
     if (money < static_cast<float>(liveSettings.refillGold)) {
-        // shop: InGameShop::OpenCoinPanel() here once the coin shop exists.
+        if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
         return;
     }
     healthCount = liveSettings.maxLive;
@@ -245,7 +225,7 @@ void HeartSystem::ActivateUnlimitedHeart(float seconds) {
     healthCount = liveSettings.maxLive;
     SaveCount();
     SavedKeys::UnlimitedHeart.Set(1);
-    SavedKeys::UnlimitedHeart_Time.Set(NowText());
+    SavedKeys::UnlimitedHeart_Time.Set(SavedDate::NowText());
     unlimitedTimer += seconds;
     SavedKeys::UnlimitedHeart_Timer.Set(unlimitedTimer);
     HealthUpdate();
@@ -280,4 +260,15 @@ void HeartSystem::WriteHealth(const std::string& text) {
 void HeartSystem::SetButtons(bool interactable) {
     if (rwAddLive) rwAddLive->SetInteractable(interactable);
     if (coinAddLive) coinAddLive->SetInteractable(interactable);
+}
+
+// The copies the level map lends (timerTxt2, healthText2) are set at run time, not declared here.
+void HeartSystem::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("timerTxt", timerTxt);
+    v.Ref("healthText", healthText);
+    v.Ref("heartPanel", heartPanel);
+    v.Ref("rwAddLive", rwAddLive);
+    v.Ref("coinAddLive", coinAddLive);
+    v.Ref("unlimitedIcon", unlimitedIcon);
+    v.Ref("fullText", fullText);
 }

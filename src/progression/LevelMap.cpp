@@ -6,12 +6,15 @@
 
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/InGameShop.h"
+#include "economy/NoAdsOffer.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Tweens.h"
 #include "progression/HeartSystem.h"
@@ -66,11 +69,18 @@ void LevelMap::Start() {
         settingsBtn->onClick.AddListener(this, [] {
             if (SettingsManager::Instance) SettingsManager::Instance->OpenSettingsPanel();
         });
-    // coin shop: coinPanelButton opens the coin panel once the coin shop exists.
+    if (coinPanelButton)
+        coinPanelButton->onClick.AddListener(this, [] {
+            if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+        });
     if (SavedKeys::UnlimitedHeart.Has() && SavedKeys::UnlimitedHeart.Get() == 1) ActivateInfiniteHeart();
-    // no-ads offers: on the first map visit after an interstitial ("InterCount" above 0, no "ShowNoAdsOffer")
-    // the once-per-install offer panel opens and the flag is saved, once the no-ads offer exists. Until then
-    // the flag stays unsaved: saving it with nothing shown would take the offer from the player for good.
+    // The flag is saved only when the offer is there to open: saved with nothing shown, it would take the
+    // offer from the player for good.
+    NoAdsOffer* offer = NoAdsOffer::Instance;
+    if (SavedKeys::InterCount.Get(0) > 0 && !SavedKeys::ShowNoAdsOffer.Has() && offer && offer->noadsPanel) {
+        SavedKeys::ShowNoAdsOffer.Set(1);
+        offer->noadsPanel->SetActive(true);
+    }
 }
 
 size_t LevelMap::SlotCount() const {
@@ -142,11 +152,11 @@ void LevelMap::OpenLevel() {
 }
 
 void LevelMap::OpenSuper() {
-    // coin shop: opens its offer panel with the super bundle once the coin shop exists.
+    if (InGameShop::Instance) InGameShop::Instance->OpenSuper();
 }
 
 void LevelMap::OpenVip() {
-    // coin shop: opens its offer panel with the VIP bundle once the coin shop exists.
+    if (InGameShop::Instance) InGameShop::Instance->OpenVip();
 }
 
 void LevelMap::SetCoinText(float amount) {
@@ -179,4 +189,17 @@ void LevelMap::ActivateInfiniteHeart() {
     if (infiniteHeartIcon) infiniteHeartIcon->SetActive(true);
     if (heartCountTxt) heartCountTxt->gameObject()->SetActive(false);
     if (heartPanelBtn) heartPanelBtn->gameObject()->SetActive(false);
+}
+
+void LevelMap::VisitReferences(SceneRefVisitor& v) {
+    v.List("levelMapLevelSprite", levelMapLevelSprite, SceneRefs::Numbered("slot{}", kSlots));
+    v.List("levelMapLevelNumber", levelMapLevelNumber, SceneRefs::Numbered("slot{}/number", kSlots));
+    v.List("levelHardImage", levelHardImage, SceneRefs::Numbered("slot{}/badge", kSlots));
+    v.Ref("coinText", coinText);
+    v.Ref("settingsBtn", settingsBtn);
+    v.Ref("heartPanelBtn", heartPanelBtn);
+    v.Ref("heartCountTxt", heartCountTxt);
+    v.Ref("infiniteHeartIcon", infiniteHeartIcon);
+    v.Ref("heartTimeTxt", heartTimeTxt);
+    v.Ref("coinPanelButton", coinPanelButton);
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "progression/ChallengeButton.h"
 #include "progression/ChallengeManager.h"
@@ -22,11 +23,6 @@ constexpr glm::vec2 kButtonSize{240, 240};
 // Challenge 1 opens at level 5, once the cluster turns; each later one three levels on; hard five after.
 constexpr int kFirstReach = 5, kReachStep = 3, kHardDelay = 5;
 
-template <class T>
-void Bind(Button* button, T* owner, void (T::*action)()) {
-    button->onClick.AddListener(owner, [owner, action] { (owner->*action)(); });
-}
-
 GameObject* View(const char* name, Transform& parent, const char* sprite) {
     GameObject* view =
         UIFactory::ImageAt(name, parent, sprite, Anchor::kCentre, {0, 0}, kButtonSize)->gameObject();
@@ -34,18 +30,16 @@ GameObject* View(const char* name, Transform& parent, const char* sprite) {
     return view;
 }
 
-Text* Number(GameObject* view, ChallengeButton* button) {
-    Text* label = UIFactory::Label("levelID", view->transform(), "", 70, Anchor::kTop, {0, -60}, {200, 90});
-    button->levelID.push_back(label);
-    return label;
+// A state view's challenge number.
+void Number(GameObject* view) {
+    UIFactory::Label("levelID", view->transform(), "", 70, Anchor::kTop, {0, -60}, {200, 90});
 }
 
 void BuildTab(ChallengeManager* manager, Transform& card, const char* name, const char* caption, int value,
-              float x, Text*& label) {
+              float x) {
     Button* tab = UIFactory::ButtonAt(name, card, "challenge_tab", "", Anchor::kTop, {x, -120}, {360, 110});
-    label =
-        UIFactory::Label(value == 1 ? "normalText" : "hardText", tab->transform(), caption, 48,
-                         Anchor::kCentre, {0, 0}, {360, 110}, value == 1 ? Color::White() : Color::Black());
+    UIFactory::Label(value == 1 ? "normalText" : "hardText", tab->transform(), caption, 48, Anchor::kCentre,
+                     {0, 0}, {360, 110}, value == 1 ? Color::White() : Color::Black());
     tab->onClick.AddListener(manager, [manager, value] { manager->SelectList(value); });
 }
 
@@ -104,27 +98,22 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     Button* close = UIFactory::ButtonAt("challengeCloseBtn", card, "button_close", "", Anchor::kTopRight,
                                         {-40, 40}, {100, 100});
     close->onClick.AddListener(panel, [panel] { panel->SetActive(false); });
-    BuildTab(manager, card, "normalTab", "Normal", 1, -190, manager->normalText);
-    BuildTab(manager, card, "hardTab", "Hard", 0, 190, manager->hardText);
-    // The level screen colours the tabs it selects: they are its tab labels.
-    if (screen)
-        if (UIManager* ui = screen->GetComponent<UIManager>()) {
-            ui->normalText = manager->normalText;
-            ui->hardText = manager->hardText;
-        }
+    BuildTab(manager, card, "normalTab", "Normal", 1, -190);
+    BuildTab(manager, card, "hardTab", "Hard", 0, 190);
     const glm::vec2 listSize{kColumns * kCell.x, 1200};
-    manager->normalView =
-        &UIFactory::Rect("normalView", card, Anchor::kBottom, {0, 660}, listSize)->transform();
-    manager->hardView = &UIFactory::Rect("hardView", card, Anchor::kBottom, {0, 660}, listSize)->transform();
-    manager->hardView->gameObject()->SetActive(false);
+    UIFactory::Rect("normalView", card, Anchor::kBottom, {0, 660}, listSize);
+    UIFactory::Rect("hardView", card, Anchor::kBottom, {0, 660}, listSize)->gameObject()->SetActive(false);
 
-    manager->heartPanel =
+    GameObject* heartPanel =
         UIFactory::Panel("challengeHeartPanel", canvas->transform(), "win_card", {800, 600});
-    Button* heartClose =
-        UIFactory::ButtonAt("challengeHeartCloseBtn", *manager->heartPanel->transform().Find("card"),
-                            "button_close", "", Anchor::kTopRight, {-40, 40}, {100, 100});
-    GameObject* heartPanel = manager->heartPanel;
+    Button* heartClose = UIFactory::ButtonAt("challengeHeartCloseBtn", *heartPanel->transform().Find("card"),
+                                             "button_close", "", Anchor::kTopRight, {-40, 40}, {100, 100});
     heartClose->onClick.AddListener(heartPanel, [heartPanel] { heartPanel->SetActive(false); });
+    SceneRefs::Wire(*manager);
+    // The level screen colours the tabs it selects: they are its tab labels, wired now that they exist.
+    if (screen)
+        if (UIManager* ui = screen->GetComponent<UIManager>())
+            SceneRefs::Wire(*ui, {"normalText", "hardText"});
     return manager;
 }
 
@@ -137,29 +126,27 @@ ChallengeButton* ChallengePanelBuilder::MakeButton(Transform& parent) {
     Transform& self = root->transform();
 
     GameObject* locked = View("locked", self, "challenge_locked");
-    Number(locked, button);
-    button->reachText =
-        UIFactory::Label("reachText", locked->transform(), "", 44, Anchor::kBottom, {0, 50}, {220, 60});
+    Number(locked);
+    UIFactory::Label("reachText", locked->transform(), "", 44, Anchor::kBottom, {0, 50}, {220, 60});
 
     Button* play =
         UIFactory::ButtonAt("open", self, "challenge_open", "", Anchor::kCentre, {0, 0}, kButtonSize);
     play->gameObject()->SetActive(false);
-    Bind(play, button, &ChallengeButton::Play);
-    Number(play->gameObject(), button);
-    button->rewardText =
-        UIFactory::Label("rewardText", play->transform(), "", 44, Anchor::kBottom, {0, 50}, {220, 60});
+    play->onClick.AddListener(button, &ChallengeButton::Play);
+    Number(play->gameObject());
+    UIFactory::Label("rewardText", play->transform(), "", 44, Anchor::kBottom, {0, 50}, {220, 60});
 
     GameObject* failed = View("failed", self, "challenge_failed");
-    Number(failed, button);
-    button->rewardTextFail =
-        UIFactory::Label("rewardTextFail", failed->transform(), "", 44, Anchor::kCentre, {0, -10}, {220, 60});
-    Bind(UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", Anchor::kBottom, {-60, 45},
-                             {100, 70}),
-         button, &ChallengeButton::RewardPlayAgain);
-    Bind(UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", Anchor::kBottom,
-                             {60, 45}, {100, 70}),
-         button, &ChallengeButton::PlayAgainWithHeart);
+    Number(failed);
+    UIFactory::Label("rewardTextFail", failed->transform(), "", 44, Anchor::kCentre, {0, -10}, {220, 60});
+    UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", Anchor::kBottom, {-60, 45},
+                        {100, 70})
+        ->onClick.AddListener(button, &ChallengeButton::RewardPlayAgain);
+    UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", Anchor::kBottom, {60, 45},
+                        {100, 70})
+        ->onClick.AddListener(button, &ChallengeButton::PlayAgainWithHeart);
 
-    Number(View("done", self, "challenge_done"), button);
+    Number(View("done", self, "challenge_done"));
+    SceneRefs::Wire(*button);
     return button;
 }

@@ -150,9 +150,10 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
     scenes.Register(kBootIndex, kBootName, [] { BootSceneBuilder().Build(); });
     auto challenges = std::make_shared<const ChallengeLevelData>(
         LoadChallengeSettings(assets / "challenges" / "challenge_settings.json"));
-    scenes.Register(kMapIndex, kMapName, [modes] { MapSceneBuilder(*modes).Build(); });
+
     // One booster record for the whole run: every level scene holds this same object.
     auto boosters = std::make_shared<Booster>(Booster::LoadProject((assets / "boosters.json").string()));
+    scenes.Register(kMapIndex, kMapName, [modes, boosters] { MapSceneBuilder(*modes, boosters).Build(); });
     RegisterChallenges(scenes, assets / "challenges", times, challenges, boosters);
     int count = 0;
     for (const fs::path& file : LevelFiles(assets / "levels")) {

@@ -14,6 +14,7 @@
 struct Booster;
 class GameObject;
 class Transform;
+class UIManager;
 class UProfil;
 
 class LevelSceneBuilder {
@@ -47,6 +48,7 @@ private:
     // The hand's fingertip sits at the top-left of its picture: the picture hangs below and right of the
     // piece.
     static constexpr glm::vec2 kHandOffset{60.0f, -70.0f};
+    void BuildShops(UIManager& ui) const;
     void PointHandAtTutorialPiece(GameObject* levelRoot, GameObject* hand) const;
     void BuildBoosterManager() const;
 

@@ -1,22 +1,20 @@
 // LevelScreenBuilder.h -- the level screen's canvas: the top bar, the clock effects, the win and fail panels
-// with their offers, the notices and the first-level hints, every object named after the UIManager field that
-// references it, and the controls the scene binds (skip, restart, the offers' own buttons).
+// with their offers, the notices and the first-level hints, every object named as the UIManager field that
+// references it declares, and the controls the scene binds (skip, restart, the offers' own buttons).
 #pragma once
+
+#include <cstddef>
 
 #include "level/LevelFile.h"
 
-class BoosterUI;
 class GameObject;
-class Text;
 class Transform;
 class UIManager;
 
-// What the rest of the level scene needs from the screen.
+// What the rest of the level scene needs from the screen; the other components find their objects by the
+// names they declare (the move counter's "movesText", the tutorial's hands).
 struct LevelScreen {
     UIManager* ui = nullptr;
-    Text* movesLabel = nullptr;  // the move counter's label
-    GameObject* handDragAndDrop = nullptr;
-    GameObject* handTap = nullptr;
     GameObject* rotateHint = nullptr;  // null on levels that cannot turn
 };
 
@@ -30,17 +28,15 @@ public:
 
 private:
     void BuildBackground(UIManager& ui) const;
-    void BuildTopBar(UIManager& ui, LevelScreen& screen) const;
+    void BuildTopBar(UIManager& ui) const;
     void BuildEffects(UIManager& ui) const;
     void BuildWinPanel(UIManager& ui) const;
     void BuildFailPanel(UIManager& ui) const;
-    void BuildTimeOffer(UIManager& ui, GameObject& variant) const;
-    void BuildMoveOffer(UIManager& ui, GameObject& variant) const;
-    void BuildRetryChoices(UIManager& ui, GameObject& card) const;
+    void BuildRetryChoices(GameObject& card) const;
     void BuildNotices(UIManager& ui) const;
     void BuildNoAdsOffer(UIManager& ui) const;
     void BuildBoosterRow(UIManager& ui) const;
-    BoosterUI* BuildBooster(Transform& row, int index, const char* icon) const;
+    void BuildBooster(Transform& row, size_t index, const char* icon) const;
     void BuildBoosterTutorial(UIManager& ui) const;
     void BuildHints(LevelScreen& screen) const;
 

@@ -52,6 +52,12 @@ public:
     // rises and a knob that slides from the left end (off) to the right end (on). The switch shows the value;
     // presses go through it to the control it sits on.
     static Slider* Switch(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 offset);
+    // A button that sells a product: `title` at its top, `detail` (what it holds, may be empty) under it and
+    // `price` on a tag at its bottom, each a label of its own ("title", "detail", "price").
+    static ::Button* ProductButton(const std::string& name, Transform& parent, const std::string& sprite,
+                                   const std::string& title, const std::string& detail,
+                                   const std::string& price, glm::vec2 anchor, glm::vec2 offset,
+                                   glm::vec2 size);
     // A panel: a full-screen dimmer with a centred card of `cardSize`; returns the dimmer (hidden).
     static GameObject* Panel(const std::string& name, Transform& parent, const std::string& cardSprite,
                              glm::vec2 cardSize);

@@ -11,6 +11,7 @@
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
+#include "economy/InGameShop.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -51,7 +52,7 @@ void ShowSprite(Image* image, const std::vector<std::string>& sprites, int index
         image->SetSprite(*sprite);
 }
 void Wire(Button* button, UIManager* owner, void (UIManager::*action)()) {
-    if (button) button->onClick.AddListener(owner, [owner, action] { (owner->*action)(); });
+    if (button) button->onClick.AddListener(owner, action);
 }
 Button* ButtonOf(GameObject* object) {
     return object ? object->GetComponent<Button>() : nullptr;
@@ -135,8 +136,15 @@ void UIManager::Start() {
         challengeTimerText->gameObject()->SetActive(true);
     // side panels: InitHardSlider() runs here once the hard-challenge bar exists.
     if (OrvelEvent::Instance) OrvelEvent::Instance->RateUs(currentLevel);
-    // shop: coinPanelButton opens InGameShop::OpenCoinPanel, and specialGoldBtn / specialGoldBtn2 buy
-    // "hookle_specialgoldpack" through InGameShop::PurchaseItem, once the coin shop exists.
+    if (coinPanelButton)
+        coinPanelButton->onClick.AddListener(this, [] {
+            if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+        });
+    for (Button* special : {specialGoldBtn, specialGoldBtn2})
+        if (special)
+            special->onClick.AddListener(this, [] {
+                if (InGameShop::Instance) InGameShop::Instance->PurchaseItem("hookle_specialgoldpack");
+            });
     OfferOnlyPlainContinueBelowX2Level();
 }
 
@@ -466,6 +474,10 @@ void UIManager::ShowRetryChoice(GameObject* offerToHide) {
         default:
             break;
     }
+}
+
+void UIManager::ShowBannerOffer(bool tg) {
+    Show(bannerOfferPanel, tg);
 }
 
 void UIManager::LevelUps() {

@@ -4,7 +4,7 @@
 //
 // The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
 // the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the booster
-// tutorial panel and hand).
+// tutorial panel and hand) and UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
 #include <functional>
@@ -62,6 +62,8 @@ public:
     // the regular level it was opened from loads again.
     void ExitChallenge();
     void LevelUps();
+    // Shows or hides the banner offer panel.
+    void ShowBannerOffer(bool tg);
     void _CallCompleteEvent();
     void Settings();
     void ToggleAudio();
@@ -206,7 +208,8 @@ public:
     Button* soundBtn = nullptr;
     Button* vibrationBtn = nullptr;
     Button* privacyBtn = nullptr;
-    // Boosters.
+    // Boosters: one button per slot of the booster row.
+    static constexpr size_t kBoosterSlots = 3;
     std::vector<BoosterUI*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
@@ -216,6 +219,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void VisitReferences(SceneRefVisitor& v) override;
 
 private:
     void WireButtons();

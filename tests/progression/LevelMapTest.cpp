@@ -94,12 +94,17 @@ TEST_F(LevelMapTest, UnlimitedHeartsReplaceTheCountAndTheButton) {
     EXPECT_TRUE(map.heartTimeTxt->gameObject()->activeSelf());
 }
 
-// The once-per-install offer the flag stands for has no panel to open yet: the flag must stay unsaved, or the
-// player would lose the offer without having seen it.
-TEST_F(LevelMapTest, TheNoAdsOfferFlagIsNotConsumedWhileNoOfferOpens) {
+// The once-per-install offer opens on the first map after an interstitial, and never again.
+TEST_F(LevelMapTest, TheNoAdsOfferOpensOnceAfterTheFirstInterstitial) {
+    Open(4);
+    EXPECT_FALSE(Shown("noadsPanel"));
+    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer"));
     engine.store().SetInt("InterCount", 1);
     Open(4);
-    EXPECT_FALSE(engine.store().HasKey("ShowNoAdsOffer"));
+    EXPECT_TRUE(Shown("noadsPanel"));
+    EXPECT_EQ(engine.store().GetInt("ShowNoAdsOffer"), 1);
+    Open(4);
+    EXPECT_FALSE(Shown("noadsPanel"));
 }
 
 TEST_F(LevelMapTest, CoinsShowTheSavedBalanceAndSetCoinTextAddsToIt) {
