@@ -9,6 +9,7 @@
 
 #include "boosters/BoosterUI.h"
 #include "data/SavedKeys.h"
+#include "economy/InGameShop.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -162,7 +163,8 @@ bool BoosterManager::BeginUse(int index) {
     const int stock = SavedCount(index);
     if (stock <= 0) {
         if (!ControlMoney(index)) {
-            // shop: InGameShop::OpenCoinPanel() opens the coin shop here once the shop exists.
+            // Too few coins: the coin shop, and nothing else changes.
+            if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
             return false;
         }
         ReduceMoney(index);
