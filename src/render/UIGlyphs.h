@@ -1,5 +1,4 @@
-// UIGlyphs.h -- the small pictures a sprite may carry (coin, heart, star, cross, gear, restart, clock, lock,
-// ...),
+// UIGlyphs.h -- the small pictures a sprite may carry (coin, heart, star, cross, gear, restart, clock, ...),
 // drawn from shapes into a Dear ImGui draw list so that no bitmap art is needed. Coordinates are window
 // pixels, y down, as the draw list takes them.
 #pragma once
@@ -18,6 +17,5 @@ public:
     };
     // Draws glyph `name` centred on `centre` in a square of half-size `radius`; false for a name it does
     // not know (nothing is drawn).
-    static bool Draw(ImDrawList& list, std::string_view name, ImVec2 centre, float radius,
-                     const Style& style);
+    static bool Draw(ImDrawList& list, std::string_view name, ImVec2 centre, float radius, const Style& style);
 };

@@ -187,15 +187,16 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui) const {
     Image* timePanel =
         UIFactory::ImageAt("timePanelImage", bar, ui.timePanels[0], Anchor::kCentre, {0, -40}, {300, 100});
     UIFactory::Label("timerText", timePanel->transform(), "00:00", 64, Anchor::kCentre, {0, 0}, {280, 90});
+    // The balance pill opens the coin shop: a finger tall, at the bar's top edge, over the restart control.
     Button* coins = UIFactory::ButtonAt("coinPanelButton", bar, "coin_panel", "", Anchor::kTopLeft,
-                                        {170, -70}, {300, 90});
+                                        {170, -3 - 0.5f * kControlSide}, {300, kControlSide});
     UIFactory::Label("inGameMoneyTxt", coins->transform(), "0", 48, Anchor::kCentre, {30, 0}, {220, 80});
     UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight, {-80, -75},
                         {kControlSide, kControlSide});
     Image* moves =
         UIFactory::ImageAt("movesPanel", bar, "moves_panel", Anchor::kTopRight, {-120, -190}, {200, 90});
     UIFactory::Label("movesText", moves->transform(), "0", 52, Anchor::kCentre, {0, 0}, {180, 80});
-    UIFactory::ButtonAt("restartBtn", bar, "restart_button", "", Anchor::kTopLeft, {85, -190},
+    UIFactory::ButtonAt("restartBtn", bar, "restart_button", "", Anchor::kTopLeft, {85, -197},
                         {kControlSide, kControlSide})
         ->onClick.AddListener(&ui, &UIManager::ResetLevel);
     Button* skip =
