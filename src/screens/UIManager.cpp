@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "boosters/BoosterManager.h"
+#include "boosters/BoosterUI.h"
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
@@ -100,7 +102,7 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     BuildClockPulse();
-    // boosters: freezeCounter = BoosterManager::GetFreezeTime() once the booster manager exists.
+    freezeCounter = FreezeLength();
     gameOn = true;
     Application::SetKeepAwake(true);
     Write(continueText, "900");
@@ -308,11 +310,15 @@ void UIManager::RunClock() {
 }
 
 void UIManager::EndFreeze() {
-    // boosters: freezeCounter = BoosterManager::GetFreezeTime() once the booster manager exists.
+    freezeCounter = FreezeLength();
     if (freeze) Tweens::Fade(*freeze, 0.0f, 0.3f);
     if (freezeBG) Tweens::Fade(*freezeBG, 0.0f, 0.3f);
     isFreeze = false;
     if (timerTween) timerTween->Play();
+}
+
+float UIManager::FreezeLength() {
+    return BoosterManager::Instance ? BoosterManager::Instance->GetFreezeTime() : 0.0f;
 }
 
 void UIManager::StartRedAlert() {

@@ -2,11 +2,12 @@
 // with their continue offers, the x2 reward, the clock freeze, and every way out of a level (won, failed,
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
-// The class is spread over three files by responsibility: UIManager.cpp (start-up, the clock, the panels,
-// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze) and
-// UIManagerReferences.cpp (the declared scene references).
+// The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
+// the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the booster
+// tutorial panel and hand) and UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Published.h"
 
+class BoosterUI;
 class Button;
 class GameObject;
 class Image;
@@ -85,6 +87,12 @@ public:
     Routine SetSpecialPack2();
     void RewardX2();
     void TimeFreeze();
+
+    // ---- Booster tutorial panel and hand (SidePanels.cpp) ----
+    // Shows the tutorial panel with `sprite`, its button running `closeTutorial` (`v`), or hides it.
+    void ToggleBoosterTutoPanel(bool v, std::function<void()> closeTutorial, const std::string& sprite);
+    // Shows the tutorial hand on booster button `id` (`v`), or hides it.
+    void ToggleBoosterHand(bool v, int id);
 
     // ---- Value fields ----
     // The level scene play goes on from past the last level, or from a saved index that names no level.
@@ -204,7 +212,7 @@ public:
     Button* privacyBtn = nullptr;
     // Boosters: one button per slot of the booster row.
     static constexpr size_t kBoosterSlots = 3;
-    std::vector<Button*> boosters;
+    std::vector<BoosterUI*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
     Image* boosterTutoImg = nullptr;
@@ -239,6 +247,8 @@ private:
     void OfferOnlyPlainContinueBelowX2Level();
     // The clock's effects.
     void EndFreeze();
+    // The freeze booster's length, 0 in a scene without boosters.
+    static float FreezeLength();
     void StartRedAlert();
     void FlashRedAlert();
     // The end-of-level panels.
