@@ -133,8 +133,8 @@ void SpecialEditor::Restore() {
         SavedKeys::UpPanel.Get() == 1 ? OnUpPanel() : OffUpPanel();
         SavedKeys::Slider.Get() == 1 ? OnSlider() : OffSlider();
     }
-    // No background chosen yet: the level keeps its own (the register's read default would paint it green).
-    const int choice = SavedKeys::ColorCamera.Has() ? SavedKeys::ColorCamera.Get() : 0;
+    // 0 (none chosen yet, or a garbled value): the level keeps its own background.
+    const int choice = SavedKeys::ColorCamera.Get();
     if (choice >= 1 && choice <= 5) {
         PaintBackground(CameraColor(choice));
     } else if (choice == kPickedColour) {

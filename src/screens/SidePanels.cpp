@@ -1,13 +1,20 @@
 // SidePanels.cpp -- the level screen's smaller panels beside play: the hard-challenge progress (the saved
-// "HardLock", shown as a filled bar and "h/3") and the challenge entry's attention badge.
+// "HardLock", shown as a filled bar and "h/3"), the challenge entry's attention badge, the booster tutorial
+// panel, whose button runs the close action the booster manager hands it, and the tutorial hand pointing at
+// one booster button.
 #include <fmt/format.h>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 
+#include "boosters/BoosterUI.h"
 #include "data/SavedKeys.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
+#include "screens/ListEntry.h"
 #include "screens/ScreenRefs.h"
 #include "screens/UIManager.h"
 
@@ -16,6 +23,10 @@ using screen::Write;
 
 namespace {
 constexpr int kHardLockDone = 3;  // the first three challenges completed: the progress is over
+
+// The hand's finger points up from the top of its picture: the picture hangs below the button, a little to
+// the right, with the fingertip just inside the button's lower edge.
+constexpr glm::vec2 kHandBelowIcon{40.0f, -120.0f};
 
 // The saved progress, held to 0..3: a garbled value must neither overfill the bar nor keep it at 3 forever.
 int SavedHardLock() {
@@ -26,6 +37,8 @@ int SavedHardLock() {
     return held;
 }
 }  // namespace
+
+// ---- Hard-challenge progress and the challenge entry -----------------------------------------------------
 
 void UIManager::InitHardSlider() {
     const int h = SavedHardLock();
@@ -48,4 +61,30 @@ void UIManager::ControlHardSlider() {
 
 void UIManager::CloseChallenge() {
     Show(imporIcon, false);
+}
+
+// ---- Booster tutorial
+// --------------------------------------------------------------------------------------
+
+void UIManager::ToggleBoosterTutoPanel(bool v, std::function<void()> closeTutorial,
+                                       const std::string& sprite) {
+    if (!boosterTutoPanelBtn) return;
+    if (v) {
+        // Added on every showing and never removed: the booster manager shows the panel once per scene.
+        if (closeTutorial) boosterTutoPanelBtn->onClick.AddListener(this, std::move(closeTutorial));
+        if (boosterTutoImg) boosterTutoImg->SetSprite(sprite);
+    }
+    boosterTutoPanelBtn->gameObject()->SetActive(v);
+}
+
+void UIManager::ToggleBoosterHand(bool v, int id) {
+    if (!boosterHandImg) return;
+    if (v) {
+        BoosterUI* const* button = ListEntry(boosters, id, "the level screen's booster buttons");
+        const Image* icon = button && *button ? (*button)->boosterIcon : nullptr;
+        const RectTransform* at = icon ? icon->gameObject()->GetComponent<RectTransform>() : nullptr;
+        RectTransform* hand = boosterHandImg->gameObject()->GetComponent<RectTransform>();
+        if (at && hand) hand->SetCanvasPosition(at->canvasPosition() + kHandBelowIcon);
+    }
+    boosterHandImg->gameObject()->SetActive(v);
 }

@@ -4,10 +4,11 @@
 //
 // The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
 // the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the smaller
-// panels beside play: the hard-challenge progress and the challenge entry's badge) and
-// UIManagerReferences.cpp (the declared scene references).
+// panels beside play: the hard-challenge progress, the challenge entry's badge, the booster tutorial panel
+// and hand) and UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Published.h"
 
+class BoosterUI;
 class Button;
 class GameObject;
 class Image;
@@ -98,9 +100,15 @@ public:
     static int NextHardLock(int h, int n);
     // Hides the challenge entry's attention badge.
     void CloseChallenge();
+    // Shows the booster tutorial panel with `sprite`, its button running `closeTutorial` (`v`), or hides it.
+    void ToggleBoosterTutoPanel(bool v, std::function<void()> closeTutorial, const std::string& sprite);
+    // Shows the tutorial hand on booster button `id` (`v`), or hides it.
+    void ToggleBoosterHand(bool v, int id);
 
     // ---- Value fields ----
-    int returnLevel = 10;
+    // The level scene play goes on from past the last level, or from a saved index that names no level.
+    static constexpr int kReturnLevel = 10;
+    int returnLevel = kReturnLevel;
     bool LevelUp = false;
     int currentLevel = 1;
     int currentLevelID = 3;
@@ -215,7 +223,7 @@ public:
     Button* privacyBtn = nullptr;
     // Boosters: one button per slot of the booster row.
     static constexpr size_t kBoosterSlots = 3;
-    std::vector<Button*> boosters;
+    std::vector<BoosterUI*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
     Image* boosterTutoImg = nullptr;
@@ -227,6 +235,10 @@ public:
     void VisitReferences(SceneRefVisitor& v) override;
 
 private:
+    // True the first time the level is left by a continue; later calls in the same level are ignored.
+    bool LeaveOnce(const char* how);
+    bool leftLevel_ = false;
+
     void WireButtons();
     void RunClock();
     void TimeOut();
@@ -246,6 +258,8 @@ private:
     void OfferOnlyPlainContinueBelowX2Level();
     // The clock's effects.
     void EndFreeze();
+    // The freeze booster's length, 0 in a scene without boosters.
+    static float FreezeLength();
     void StartRedAlert();
     void FlashRedAlert();
     // The end-of-level panels.
