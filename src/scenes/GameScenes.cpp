@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "boosters/Booster.h"
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
 #include "platform/engine/JsonRecord.h"
@@ -28,6 +29,7 @@
 #include "scenes/ChallengePanelBuilder.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/MapSceneBuilder.h"
+#include "scenes/SpecialEditorBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -149,7 +151,8 @@ void LeaveRejectedLevel(const std::string& scene) {
 // Challenge scenes are reached by name only: "ChallengeLevel<n>" from assets/challenges/challenge_NN.json.
 // They play as levels that turn, as the regular levels from the fourth on do.
 void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::shared_ptr<const TimeData> times,
-                        std::shared_ptr<const ChallengeLevelData> settings) {
+                        std::shared_ptr<const ChallengeLevelData> settings,
+                        std::shared_ptr<Booster> boosters) {
     constexpr int kTurningLevelNumber = 4;
     for (int n = 1; n <= ChallengePanelBuilder::kChallenges; ++n) {
         const fs::path path = folder / fmt::format("challenge_{:02}.json", n);
@@ -161,11 +164,12 @@ void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::share
         }
         auto level = std::make_shared<LazyLevel>(path);
         const std::string name = ChallengeButton::SceneName(n);
-        scenes.Register(-1, name, [level, times, settings, name] {
+        scenes.Register(-1, name, [level, times, settings, boosters, name] {
             const LevelFile* file = level->Get();
             if (!file) return LeaveRejectedLevel(name);
-            LevelSceneBuilder(*file, *times, kTurningLevelNumber).Build();
+            LevelSceneBuilder(*file, *times, kTurningLevelNumber, boosters).Build();
             ChallengePanelBuilder(*settings).BuildManager();
+            SpecialEditorBuilder().Build();
         });
     }
 }
@@ -184,20 +188,23 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
     scenes.Register(kBootIndex, kBootName, [] { BootSceneBuilder().Build(); });
     auto challenges = std::make_shared<const ChallengeLevelData>(
         LoadChallengeSettings(assets / "challenges" / "challenge_settings.json"));
-    scenes.Register(kMapIndex, kMapName, [modes] { MapSceneBuilder(*modes).Build(); });
-    RegisterChallenges(scenes, assets / "challenges", times, challenges);
+    // One booster record for the whole run: every level scene holds this same object.
+    auto boosters = std::make_shared<Booster>(Booster::LoadProject((assets / "boosters.json").string()));
+    scenes.Register(kMapIndex, kMapName, [modes, boosters] { MapSceneBuilder(*modes, boosters).Build(); });
+    RegisterChallenges(scenes, assets / "challenges", times, challenges, boosters);
     int highest = 0;
     for (const auto& [number, path] : LevelFiles(assets / "levels")) {
         const int levelNumber = number;
         auto level = std::make_shared<LazyLevel>(path);
         const int buildIndex = kFirstLevelIndex + levelNumber - 1;
         const std::string name = LevelSceneName(buildIndex);
-        scenes.Register(buildIndex, name, [level, times, levelNumber, challenges, name] {
+        scenes.Register(buildIndex, name, [level, times, levelNumber, challenges, boosters, name] {
             const LevelFile* file = level->Get();
             if (!file) return LeaveRejectedLevel(name);
             // Regular levels hold the challenge panel; challenge scenes only the manager.
-            LevelSceneBuilder(*file, *times, levelNumber).Build();
+            LevelSceneBuilder(*file, *times, levelNumber, boosters).Build();
             ChallengePanelBuilder(*challenges).BuildPanel();
+            SpecialEditorBuilder().Build();
         });
         highest = levelNumber;
     }
