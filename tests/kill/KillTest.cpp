@@ -276,13 +276,17 @@ TEST(KillTest, EveryRestartFindsAStateTheUninterruptedPlayCommitsAndNoneOlderTha
     }
 
     std::mt19937 rng(*seed);
-    std::uniform_real_distribution<double> delaySeconds(0.0, shortest);
+    // The delays span the shortest whole run seen so far: a run that ends before its kill shortens the span,
+    // so that the kills keep landing in the play when the machine speeds up.
+    const auto drawDelay = [&rng, &shortest] {
+        return std::uniform_real_distribution<double>(0.0, shortest)(rng);
+    };
     int midPlay = 0, beforeFirstCommit = 0, newerThanKnown = 0;
     LogCapture log;
     for (unsigned cycle = 0; cycle < *cycles; ++cycle) {
         SCOPED_TRACE(fmt::format("kill {}", cycle));
-        const auto delay = std::chrono::duration_cast<SteadyClock::duration>(
-            std::chrono::duration<double>(delaySeconds(rng)));
+        const auto delay =
+            std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(drawDelay()));
         const GameRun run = RunGame(store, script, errors, delay);
         ASSERT_TRUE(run.killed || run.exitCode == 0)
             << "the program failed with exit code " << run.exitCode << ":\n"
@@ -298,6 +302,7 @@ TEST(KillTest, EveryRestartFindsAStateTheUninterruptedPlayCommitsAndNoneOlderTha
             "{} of {}",
             run.linesDone, known, reference.Size());
         midPlay += run.killed ? 1 : 0;
+        if (!run.killed) shortest = std::min(shortest, run.seconds);
         beforeFirstCommit += known < 0 ? 1 : 0;
         newerThanKnown += known >= 0 && found > known ? 1 : 0;
     }

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "boosters/Booster.h"
 #include "economy/NoAdsOfferCount.h"
 #include "level/TimeData.h"
 #include "platform/engine/JsonRecord.h"
@@ -32,6 +33,16 @@
 namespace fuzz {
 
 using nlohmann::json;
+
+// Lays `text` over `record` as the game does: through the record's own reader when it has one (a record
+// with checks of its own after the JSON), else through JsonRecord.
+template <class R>
+bool ReadOver(R& record, std::string_view text, const char* setting) {
+    if constexpr (requires { record.OverwriteFromRemote(text, setting); })
+        return record.OverwriteFromRemote(text, setting);
+    else
+        return JsonRecord::ParseOver(record, text, setting);
+}
 
 inline std::string ShippedText(const char* file) {
     std::ifstream in(std::string(HOOKLE_ASSETS_DIR) + "/" + file);
@@ -47,7 +58,7 @@ R Defaults(const char* shippedFile) {
     R record{};
     if (shippedFile) {
         QuietLog log;
-        FUZZ_CHECK(JsonRecord::ParseOver(record, ShippedText(shippedFile), shippedFile),
+        FUZZ_CHECK(ReadOver(record, ShippedText(shippedFile), shippedFile),
                    "the shipped {} is not read as its record", shippedFile);
     }
     return record;
@@ -142,7 +153,7 @@ void CheckRecord(const R& defaults, std::string_view text, const char* setting) 
     QuietLog log;
     R record = defaults;
     const std::string before = JsonRecord::ToText(record);
-    const bool accepted = JsonRecord::ParseOver(record, text, setting);
+    const bool accepted = ReadOver(record, text, setting);
     if (!accepted) {
         FUZZ_CHECK(JsonRecord::ToText(record) == before, "{}: a refused text changed the record", setting);
         FUZZ_CHECK(log.Errors() == 1, "{}: a refused text wrote {} error lines", setting, log.Errors());
@@ -160,8 +171,8 @@ void CheckRecord(const R& defaults, std::string_view text, const char* setting) 
     FUZZ_CHECK(range.fault.empty(), "{}: accepted, but {}", setting, range.fault);
     const std::string written = JsonRecord::ToText(record);
     R again = defaults;
-    FUZZ_CHECK(JsonRecord::ParseOver(again, written, setting), "{}: the text it wrote back is refused: {}",
-               setting, written);
+    FUZZ_CHECK(ReadOver(again, written, setting), "{}: the text it wrote back is refused: {}", setting,
+               written);
     FUZZ_CHECK(JsonRecord::ToText(again) == written, "{}: written {}, read back {}", setting, written,
                JsonRecord::ToText(again));
 }
@@ -186,6 +197,7 @@ inline const std::vector<RemoteRecord>& RemoteRecords() {
         add("LevelDataSettings", Defaults<LevelData>(nullptr));
         add("Challenge_Level_Settings", Defaults<ChallengeLevelData>("challenges/challenge_settings.json"));
         add("NoAdsLevelSettings", Defaults<NoAdsOfferCount>(nullptr));
+        add("Booster_Settings_New", Defaults<Booster>("boosters.json"));
         return list;
     }();
     return records;
