@@ -72,7 +72,7 @@ UIRenderer::UIRenderer(SpriteCatalogue sprites)
 
 UIRenderer::~UIRenderer() {
     if (fontLoader_.joinable()) fontLoader_.join();
-    delete list_;
+    for (ImDrawList* list : lists_) delete list;
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
 }
 
@@ -120,7 +120,7 @@ bool UIRenderer::Init(const std::string& fontDir) {
     io.LogFilename = nullptr;
     ready_ = backend_.Init(*atlas_);
     if (!ready_) Log::Error("render: the UI drawing backend did not start");
-    list_ = new ImDrawList(ImGui::GetDrawListSharedData());
+    for (ImDrawList*& list : lists_) list = new ImDrawList(ImGui::GetDrawListSharedData());
     return ready_;
 }
 
@@ -134,36 +134,63 @@ void UIRenderer::BeginFrame(int width, int height) {
     const auto start = std::chrono::steady_clock::now();
     ImGui::NewFrame();
     items_ = Canvas::DrawList();
+    lastItems_ = 0;
+    Build(Layer::Behind);
+    Build(Layer::InFront);
     buildSeconds_ = drawSeconds_ = SecondsSince(start);
 }
 
-void UIRenderer::EndFrame() {
-    // ImGui's own windows (the service overlays, the developer window) go over everything the game drew.
+bool UIRenderer::EndFrame() {
+    const auto start = std::chrono::steady_clock::now();
     ImGui::Render();
     const ImDrawData* windows = ImGui::GetDrawData();
-    if (!ready_ || !windows) return;
-    for (int i = 0; i < windows->CmdListsCount; ++i)
-        backend_.Render(*windows->CmdLists[i], UIDrawBackend::kWindowsLayer, width_, height_);
+    // Each record is replaced: a frame that differs in one layer must not hide a difference in the next.
+    bool same = drawn_[0].Replace(&lists_[0], 1);
+    same = drawn_[1].Replace(&lists_[1], 1) && same;
+    const int windowCount = windows ? windows->CmdListsCount : 0;
+    same = drawn_[UIDrawBackend::kWindowsLayer].Replace(windowCount ? windows->CmdLists : nullptr,
+                                                        windowCount) &&
+           same;
+    buildSeconds_ += SecondsSince(start);
+    drawSeconds_ += SecondsSince(start);
+    return !same;
 }
 
-void UIRenderer::Draw(Layer layer) {
+void UIRenderer::Invalidate() {
+    for (DrawListRecord& record : drawn_) record.Clear();
+}
+
+void UIRenderer::SubmitWindows() {
+    // ImGui's own windows (the service overlays, the developer window) go over everything the game drew.
+    const ImDrawData* windows = ImGui::GetDrawData();
+    if (!ready_ || !windows) return;
     const auto start = std::chrono::steady_clock::now();
-    ImDrawList& list = *list_;
+    for (int i = 0; i < windows->CmdListsCount; ++i)
+        backend_.Render(*windows->CmdLists[i], UIDrawBackend::kWindowsLayer, width_, height_);
+    drawSeconds_ += SecondsSince(start);
+}
+
+void UIRenderer::Submit(Layer layer) {
+    if (!ready_) return;
+    const auto start = std::chrono::steady_clock::now();
+    const int index = layer == Layer::Behind ? 0 : 1;
+    backend_.Render(*lists_[static_cast<size_t>(index)], index, width_, height_);
+    drawSeconds_ += SecondsSince(start);
+}
+
+void UIRenderer::Build(Layer layer) {
+    ImDrawList& list = *lists_[layer == Layer::Behind ? 0 : 1];
     list._ResetForNewFrame();
     list.Flags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex |
                  ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
     list.PushTextureID(atlas_->TexID);
     list.PushClipRectFullScreen();
-    lastItems_ = 0;
     for (const Canvas::DrawItem& item : items_) {
         const bool behind = item.canvas && item.canvas->effectiveSortingOrder() < 0;
         if (behind != (layer == Layer::Behind) || !item.visible || !item.graphic) continue;
         DrawItem(list, item);
         ++lastItems_;
     }
-    buildSeconds_ += SecondsSince(start);
-    if (ready_) backend_.Render(list, layer == Layer::Behind ? 0 : 1, width_, height_);
-    drawSeconds_ += SecondsSince(start);
 }
 
 void UIRenderer::DrawItem(ImDrawList& list, const Canvas::DrawItem& item) {

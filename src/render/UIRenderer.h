@@ -6,6 +6,7 @@
 // while the window opens (PrepareFonts), since nothing of it needs the GL context until the upload.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/SpriteCatalogue.h"
+#include "render/DrawListRecord.h"
 #include "render/UIDrawBackend.h"
 
 struct ImDrawList;
@@ -38,14 +40,21 @@ public:
     // font logs one line and falls back to ImGui's own) and the drawing backend in the current GL context;
     // false when the backend fails.
     bool Init(const std::string& fontDir);
-    // Takes the frame's draw list for a drawable of `width` x `height` pixels.
+    // Starts an ImGui frame for a drawable of `width` x `height` pixels and builds both layers' lists from
+    // the frame's draw list. No GL calls.
     void BeginFrame(int width, int height);
-    // Paints one layer of the frame's items over what is in the framebuffer.
-    void Draw(Layer layer);
-    // Ends the ImGui frame and paints the windows ImGui drew itself in it (the desktop overlays) on top.
-    void EndFrame();
+    // Ends the ImGui frame (ImGui's own windows, drawn between the two calls, are then in its draw data).
+    // True when the two layers and the windows would draw something other than what the last frame's
+    // lists drew. No GL calls.
+    bool EndFrame();
+    // Paints one layer's list over what is in the framebuffer.
+    void Submit(Layer layer);
+    // Paints the windows ImGui drew itself in the frame (the desktop overlays), over everything.
+    void SubmitWindows();
+    // The next EndFrame reports a change whatever the lists hold (the picture on screen is not theirs).
+    void Invalidate();
 
-    // Items the last Draw of each layer painted (for tests and benchmarks).
+    // Items the two layers of the last frame hold (for tests and benchmarks).
     size_t lastItemCount() const { return lastItems_; }
     // The game's fonts in the ImGui atlas, for overlays drawn in the same frame.
     ImFont* regularFont() const { return regular_; }
@@ -75,6 +84,7 @@ private:
         std::vector<Line> lines;
     };
     TextLayout LayOut(const Text& text, const Canvas::DrawItem& item) const;
+    void Build(Layer layer);
     void DrawItem(ImDrawList& list, const Canvas::DrawItem& item);
     void DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const Image& image);
     void DrawText(ImDrawList& list, const Canvas::DrawItem& item, const Text& text);
@@ -86,8 +96,10 @@ private:
     std::vector<std::string> missingFonts_;  // found by the loader, logged by Init on the main thread
     UIDrawBackend backend_;
     std::vector<Canvas::DrawItem> items_;
-    std::set<std::string> reported_;  // unknown sprites and glyphs, logged once each
-    ImDrawList* list_ = nullptr;
+    std::set<std::string> reported_;      // unknown sprites and glyphs, logged once each
+    std::array<ImDrawList*, 2> lists_{};  // the layer behind the cluster, the layer in front
+    // What the last frame's two layers and ImGui's windows drew (UIDrawBackend's layer order).
+    std::array<DrawListRecord, UIDrawBackend::kLayers> drawn_;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
     ImFont* tool_ = nullptr;
