@@ -2,6 +2,7 @@
 #include "render/FrameComposer.h"
 
 #include <GLES3/gl3.h>
+#include <imgui.h>
 
 #include "platform/engine/Camera.h"
 #include "render/ClusterRenderer.h"
@@ -15,11 +16,17 @@ constexpr glm::vec4 kNoCameraBackground{0.93f, 0.95f, 0.98f, 1.0f};
 bool FrameComposer::Draw(int width, int height, When when, const std::function<void()>& overlays,
                          Passes passes) {
     const Camera* camera = Camera::main();
-    const Target target{width, height,
-                        camera ? glm::vec4(glm::vec3(camera->backgroundColor), 1.0f) : kNoCameraBackground,
-                        passes};
     // The CPU half of every pass, each told apart from what the last drawn frame held.
     ui_.BeginFrame(width, height);
+    // A backdrop the UI found behind everything is cleared to, not drawn: the largest layer of a frame
+    // costs a software rasteriser a blended, shaded pass over every pixel.
+    glm::vec4 background = camera ? glm::vec4(glm::vec3(camera->backgroundColor), 1.0f) : kNoCameraBackground;
+    if (const std::optional<ImU32>& backdrop = ui_.backdrop())
+        background = glm::vec4(static_cast<float>((*backdrop >> IM_COL32_R_SHIFT) & 0xFF),
+                               static_cast<float>((*backdrop >> IM_COL32_G_SHIFT) & 0xFF),
+                               static_cast<float>((*backdrop >> IM_COL32_B_SHIFT) & 0xFF), 255.0f) /
+                     255.0f;
+    const Target target{width, height, background, passes};
     if (overlays && passes == Passes::All) overlays();
     const bool uiChanged = ui_.EndFrame();
     const bool clusterChanged = cluster_.Prepare(camera);

@@ -178,16 +178,69 @@ void UIRenderer::Submit(Layer layer) {
     drawSeconds_ += SecondsSince(start);
 }
 
-void UIRenderer::Build(Layer layer) {
-    ImDrawList& list = *lists_[layer == Layer::Behind ? 0 : 1];
+void UIRenderer::StartList(ImDrawList& list, ImTextureID texture) {
     list._ResetForNewFrame();
     list.Flags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex |
                  ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
-    list.PushTextureID(atlas_->TexID);
+    list.PushTextureID(texture);
     list.PushClipRectFullScreen();
+}
+
+std::optional<ImU32> UIRenderer::PlainColour(const Canvas::DrawItem& item) const {
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || image->type() != ImageType::Simple) return std::nullopt;
+    const SpriteEntry* entry = image->sprite().empty() ? nullptr : sprites_.Find(image->sprite());
+    const SpriteEntry plain;
+    const SpriteEntry& sprite = entry ? *entry : plain;
+    if (sprite.outline || sprite.radius > 0.0f || !sprite.glyph.empty() || !sprite.caption.empty() ||
+        sprite.vignette > 0.0f)
+        return std::nullopt;
+    // Axis-aligned: a turned rect leaves corners of what lies under it.
+    const glm::mat3& m = item.toScreen;
+    if (m[0][1] != 0.0f || m[1][0] != 0.0f) return std::nullopt;
+    const ImU32 colour = ToImColour(sprite.fill * image->drawColor());
+    if ((colour & IM_COL32_A_MASK) != IM_COL32_A_MASK) return std::nullopt;
+    return colour;
+}
+
+bool UIRenderer::CoversDrawable(const Canvas::DrawItem& item) const {
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    const Rect rect = image && image->preserveAspect() ? image->drawRect() : item.rect;
+    const Rect box = RectTransform::ScreenBounds(item.toScreen, rect);
+    const auto covers = [&](const Rect& r) {
+        return r.xMin() <= 0.0f && r.yMin() <= 0.0f && r.xMax() >= static_cast<float>(width_) &&
+               r.yMax() >= static_cast<float>(height_);
+    };
+    return covers(box) && (!item.clip || covers(*item.clip));
+}
+
+void UIRenderer::Build(Layer layer) {
+    const bool behind = layer == Layer::Behind;
+    ImDrawList& list = *lists_[behind ? 0 : 1];
+    StartList(list, atlas_->TexID);
+    if (behind) backdrop_.reset();
+    // Behind the cluster, while the layer holds nothing but its backdrop (a flat colour over everything), a
+    // plain rect of that colour changes no pixel, and an opaque rect over the whole drawable hides all
+    // before it: it becomes the backdrop, drawn by the clear.
+    bool onlyBackdrop = behind;
     for (const Canvas::DrawItem& item : items_) {
-        const bool behind = item.canvas && item.canvas->effectiveSortingOrder() < 0;
-        if (behind != (layer == Layer::Behind) || !item.visible || !item.graphic) continue;
+        const bool itemBehind = item.canvas && item.canvas->effectiveSortingOrder() < 0;
+        if (itemBehind != behind || !item.visible || !item.graphic) continue;
+        if (behind && item.graphic->drawColor().a > 0.0f) {
+            const std::optional<ImU32> plain = PlainColour(item);
+            if (plain && CoversDrawable(item)) {
+                StartList(list, atlas_->TexID);
+                backdrop_ = plain;
+                onlyBackdrop = true;
+                ++lastItems_;
+                continue;
+            }
+            if (onlyBackdrop && backdrop_ && plain == backdrop_) {
+                ++lastItems_;
+                continue;
+            }
+            onlyBackdrop = false;
+        }
         DrawItem(list, item);
         ++lastItems_;
     }

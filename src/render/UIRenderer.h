@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -53,6 +54,10 @@ public:
     void SubmitWindows();
     // The next EndFrame reports a change whatever the lists hold (the picture on screen is not theirs).
     void Invalidate();
+    // The colour of the frame's backdrop: a plain opaque rect over the whole drawable in the layer behind,
+    // which is not drawn (it and everything under it would be painted over whole) and is the frame's clear
+    // colour instead. Nothing when the layer has none.
+    const std::optional<ImU32>& backdrop() const { return backdrop_; }
 
     // Items the two layers of the last frame hold (for tests and benchmarks).
     size_t lastItemCount() const { return lastItems_; }
@@ -85,6 +90,11 @@ private:
     };
     TextLayout LayOut(const Text& text, const Canvas::DrawItem& item) const;
     void Build(Layer layer);
+    // The colour `item` paints every pixel of its bounds with (a plain opaque rect: no rounding, outline,
+    // glyph, caption, fill or vignette, not turned), or nothing.
+    std::optional<ImU32> PlainColour(const Canvas::DrawItem& item) const;
+    bool CoversDrawable(const Canvas::DrawItem& item) const;
+    static void StartList(ImDrawList& list, ImTextureID texture);
     void DrawItem(ImDrawList& list, const Canvas::DrawItem& item);
     void DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const Image& image);
     void DrawText(ImDrawList& list, const Canvas::DrawItem& item, const Text& text);
@@ -96,7 +106,8 @@ private:
     std::vector<std::string> missingFonts_;  // found by the loader, logged by Init on the main thread
     UIDrawBackend backend_;
     std::vector<Canvas::DrawItem> items_;
-    std::set<std::string> reported_;      // unknown sprites and glyphs, logged once each
+    std::set<std::string> reported_;  // unknown sprites and glyphs, logged once each
+    std::optional<ImU32> backdrop_;
     std::array<ImDrawList*, 2> lists_{};  // the layer behind the cluster, the layer in front
     // What the last frame's two layers and ImGui's windows drew (UIDrawBackend's layer order).
     std::array<DrawListRecord, UIDrawBackend::kLayers> drawn_;

@@ -14,6 +14,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Tweens.h"
 #include "scenes/GameScenes.h"
@@ -118,8 +119,35 @@ TEST_F(FramePacingTest, AMovedCameraOrATurnedClusterPresentsAgain) {
                            }),
               10);
     EXPECT_EQ(PresentsOver(30), 0);
-    // The background colour is the camera's too.
-    EXPECT_EQ(PresentsOver(1, [&](int) { camera->backgroundColor = glm::vec4(0.2f, 0.3f, 0.4f, 1.0f); }), 1);
+}
+
+// The level's backdrop (a plain opaque rect over the whole screen) is the frame's clear colour, not a drawn
+// layer: the picture shows its colour, a change of it presents, and the camera's colour under it does not
+// until the backdrop goes.
+TEST_F(FramePacingTest, TheBackdropIsClearedToItsColourAndItsChangesPresent) {
+    ASSERT_NE(ui->backGroundImage, nullptr);
+    ASSERT_NE(ui->backGroundImage2, nullptr);
+    const auto corner = [&] {
+        host->Draw(false);
+        return host->Capture().At(3, host->drawableSize().y * 7 / 10);  // left of the cluster, under the bar
+    };
+    const glm::vec3 fill(0xe8 / 255.0f, 0xf0 / 255.0f, 0xfb / 255.0f);  // background_normal
+    EXPECT_LT(glm::length(corner() - fill), 0.01f);
+    PresentsOver(1);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(PresentsOver(1, [&](int) { camera->backgroundColor = glm::vec4(0.2f, 0.3f, 0.4f, 1.0f); }), 0)
+        << "the camera's colour lies under the backdrop";
+    EXPECT_EQ(PresentsOver(1, [&](int) { ui->backGroundImage->SetColor(Color(0.5f, 1.0f, 1.0f, 1.0f)); }), 1);
+    EXPECT_LT(glm::length(corner() - fill * glm::vec3(0.5f, 1.0f, 1.0f)), 0.01f);
+    PresentsOver(1);
+    EXPECT_EQ(PresentsOver(1,
+                           [&](int) {
+                               ui->backGroundImage->gameObject()->SetActive(false);
+                               ui->backGroundImage2->gameObject()->SetActive(false);
+                           }),
+              1);
+    EXPECT_LT(glm::length(corner() - glm::vec3(0.2f, 0.3f, 0.4f)), 0.01f) << "the camera's colour shows";
 }
 
 }  // namespace
