@@ -1,15 +1,18 @@
 // A level scene as the game runs it: loading the largest shipped level from its file (parse, build, the
 // start step of every component), and one frame of play with the clock and its pulse running, the cluster
-// being turned by a drag (every piece's colliders re-synced) and the physics stepping.
+// being turned by a drag (every piece's colliders re-synced) and the physics stepping; and the wiring of the
+// scene's declared references, the part of a load that finds objects by name.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
 #include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "screens/UIManager.h"
 
@@ -44,6 +47,24 @@ void BM_LoadLargestLevelSceneFromItsFile(benchmark::State& state) {
     Log::SetEcho(true);
 }
 BENCHMARK(BM_LoadLargestLevelSceneFromItsFile)->Unit(benchmark::kMillisecond);
+
+// The share of a load that goes to wiring declared scene references: every component of the loaded scene
+// wired again by name (wiring is repeatable, so each pass does the whole work).
+void BM_WireEveryReferenceOfTheLargestLevelScene(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    const TimeData times = Times();
+    RegisterLargestLevel(engine, times);
+    engine.LoadSceneNow(3);
+    std::vector<Component*> components;
+    for (const auto& object : engine.objects())
+        for (const auto& component : object->components()) components.push_back(component.get());
+    for (auto _ : state)
+        for (Component* component : components) benchmark::DoNotOptimize(SceneRefs::Wire(*component));
+    state.counters["objects"] = static_cast<double>(engine.objects().size());
+    Log::SetEcho(true);
+}
+BENCHMARK(BM_WireEveryReferenceOfTheLargestLevelScene)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelFrameWhileDraggingWithTheClockRunning(benchmark::State& state) {
     Log::SetEcho(false);

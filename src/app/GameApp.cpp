@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/LevelWords.h"
+#include "app/PurchaseWords.h"
 #include "app/ScenarioRunner.h"
 #include "app/ServiceWords.h"
 #include "platform/engine/Engine.h"
@@ -93,6 +94,7 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
         ScenarioRunner runner(engine, std::cout);
         ServiceWords(session.services()).Register(runner);
         LevelWords::Register(runner);
+        PurchaseWords(session.services()).Register(runner);
         code =
             cl->screenshot.empty() ? runner.RunFile(cl->script) : frontEnd.screenshot(engine, *cl, &runner);
     } else if (cl->autoplay) {

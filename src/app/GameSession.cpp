@@ -10,6 +10,21 @@
 #include "platform/engine/PointerRouter.h"
 #include "platform/engine/SceneManager.h"
 
+namespace {
+
+// The local store keeps its ledger beside the device store's file, as a store of its own would keep it apart
+// from the game's data; an in-memory store (tests, scenarios) and the browser's storage keep it in memory.
+std::string PurchaseLedgerPath(const std::string& storePath) {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    if (storePath.empty() || storePath == ":memory:") return {};
+    return storePath + ".purchases.json";
+#endif
+}
+
+}  // namespace
+
 GameSession::GameSession(const Options& options, const std::vector<SceneRegistrar>& registrars) {
     Log::SetEcho(true);
     Application::SetDeveloperSetting(options.developer);
@@ -24,6 +39,7 @@ GameSession::GameSession(const Options& options, const std::vector<SceneRegistra
     services_ = std::make_unique<PlatformServices>(
         engine_->mainThread(), AppSettings::Load(HOOKLE_ASSETS_DIR "/settings.json"),
         PlatformServices::Options{.eventsFile = options.eventsFile, .remoteFile = options.remoteFile});
+    services_->Purchases().SetLedgerFile(PurchaseLedgerPath(engineOptions.storePath));
     if (options.openLink) {
         Application::SetUrlOpener(options.openLink);
         ownsLinkOpener_ = true;

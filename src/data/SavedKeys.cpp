@@ -63,7 +63,8 @@ std::vector<SavedKeys::Entry> SavedKeys::FixedKeys() {
         keys.push_back({k.name(), "int"});
     for (const FloatKey& k : {Player_Money, Heart_Timer, UnlimitedHeart_Timer})
         keys.push_back({k.name(), "float"});
-    for (const TextKey& k : {Heart_Date, UnlimitedHeart_Time, noAdsDaily_StartTime, noAdsDaily_Time})
+    for (const TextKey& k : {Heart_Date, UnlimitedHeart_Time, noAdsDaily_StartTime, noAdsDaily_Time,
+                             noAdsDaily_FirstTime, IAP_GrantedTransactions})
         keys.push_back({k.name(), "text"});
     return keys;
 }

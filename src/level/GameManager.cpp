@@ -6,6 +6,7 @@
 #include "economy/OrvelEvent.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/SceneRefs.h"
 #include "progression/ChallengeManager.h"
 #include "screens/UIManager.h"
 
@@ -75,4 +76,8 @@ void GameManager::SetMoney(float gain) {
         UIManager::instance->UpdateGainText(gain);
         UIManager::instance->UpdateMoney(money);
     }
+}
+
+void GameManager::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("confettiFX", confettiFX);
 }

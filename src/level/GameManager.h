@@ -38,6 +38,7 @@ public:
     int currentLvl = 1;  // the saved "LEVEL" as read at creation
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
 

@@ -24,6 +24,7 @@ public:
     int offsetMoveCount = 40;
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 
 namespace {
 constexpr float kSameRotationDot = 0.999999f;
@@ -56,4 +57,8 @@ void ObjectRotate::Update() {
         transform().RotateAround(pivot, kWorldRight, dy * speed * kDegreesPerAxisUnit);
     }
     parentQuaActive = transform().rotation();
+}
+
+void ObjectRotate::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("target", target, {.path = "pivot"});
 }

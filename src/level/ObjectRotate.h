@@ -27,6 +27,7 @@ public:
     glm::quat parentQuaActive{1, 0, 0, 0};  // rotation at the end of the last frame
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
 };

@@ -7,6 +7,7 @@
 #include "data/SavedKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 
 namespace {
 constexpr int kFirstLevelSceneIndex = 2;  // "LevelIndex" minus this is the level's place in the sequence
@@ -37,4 +38,9 @@ void Tutorial::Start() {
     if (!SavedKeys::Tutorial1.Has() && currentLevel == kPieceTutorialLevel)
         Show(handDragAndDrop, "handDragAndDrop");
     if (!SavedKeys::Tutorial2.Has() && currentLevel == kTapHintLevel) Show(handTap, "handTap");
+}
+
+void Tutorial::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("handDragAndDrop", handDragAndDrop);
+    v.Ref("handTap", handTap);
 }

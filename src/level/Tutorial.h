@@ -19,5 +19,6 @@ public:
     int currentLevel = 1;  // the saved "LevelIndex" (3) - 2: 1 for the first level
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
 };

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/PurchaseLedger.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -101,7 +102,13 @@ std::optional<PurchaseFailureReason> ParsePurchaseFailureReason(std::string_view
 }
 
 PurchaseService::PurchaseService(MainThreadQueue& queue, CallRecorder& recorder)
-    : LocalService(queue, recorder, "purchases") {}
+    : LocalService(queue, recorder, "purchases"), ledger_(std::make_unique<PurchaseLedger>()) {}
+
+PurchaseService::~PurchaseService() = default;
+
+void PurchaseService::SetLedgerFile(std::string path) {
+    ledger_->Open(std::move(path));
+}
 
 // ---- Configuration and initialisation ----
 
@@ -147,6 +154,7 @@ void PurchaseService::AnswerInitialise(int configuration) {
             if (configuration != configuration_) return;
             initialised_ = true;
             if (listener_.onInitialized) listener_.onInitialized(*this);
+            RedeliverUnfinished();
         });
         return;
     }
@@ -184,12 +192,38 @@ void PurchaseService::StartPurchase(std::string_view productId) {
 }
 
 void PurchaseService::Deliver(const StoreProduct& product) {
-    DeliveredPurchase purchase{product, fmt::format("local-{:06}", ++lastTransaction_), {}};
-    purchase.receipt = LocalReceipt(product, purchase.transactionId);
-    Json params = ProductJson(product);
-    params["transactionId"] = purchase.transactionId;
+    // The sale is in the ledger (and its file) before anyone hears of it: from here on the store owes the
+    // game this purchase until the game finishes it.
+    PurchaseLedger::Entry entry;
+    entry.transactionId = ledger_->NextTransactionId();
+    entry.productId = product.id;
+    entry.type = product.type;
+    const std::string id = entry.transactionId;
+    ledger_->Add(std::move(entry));
+    ledger_->Save();
+    PostDelivery(id, false);
+}
+
+StoreProduct PurchaseService::ProductFor(const std::string& productId, ProductType type) const {
+    if (auto listed = FindProduct(productId)) return *listed;
+    StoreProduct product = Localized(StoreProduct{productId, type, 0.0f, "USD"});
+    return product;
+}
+
+void PurchaseService::PostDelivery(const std::string& transactionId, bool again) {
+    PurchaseLedger::Entry* entry = ledger_->Find(transactionId);
+    if (!entry) return;
+    entry->awaitingAnswer = true;
+    DeliveredPurchase purchase{ProductFor(entry->productId, entry->type), transactionId, {}};
+    purchase.receipt = LocalReceipt(purchase.product, transactionId);
+    Json params = ProductJson(purchase.product);
+    params["transactionId"] = transactionId;
     params["receipt"] = CallRecorder::Redact(purchase.receipt);
+    params["again"] = again;
     Answer("purchase_delivered", std::move(params), [this, purchase = std::move(purchase)] {
+        // Confirmed while this delivery was on its way: the game has finished it already.
+        PurchaseLedger::Entry* current = ledger_->Find(purchase.transactionId);
+        if (!current || !current->awaitingAnswer) return;
         // Without a listener nobody can take the purchase: it stays pending, as a real store keeps it.
         auto result =
             listener_.processPurchase ? listener_.processPurchase(purchase) : ProcessingResult::Pending;
@@ -200,7 +234,51 @@ void PurchaseService::Deliver(const StoreProduct& product) {
 void PurchaseService::Processed(const DeliveredPurchase& purchase, ProcessingResult result) {
     Record("purchase_processed",
            Json{{"transactionId", purchase.transactionId}, {"result", ToString(result)}});
-    if (result == ProcessingResult::Pending) pending_.push_back(purchase.transactionId);
+    PurchaseLedger::Entry* entry = ledger_->Find(purchase.transactionId);
+    if (!entry) return;
+    if (result == ProcessingResult::Complete) {
+        ledger_->Finish(purchase.transactionId);
+        ledger_->Save();
+    } else {
+        entry->awaitingAnswer = false;
+        // A restored non-consumable left pending is owed again until it is confirmed.
+        if (entry->state == PurchaseLedger::State::Owned) {
+            entry->state = PurchaseLedger::State::Unconfirmed;
+            ledger_->Save();
+        }
+    }
+}
+
+void PurchaseService::RedeliverUnfinished() {
+    std::vector<std::string> owed;
+    for (const PurchaseLedger::Entry& e : ledger_->Entries())
+        if (e.state == PurchaseLedger::State::Unconfirmed && !e.awaitingAnswer)
+            owed.push_back(e.transactionId);
+    for (const std::string& id : owed) PostDelivery(id, true);
+}
+
+void PurchaseService::RestorePurchases() {
+    Record("restore_purchases", Json{{"initialised", initialised_}});
+    if (!initialised_) return;
+    std::vector<std::string> owned;
+    for (const PurchaseLedger::Entry& e : ledger_->Entries())
+        if (e.state == PurchaseLedger::State::Owned && !e.awaitingAnswer) owned.push_back(e.transactionId);
+    for (const std::string& id : owned) PostDelivery(id, true);
+}
+
+std::vector<std::string> PurchaseService::PendingTransactions() const {
+    std::vector<std::string> ids;
+    for (const PurchaseLedger::Entry& e : ledger_->Entries())
+        if (e.state == PurchaseLedger::State::Unconfirmed && !e.awaitingAnswer)
+            ids.push_back(e.transactionId);
+    return ids;
+}
+
+std::vector<std::string> PurchaseService::OwnedProducts() const {
+    std::vector<std::string> ids;
+    for (const PurchaseLedger::Entry& e : ledger_->Entries())
+        if (e.state == PurchaseLedger::State::Owned) ids.push_back(e.productId);
+    return ids;
 }
 
 void PurchaseService::Fail(const StoreProduct& product, PurchaseFailureReason reason,
@@ -218,14 +296,15 @@ void PurchaseService::Fail(const StoreProduct& product, PurchaseFailureReason re
 }
 
 void PurchaseService::ConfirmPendingPurchase(std::string_view transactionId) {
-    auto it = std::find(pending_.begin(), pending_.end(), transactionId);
-    Record("confirm_pending_purchase",
-           Json{{"transactionId", transactionId}, {"wasPending", it != pending_.end()}});
-    if (it == pending_.end()) {
+    PurchaseLedger::Entry* entry = ledger_->Find(transactionId);
+    const bool unfinished = entry && entry->state == PurchaseLedger::State::Unconfirmed;
+    Record("confirm_pending_purchase", Json{{"transactionId", transactionId}, {"wasPending", unfinished}});
+    if (!unfinished) {
         Log::Warning(fmt::format("purchases: no pending purchase {} to confirm", transactionId));
         return;
     }
-    pending_.erase(it);
+    ledger_->Finish(transactionId);
+    ledger_->Save();
 }
 
 // ---- Presenter ----

@@ -7,6 +7,10 @@
 // A presenter (the desktop window's store sheet) may take over what a person sees: with one set, a purchase
 // of a listed product in an initialised store is handed to it, and its answer (bought, cancelled, failed)
 // reaches the listener through the queue as the control surface's would. One purchase is open at a time.
+// As a real store does, the service keeps every delivered purchase until the game finishes it (answers
+// Complete, or confirms one it left Pending) and delivers the unfinished ones again after the next
+// successful initialisation, in this run or, with a ledger file, in a later one; owned non-consumables are
+// delivered again on a restore request.
 #pragma once
 
 #include <functional>
@@ -16,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <memory>
 
 #include "platform/LocalService.h"
 
@@ -66,6 +72,7 @@ struct PurchaseFailureDescription {
     std::string message;
 };
 
+class PurchaseLedger;
 class PurchaseService;
 
 // Shows the store's purchase sheet for `product`; the presenter later answers it exactly once through
@@ -88,6 +95,11 @@ struct PurchaseListener {
 class PurchaseService : public LocalService {
 public:
     PurchaseService(MainThreadQueue& queue, CallRecorder& recorder);
+    ~PurchaseService();
+
+    // Keeps the store's ledger (unfinished purchases, owned non-consumables, the transaction count) in
+    // `path` from now on, reading what an earlier run left there; "" keeps it in memory only (the default).
+    void SetLedgerFile(std::string path);
 
     // ---- Operations the game calls ----
 
@@ -104,14 +116,20 @@ public:
     void StartPurchase(std::string_view productId);
     // Finishes a purchase the listener left pending.
     void ConfirmPendingPurchase(std::string_view transactionId);
+    // Later: processPurchase again for every non-consumable the player owns (with its first transaction
+    // id), as a store does on an explicit restore. Nothing before initialisation.
+    void RestorePurchases();
 
     // ---- State ----
 
     bool IsInitialised() const { return initialised_; }
     const std::vector<StoreProduct>& Products() const { return products_; }
     std::optional<StoreProduct> FindProduct(std::string_view id) const;
-    // Transaction ids of purchases the listener answered Pending and nobody confirmed yet.
-    const std::vector<std::string>& PendingTransactions() const { return pending_; }
+    // Transaction ids of delivered purchases that are not finished and not on their way to the listener:
+    // answered Pending, or left unfinished by an earlier run.
+    std::vector<std::string> PendingTransactions() const;
+    // Product ids of the non-consumables the player owns.
+    std::vector<std::string> OwnedProducts() const;
     // The purchase a presenter has open, if any.
     const std::optional<StoreProduct>& OpenPurchase() const { return open_; }
 
@@ -155,16 +173,20 @@ private:
     StoreProduct Localized(StoreProduct product) const;
     void AnswerInitialise(int configuration);
     void Deliver(const StoreProduct& product);
+    // Posts the delivery of the ledger's entry `transactionId` (`again`: a redelivery or a restore).
+    void PostDelivery(const std::string& transactionId, bool again);
+    void RedeliverUnfinished();
     void Fail(const StoreProduct& product, PurchaseFailureReason reason, const std::string& message);
     void Processed(const DeliveredPurchase& purchase, ProcessingResult result);
+    // The product as the store lists it, or as the ledger knows it when it is no longer configured.
+    StoreProduct ProductFor(const std::string& productId, ProductType type) const;
 
     std::vector<StoreProduct> products_;
     PurchaseListener listener_;
     bool initialised_ = false;
     // Counts configurations, so that an initialisation answer for an earlier one is dropped.
     int configuration_ = 0;
-    std::vector<std::string> pending_;
-    int lastTransaction_ = 0;
+    std::unique_ptr<PurchaseLedger> ledger_;
 
     std::optional<InitFailure> initFailure_;
     std::optional<PurchaseFailure> purchaseFailure_;

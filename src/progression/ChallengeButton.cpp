@@ -8,6 +8,8 @@
 #include "economy/OrvelEvent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRefs.h"
+#include "platform/engine/Text.h"
 #include "progression/ChallengeManager.h"
 #include "progression/HeartSystem.h"
 
@@ -58,4 +60,14 @@ std::string ChallengeButton::SceneName(int levelID) {
 
 void ChallengeButton::LoadChallengeScene(int levelID) {
     SceneManager::LoadScene(SceneName(levelID));
+}
+
+// A button is made from one template many times over: its labels are found under the button itself, in its
+// four state views.
+void ChallengeButton::VisitReferences(SceneRefVisitor& v) {
+    constexpr RefOptions kOwn{.underOwner = true};
+    v.Ref("reachText", reachText, {.path = "locked/reachText", .underOwner = true});
+    v.Ref("rewardText", rewardText, {.path = "open/rewardText", .underOwner = true});
+    v.Ref("rewardTextFail", rewardTextFail, {.path = "failed/rewardTextFail", .underOwner = true});
+    v.List("levelID", levelID, {"locked/levelID", "open/levelID", "failed/levelID", "done/levelID"}, kOwn);
 }

@@ -31,6 +31,8 @@ public:
     Text* rewardTextFail = nullptr;
     std::vector<Text*> levelID;  // one label per state view
 
+    void VisitReferences(SceneRefVisitor& v) override;
+
 private:
     // "ChallengeHard" = 1 when the hard list is selected; otherwise the key keeps the level screen's 0.
     void SaveDifficulty();

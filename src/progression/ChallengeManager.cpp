@@ -8,7 +8,9 @@
 #include "level/LevelManager.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -119,6 +121,8 @@ void ChallengeManager::SelectList(int value) {
     const bool normalShown = UIManager::instance ? UIManager::instance->isHard : isHard;
     if (normalView) normalView->gameObject()->SetActive(normalShown);
     if (hardView) hardView->gameObject()->SetActive(!normalShown);
+    if (normalTab) normalTab->SetSprite(normalShown ? kTabSelected : kTabUnselected);
+    if (hardTab) hardTab->SetSprite(normalShown ? kTabUnselected : kTabSelected);
 }
 
 bool ChallengeManager::HardListSelected() {
@@ -183,4 +187,17 @@ void ChallengeManager::CopySettings(const ChallengeLevelData& settings,
         c.moveCount[kNormal] = entries[i].MoveCount;
         c.moveCount[kHard] = entries[hardEntry].MoveCount;
     }
+}
+
+// The panel's objects. The manager alone (challenge scenes, for the countdown and the results) has no button
+// template and no panel. The heart panel is named apart from the heart keeper's own "heartPanel".
+void ChallengeManager::VisitReferences(SceneRefVisitor& v) {
+    const bool alone = !button;
+    v.Ref("normalView", normalView, {.optional = alone});
+    v.Ref("hardView", hardView, {.optional = alone});
+    v.Ref("heartPanel", heartPanel, {.path = "challengeHeartPanel", .optional = alone});
+    v.Ref("normalText", normalText, {.optional = alone});
+    v.Ref("hardText", hardText, {.optional = alone});
+    v.Ref("normalTab", normalTab, {.optional = alone});
+    v.Ref("hardTab", hardTab, {.optional = alone});
 }

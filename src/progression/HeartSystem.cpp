@@ -8,8 +8,10 @@
 #include <cmath>
 
 #include "data/RemoteSettings.h"
+#include "data/SavedDate.h"
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
+#include "economy/InGameShop.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "platform/engine/Button.h"
@@ -17,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "progression/LevelMap.h"
@@ -41,29 +44,6 @@ Text* PriceLabel(Button* button) {
 
 }  // namespace
 
-// ---- Saved dates ---------------------------------------------------------------------------------------
-
-std::string HeartSystem::NowText() {
-    return Clock::FormatIso(Clock::UtcNow());
-}
-
-double HeartSystem::SecondsSince(const TextKey& key) {
-    const std::string text = key.Get();
-    const std::optional<Clock::TimePoint> saved = Clock::ParseIso(text);
-    if (!saved) {
-        if (text.empty())
-            Log::Warning(
-                fmt::format("HeartSystem: no saved date in \"{}\"; no time counted as elapsed", key.name()));
-        else
-            Log::Warning(
-                fmt::format("HeartSystem: saved date \"{}\" in \"{}\" cannot be read; no time counted as "
-                            "elapsed",
-                            text, key.name()));
-        return 0.0;
-    }
-    return std::chrono::duration<double>(Clock::UtcNow() - *saved).count();
-}
-
 // ---- Lifecycle -----------------------------------------------------------------------------------------
 
 void HeartSystem::Awake() {
@@ -75,13 +55,9 @@ void HeartSystem::LoadSettings() {
     liveSettings = LiveSettings{};
     const std::string& name = RemoteSettings::Live_Settings.name();
     LiveSettings remote = liveSettings;
+    // The record's ranges keep the interval positive (the time away is divided by it), the maximum at
+    // least one heart and the refill price not negative.
     if (!JsonRecord::ParseOver(remote, RemoteSettings::Live_Settings.Get(), name)) return;
-    // A refill interval of zero or less would divide the time away by nothing.
-    if (!(remote.timer > 0.0f)) {
-        Log::Error(fmt::format("Setting '{}' not applied: timer {} is not a positive number of seconds", name,
-                               remote.timer));
-        return;
-    }
     liveSettings = remote;
 }
 
@@ -114,13 +90,13 @@ void HeartSystem::Update() {
     if (timer <= 0.0f) {
         healthCount += 1;
         timer = liveSettings.timer;
-        SaveCount();
+        SaveSnapshot();
         HealthUpdate();
     }
 }
 
 void HeartSystem::OnDestroy() {
-    SavedKeys::Heart_Date.Set(NowText());
+    SavedKeys::Heart_Date.Set(SavedDate::NowText());
     SavedKeys::Heart_Timer.Set(timer);
 }
 
@@ -131,10 +107,10 @@ void HeartSystem::OnApplicationFocus(bool hasFocus) {
     }
     // Each pair is a snapshot: a remaining time and the moment it was taken.
     if (unlimitedHeart) {
-        SavedKeys::UnlimitedHeart_Time.Set(NowText());
+        SavedKeys::UnlimitedHeart_Time.Set(SavedDate::NowText());
         SavedKeys::UnlimitedHeart_Timer.Set(unlimitedTimer);
     } else {
-        SavedKeys::Heart_Date.Set(NowText());
+        SavedKeys::Heart_Date.Set(SavedDate::NowText());
         SavedKeys::Heart_Timer.Set(timer);
     }
 }
@@ -148,7 +124,7 @@ void HeartSystem::CalculateTimeDiff() {
     timer = SavedKeys::Heart_Timer.Get(0.0f);
     const double remaining = timer;
     if (healthCount < maxLive) {
-        const double elapsed = SecondsSince(SavedKeys::Heart_Date);
+        const double elapsed = SavedDate::SecondsSince(SavedKeys::Heart_Date);
         if (elapsed >= remaining) {
             // Whole intervals away count; the saved remaining time only decides whether any refill counts.
             const double part = std::fmod(elapsed, interval);
@@ -160,13 +136,16 @@ void HeartSystem::CalculateTimeDiff() {
                 healthCount += static_cast<int>(gained);
                 timer = static_cast<float>(interval - part);
             }
-            SaveCount();
+            // The absence is spent: the count and the countdown it produced are saved with the instant they
+            // hold for, so that a later resume (a focus gained without one lost, a relaunch after a kill)
+            // counts only the time after it.
+            SaveSnapshot();
         } else {
             timer = static_cast<float>(remaining - elapsed);
         }
     }
     if (unlimitedHeart) {
-        const double elapsed = SecondsSince(SavedKeys::UnlimitedHeart_Time);
+        const double elapsed = SavedDate::SecondsSince(SavedKeys::UnlimitedHeart_Time);
         unlimitedTimer = static_cast<float>(SavedKeys::UnlimitedHeart_Timer.Get(0.0f) - elapsed);
         if (unlimitedTimer <= 0.0f) EndUnlimited();
     }
@@ -197,7 +176,8 @@ void HeartSystem::SetHeartCount() {
     if (unlimitedHeart || healthCount <= 0) return;
     healthCount -= 1;
     HealthUpdate();
-    SaveCount();
+    // A spend from the full count starts the countdown now: the time spent full must not count as refill.
+    SaveSnapshot();
 }
 
 void HeartSystem::TogglePanel() {
@@ -224,7 +204,7 @@ void HeartSystem::HeartBuyCoin() {
     // An unsaved balance is the starting coins the screens show.
     const float money = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
     if (money < static_cast<float>(liveSettings.refillGold)) {
-        // shop: InGameShop::OpenCoinPanel() here once the coin shop exists.
+        if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
         return;
     }
     healthCount = liveSettings.maxLive;
@@ -245,7 +225,7 @@ void HeartSystem::ActivateUnlimitedHeart(float seconds) {
     healthCount = liveSettings.maxLive;
     SaveCount();
     SavedKeys::UnlimitedHeart.Set(1);
-    SavedKeys::UnlimitedHeart_Time.Set(NowText());
+    SavedKeys::UnlimitedHeart_Time.Set(SavedDate::NowText());
     unlimitedTimer += seconds;
     SavedKeys::UnlimitedHeart_Timer.Set(unlimitedTimer);
     HealthUpdate();
@@ -267,6 +247,17 @@ void HeartSystem::SaveCount() const {
     SavedKeys::Health_Count.Set(healthCount);
 }
 
+void HeartSystem::SaveSnapshot() const {
+    SaveCount();
+    // Dates are saved in whole seconds: the remaining time is the one at the saved (truncated) instant.
+    const Clock::TimePoint now = Clock::UtcNow();
+    const std::string date = Clock::FormatIso(now);
+    const std::optional<Clock::TimePoint> saved = Clock::ParseIso(date);
+    const double lag = saved ? std::chrono::duration<double>(now - *saved).count() : 0.0;
+    SavedKeys::Heart_Date.Set(date);
+    SavedKeys::Heart_Timer.Set(static_cast<float>(timer + lag));
+}
+
 void HeartSystem::WriteTimer(const std::string& text) {
     if (timerTxt) timerTxt->SetText(text);
     if (timerTxt2) timerTxt2->SetText(text);
@@ -280,4 +271,15 @@ void HeartSystem::WriteHealth(const std::string& text) {
 void HeartSystem::SetButtons(bool interactable) {
     if (rwAddLive) rwAddLive->SetInteractable(interactable);
     if (coinAddLive) coinAddLive->SetInteractable(interactable);
+}
+
+// The copies the level map lends (timerTxt2, healthText2) are set at run time, not declared here.
+void HeartSystem::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("timerTxt", timerTxt);
+    v.Ref("healthText", healthText);
+    v.Ref("heartPanel", heartPanel);
+    v.Ref("rwAddLive", rwAddLive);
+    v.Ref("coinAddLive", coinAddLive);
+    v.Ref("unlimitedIcon", unlimitedIcon);
+    v.Ref("fullText", fullText);
 }

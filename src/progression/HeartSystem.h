@@ -56,19 +56,18 @@ public:
     void ActivateUnlimitedHeart(float seconds);
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
 
-    // The date helpers behind the saved dates: now as ISO 8601 UTC text, and the seconds elapsed since the
-    // date saved under `key` (0 with one warning line when it is missing or cannot be read).
-    static std::string NowText();
-    static double SecondsSince(const TextKey& key);
-
 private:
     void LoadSettings();
     void SaveCount() const;
+    // The count with the countdown pair ("Heart_Date", "Heart_Timer") it holds for: the saved time away then
+    // starts at this instant.
+    void SaveSnapshot() const;
     void EndUnlimited();
     void WriteTimer(const std::string& text);
     void WriteHealth(const std::string& text);

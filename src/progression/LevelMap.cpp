@@ -4,18 +4,26 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
+#include "economy/InGameShop.h"
+#include "economy/NoAdsOffer.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/JsonRecord.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Tweens.h"
 #include "progression/HeartSystem.h"
 #include "screens/ListEntry.h"
+#include "screens/Load.h"
 #include "screens/SettingsManager.h"
 #include "screens/UIManager.h"
 
@@ -43,6 +51,7 @@ void LevelMap::Awake() {
 
 void LevelMap::Start() {
     currentLevel = SavedKeys::LEVEL.Get(1);
+    PlayableLevelIndex();  // a saved index that names no level is mended here, once
     LevelSet();
     ApplySlotModes();
     // A player with no saved balance holds the starting coins, as the level screen shows them.
@@ -66,11 +75,18 @@ void LevelMap::Start() {
         settingsBtn->onClick.AddListener(this, [] {
             if (SettingsManager::Instance) SettingsManager::Instance->OpenSettingsPanel();
         });
-    // coin shop: coinPanelButton opens the coin panel once the coin shop exists.
+    if (coinPanelButton)
+        coinPanelButton->onClick.AddListener(this, [] {
+            if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+        });
     if (SavedKeys::UnlimitedHeart.Has() && SavedKeys::UnlimitedHeart.Get() == 1) ActivateInfiniteHeart();
-    // no-ads offers: on the first map visit after an interstitial ("InterCount" above 0, no "ShowNoAdsOffer")
-    // the once-per-install offer panel opens and the flag is saved, once the no-ads offer exists. Until then
-    // the flag stays unsaved: saving it with nothing shown would take the offer from the player for good.
+    // The flag is saved only when the offer is there to open: saved with nothing shown, it would take the
+    // offer from the player for good.
+    NoAdsOffer* offer = NoAdsOffer::Instance;
+    if (SavedKeys::InterCount.Get(0) > 0 && !SavedKeys::ShowNoAdsOffer.Has() && offer && offer->noadsPanel) {
+        SavedKeys::ShowNoAdsOffer.Set(1);
+        offer->noadsPanel->SetActive(true);
+    }
 }
 
 size_t LevelMap::SlotCount() const {
@@ -138,15 +154,31 @@ void LevelMap::OpenLevel() {
     }
     const int mode = levelMode.size() > kCurrentSlot ? levelMode[kCurrentSlot] : 0;
     SavedKeys::LevelMode.Set(mode);
-    SceneManager::LoadScene(SavedKeys::LevelIndex.Get(3));
+    SceneManager::LoadScene(PlayableLevelIndex());
+}
+
+int LevelMap::PlayableLevelIndex() {
+    const int saved = SavedKeys::LevelIndex.Get(Load::kFirstLevelIndex);
+    // Only a registered scene at or past the first level's build index is a level (below it: the boot
+    // scene and the map). A store written by a build with more levels, or damaged, names something else.
+    const bool isLevel =
+        saved >= Load::kFirstLevelIndex && (!Engine::current || Engine::current->scenes().Has(saved));
+    if (isLevel) return saved;
+    // The return level, as past the last level; a build without it plays on from its first level.
+    int level = UIManager::kReturnLevel;
+    if (Engine::current && !Engine::current->scenes().Has(level)) level = Load::kFirstLevelIndex;
+    Log::Warning(fmt::format("LevelMap: saved \"{}\" {} names no level scene; playing on from level scene {}",
+                             SavedKeys::LevelIndex.name(), saved, level));
+    SavedKeys::LevelIndex.Set(level);
+    return level;
 }
 
 void LevelMap::OpenSuper() {
-    // coin shop: opens its offer panel with the super bundle once the coin shop exists.
+    if (InGameShop::Instance) InGameShop::Instance->OpenSuper();
 }
 
 void LevelMap::OpenVip() {
-    // coin shop: opens its offer panel with the VIP bundle once the coin shop exists.
+    if (InGameShop::Instance) InGameShop::Instance->OpenVip();
 }
 
 void LevelMap::SetCoinText(float amount) {
@@ -179,4 +211,17 @@ void LevelMap::ActivateInfiniteHeart() {
     if (infiniteHeartIcon) infiniteHeartIcon->SetActive(true);
     if (heartCountTxt) heartCountTxt->gameObject()->SetActive(false);
     if (heartPanelBtn) heartPanelBtn->gameObject()->SetActive(false);
+}
+
+void LevelMap::VisitReferences(SceneRefVisitor& v) {
+    v.List("levelMapLevelSprite", levelMapLevelSprite, SceneRefs::Numbered("slot{}", kSlots));
+    v.List("levelMapLevelNumber", levelMapLevelNumber, SceneRefs::Numbered("slot{}/number", kSlots));
+    v.List("levelHardImage", levelHardImage, SceneRefs::Numbered("slot{}/badge", kSlots));
+    v.Ref("coinText", coinText);
+    v.Ref("settingsBtn", settingsBtn);
+    v.Ref("heartPanelBtn", heartPanelBtn);
+    v.Ref("heartCountTxt", heartCountTxt);
+    v.Ref("infiniteHeartIcon", infiniteHeartIcon);
+    v.Ref("heartTimeTxt", heartTimeTxt);
+    v.Ref("coinPanelButton", coinPanelButton);
 }

@@ -20,7 +20,9 @@ class LevelMap : public Component {
 public:
     // The map now shown; each new map replaces it.
     static inline Published<LevelMap> Instance;
-    // Slot 3 holds the current level; slots 0 to 2 the three before it.
+    // The row of level slots, "slot0" to "slot6"; slot 3 holds the current level, slots 0 to 2 the three
+    // before it.
+    static constexpr int kSlots = 7;
     static constexpr int kCurrentSlot = 3;
     // The number label's height for hard and very hard icons.
     static constexpr float kBadgedLabelY = -37.8f;
@@ -31,7 +33,7 @@ public:
 
     // Opens the current level, or the heart panel when no heart is left.
     void OpenLevel();
-    // The coin shop's offer panel with its super or VIP bundle (the coin shop joins later).
+    // The coin shop's offer panel with its super or VIP bundle.
     void OpenSuper();
     void OpenVip();
     // Lays the remote "LevelDataSettings" over `levelData`.
@@ -62,9 +64,12 @@ public:
     Button* coinPanelButton = nullptr;
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
 
 private:
+    // The saved "LevelIndex" when it names a level scene; otherwise the return level, saved, with one line.
+    int PlayableLevelIndex();
     // Writes the balance to the coin label, counted up from `countCoinsFrom` when that is below it.
     void ShowCoins();
     void WriteCoins(float shown);

@@ -9,7 +9,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "boosters/Booster.h"
+#include "boosters/BoosterManager.h"
+#include "data/RemoteSettings.h"
 #include "economy/OrvelEvent.h"
+#include "economy/RemoteLoader.h"
+#include "economy/ShopSystem.h"
 #include "level/CameraMovement.h"
 #include "level/GameManager.h"
 #include "level/LevelGeometry.h"
@@ -23,6 +28,7 @@
 #include "level/UProfil.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BoxCollider.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/CompoundCollider.h"
 #include "platform/engine/EventSystem.h"
@@ -30,11 +36,17 @@
 #include "platform/engine/PieceLook.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Rigidbody.h"
+#include "platform/engine/SceneRefs.h"
+#include "scenes/CoinShopBuilder.h"
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/LevelScreenBuilder.h"
+#include "scenes/MagnetBuilder.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "scenes/ShopPanelBuilder.h"
+#include "scenes/UIFactory.h"
 #include "screens/SettingsManager.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -81,13 +93,12 @@ GameObject* LevelSceneBuilder::BuildCamera() const {
 
 GameObject* LevelSceneBuilder::BuildCluster() const {
     GameObject* holder = GameObject::Create("levelHolder");
-    GameObject* pivot = GameObject::Create("pivot", &holder->transform());
+    GameObject::Create("pivot", &holder->transform());
     GameObject* levelRoot = GameObject::Create("levelObjectParent", &holder->transform());
     const glm::vec3 centre = LevelGeometry::ClusterCentre(level_);
     for (size_t i = 0; i < level_.pieces.size(); ++i)
         AddPiece(levelRoot->transform(), level_.pieces[i], i, centre);
-    ObjectRotate* rotate = holder->AddComponent<ObjectRotate>();
-    rotate->target = pivot;
+    SceneRefs::Wire(*holder->AddComponent<ObjectRotate>());
     return levelRoot;
 }
 
@@ -141,32 +152,66 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameObject::Create("OrvelEvent")->AddComponent<OrvelEvent>()->androidRate = RatePromptBuilder::Build;
 
-    GameObject* gameObject = GameObject::Create("GameManager");
-    GameManager* game = gameObject->AddComponent<GameManager>();
-    GameObject* confetti = GameObject::Create("confettiFX");
-    confetti->SetActive(false);
-    game->confettiFX = confetti;
+    GameManager* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameObject::Create("confettiFX")->SetActive(false);
+    SceneRefs::Wire(*game);
 
     LevelManager* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-    levels->levelObjectParent = levelRoot;
+    SceneRefs::Wire(*levels);
+    levels->magnetHookle = MagnetBuilder::Build;
 
     TimeController* clock = GameObject::Create("TimeController")->AddComponent<TimeController>();
     clock->timeData = times_;
     GameObject::Create("UITest")->AddComponent<UITest>();
 
     const LevelScreen screen = LevelScreenBuilder(level_, levelNumber_).Build();
+    BuildBoosterManager();
     // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds
     // one. Every level scene has its heart keeper's panel.
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
-    MoveControl* moves = GameObject::Create("MoveControl")->AddComponent<MoveControl>();
-    moves->moveCountText = screen.movesLabel;
+    BuildShops(*screen.ui);
+    SceneRefs::Wire(*GameObject::Create("MoveControl")->AddComponent<MoveControl>());
 
     Tutorial* tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
-    tutorial->handDragAndDrop = screen.handDragAndDrop;
-    tutorial->handTap = screen.handTap;
+    SceneRefs::Wire(*tutorial);
     if (screen.rotateHint) screen.rotateHint->AddComponent<TutorialRotate>();
-    PointHandAtTutorialPiece(levelRoot, screen.handDragAndDrop);
+    PointHandAtTutorialPiece(levelRoot, tutorial->handDragAndDrop);
+}
+
+// The level sells: its shop panel, the coin shop with the purchases, and the banner offer's controls.
+void LevelSceneBuilder::BuildShops(UIManager& ui) const {
+    ShopSystem* shop = ShopPanelBuilder().Build();
+    CoinShopBuilder(shop, &ui.inShopMoneyTxt, boosters_).Build();
+    GameObject* banner = ui.bannerOfferPanel;
+    if (!banner) return;
+    Transform& card = *banner->transform().Find("card");
+    const Color ink(0.17f, 0.18f, 0.27f);
+    UIFactory::Label("title", card, "Banner bundle", 64, Anchor::kTop, {0, -110}, {700, 90}, ink);
+    UIFactory::Label("pitch", card, "A bundle for banner lovers", 44, Anchor::kCentre, {0, 40}, {760, 120},
+                     ink);
+    UIFactory::ButtonAt("buyBtn", card, "button_green", "Buy", Anchor::kBottom, {0, 130}, {520, 140})
+        ->onClick.AddListener(shop, [shop] { shop->IAP_BannerOffer(); });
+    UIManager* screen = &ui;
+    UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90})
+        ->onClick.AddListener(screen, [screen] { screen->ShowBannerOffer(false); });
+}
+
+// The booster manager after the level screen, whose booster buttons it takes at start.
+void LevelSceneBuilder::BuildBoosterManager() const {
+    std::shared_ptr<Booster> record = boosters_ ? boosters_ : std::make_shared<Booster>();
+    // The remote record is laid over the shared one when this object is created, before any start reads it.
+    GameObject::Create("RemoteLoader")
+        ->AddComponent<RemoteLoader>()
+        ->Overwrite(*record, RemoteSettings::Booster_Settings_New);
+    BoosterManager* boosters = GameObject::Create("BoosterManager")->AddComponent<BoosterManager>();
+    boosters->booster = record;
+    const std::vector<std::string> icons = {"booster_freeze", "booster_magnet", "booster_ghost"};
+    boosters->boosterSprite = {{icons, "booster_row", "booster_lock"},
+                               {icons, "booster_row_hard", "booster_lock"},
+                               {icons, "booster_row_very_hard", "booster_lock"}};
+    boosters->tutorialSprites = {"booster_tutorial_freeze", "booster_tutorial_magnet",
+                                 "booster_tutorial_ghost"};
 }
 
 // Anchors the hand where the camera sees the tutorial piece's first cell, as a fraction of the screen so it

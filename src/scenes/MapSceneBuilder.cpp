@@ -10,12 +10,15 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneRefs.h"
+#include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
 #include "progression/LevelMap.h"
+#include "scenes/CoinShopBuilder.h"
 #include "scenes/HeartPanelBuilder.h"
+#include "scenes/NoAdsOfferBuilder.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
-#include "platform/engine/SpriteCatalogue.h"
 #include "scenes/UIFactory.h"
 #include "screens/SettingsManager.h"
 
@@ -33,39 +36,38 @@ void BuildSlots(LevelMap& map, Transform& path) {
             UIFactory::ImageAt("currentRing", path, "map_current_ring", Anchor::kCentre, at, {250, 250});
         Image* icon = UIFactory::ImageAt(fmt::format("slot{}", i), path, map.levelSprite[0], Anchor::kCentre,
                                          at, {170, 170});
-        map.levelMapLevelSprite.push_back(icon);
-        map.levelMapLevelNumber.push_back(
-            UIFactory::Label("number", icon->transform(), "", 60, Anchor::kCentre, {0, 0}, {160, 90}));
-        Image* badge = UIFactory::ImageAt("badge", icon->transform(), map.levelHardSprite[0], Anchor::kTop,
-                                          {0, 10}, {120, 60});
-        badge->gameObject()->SetActive(false);
-        map.levelHardImage.push_back(badge);
+        UIFactory::Label("number", icon->transform(), "", 60, Anchor::kCentre, {0, 0}, {160, 90});
+        UIFactory::ImageAt("badge", icon->transform(), map.levelHardSprite[0], Anchor::kTop, {0, 10},
+                           {120, 60})
+            ->gameObject()
+            ->SetActive(false);
         map.levelMode.push_back(0);
     }
 }
 
-void BuildTopBar(LevelMap& map, Transform& root) {
+void BuildTopBar(Transform& root) {
     Image* bar = UIFactory::ImageAt("topBar", root, "top_bar_normal", Anchor::kTop, {0, -120}, {1080, 240});
     Transform& top = bar->transform();
-    map.coinPanelButton = UIFactory::ButtonAt("coinPanelButton", top, "coin_panel", "", Anchor::kTopLeft,
-                                              {170, -70}, {300, 90});
-    map.coinText = UIFactory::Label("coinText", map.coinPanelButton->transform(), "0", 48, Anchor::kCentre,
-                                    {30, 0}, {220, 80});
+    // The bar's pills are as tall as a finger needs (44 points: 130 reference pixels).
+    constexpr float kPillHeight = 130, kPillY = -85;
+    Button* coins = UIFactory::ButtonAt("coinPanelButton", top, "coin_panel", "", Anchor::kTopLeft,
+                                        {175, kPillY}, {310, kPillHeight});
+    UIFactory::Label("coinText", coins->transform(), "0", 48, Anchor::kCentre, {40, 0}, {200, 80});
     // The heart pill: the heart at its left, the count right of it, then the countdown (or "MAX").
-    constexpr glm::vec2 kPill{300, 90};
-    map.heartPanelBtn =
-        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {20, -70}, kPill);
+    constexpr glm::vec2 kPill{340, kPillHeight};
+    constexpr float kPillX = 20;
+    Button* hearts =
+        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {kPillX, kPillY}, kPill);
     const float room = WideGlyph::kRoom * kPill.y - 0.5f * kPill.x;  // the pill's x where the heart ends
-    map.heartCountTxt = UIFactory::Label("heartCountTxt", map.heartPanelBtn->transform(), "5", 48,
-                                         Anchor::kCentre, {room + 25, 0}, {50, 80});
-    map.heartTimeTxt = UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop,
-                                        {20 + room + 55 + 75, -70}, {150, 70});
-    map.infiniteHeartIcon = UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop,
-                                               {20 + room + 25, -70}, {90, 90})
-                                ->gameObject();
-    map.infiniteHeartIcon->SetActive(false);
-    map.settingsBtn = UIFactory::ButtonAt("settingsBtn", top, "settings_normal", "", Anchor::kTopRight,
-                                          {-80, -75}, {130, 130});
+    UIFactory::Label("heartCountTxt", hearts->transform(), "5", 48, Anchor::kCentre, {room + 25, 0},
+                     {50, 80});
+    UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop, {kPillX + room + 55 + 75, kPillY},
+                     {150, 70});
+    UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop, {kPillX + room + 25, kPillY},
+                       {90, 90})
+        ->gameObject()
+        ->SetActive(false);
+    UIFactory::ButtonAt("settingsBtn", top, "settings_normal", "", Anchor::kTopRight, {-80, -75}, {130, 130});
 }
 
 }  // namespace
@@ -92,22 +94,25 @@ void MapSceneBuilder::Build() const {
     RectTransform* path =
         UIFactory::Rect("path", canvas->transform(), Anchor::kCentre, {0, -20}, {1080, 1300});
     BuildSlots(*map, path->transform());
-    BuildTopBar(*map, canvas->transform());
+    BuildTopBar(canvas->transform());
+    SceneRefs::Wire(*map);
 
     Button* play = UIFactory::ButtonAt("playBtn", canvas->transform(), "button_green", "Play",
                                        Anchor::kBottom, {0, 200}, {520, 160});
-    play->onClick.AddListener(map, [map] { map->OpenLevel(); });
-    // The offer buttons open the coin shop's bundles; they stay hidden until the coin shop exists.
+    play->onClick.AddListener(map, &LevelMap::OpenLevel);
+    // The offer buttons open the coin shop's super and VIP offers.
     Button* super = UIFactory::ButtonAt("superBtn", canvas->transform(), "super_offer", "", Anchor::kTopLeft,
                                         {110, -330}, {160, 160});
-    super->onClick.AddListener(map, [map] { map->OpenSuper(); });
-    super->gameObject()->SetActive(false);
+    super->onClick.AddListener(map, &LevelMap::OpenSuper);
     Button* vip = UIFactory::ButtonAt("vipBtn", canvas->transform(), "vip_offer", "", Anchor::kTopRight,
                                       {-110, -330}, {160, 160});
-    vip->onClick.AddListener(map, [map] { map->OpenVip(); });
-    vip->gameObject()->SetActive(false);
+    vip->onClick.AddListener(map, &LevelMap::OpenVip);
     // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds
     // one.
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
+    // After the map, so that the offers' start (which hides them from a player with no-ads) runs after the
+    // map's once-per-install opening of the permanent offer.
+    NoAdsOfferBuilder().Build(canvas->transform());
+    CoinShopBuilder(nullptr, nullptr, boosters_).Build();
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneRefs.h"
 #include "scenes/UIFactory.h"
 #include "screens/RateUsControl.h"
 
@@ -32,11 +33,11 @@ GameObject* RatePromptBuilder::Build() {
     for (int i = 0; i < kStars; ++i) {
         Button* star = UIFactory::ButtonAt(fmt::format("star{}", i), cardTransform, kEmptyStar, "",
                                            Anchor::kCentre, {(i - 2) * kStarSpacing, 20}, {130, 130});
-        control->buttons.push_back(star->gameObject()->GetComponent<Image>());
         star->onClick.AddListener(control, [control, i] { control->StarButton(i); });
     }
     Button* later = UIFactory::ButtonAt("laterBtn", cardTransform, "button_secondary", "Later",
                                         Anchor::kBottom, {0, 90}, {400, 130});
-    later->onClick.AddListener(control, [control] { control->LaterButton(); });
+    later->onClick.AddListener(control, &RateUsControl::LaterButton);
+    SceneRefs::Wire(*control);
     return root->gameObject();
 }

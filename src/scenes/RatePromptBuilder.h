@@ -3,14 +3,16 @@
 // "star4" bound to StarButton(0..4), and "laterBtn" bound to LaterButton.
 #pragma once
 
+#include "screens/RateUsControl.h"
+
 class GameObject;
 
 class RatePromptBuilder {
 public:
     static constexpr int kSortingOrder = 30;
-    static constexpr int kStars = 5;
+    static constexpr int kStars = static_cast<int>(RateUsControl::kStars);
     // The star pictures: empty, and filled once tapped.
-    static constexpr const char* kEmptyStar = "button_plain";
+    static constexpr const char* kEmptyStar = "rate_star";
     static constexpr const char* kFilledStar = "challenge_icon";
 
     // Creates the prompt in the running scene and returns its root; the form OrvelEvent::androidRate takes.

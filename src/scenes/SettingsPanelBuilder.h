@@ -21,6 +21,6 @@ private:
     void BuildPanel(SettingsManager& settings) const;
     void BuildGiveUpPanel(SettingsManager& settings) const;
     // A row control `name` on `card` at `y` with `caption` and a switch `switchName`, written to `toggle`.
-    Button* SwitchRow(const char* name, const char* switchName, const char* caption, Transform& card, float y,
-                      Slider*& toggle) const;
+    Button* SwitchRow(const char* name, const char* switchName, const char* caption, Transform& card,
+                      float y) const;
 };

@@ -1,14 +1,17 @@
 // UIFactory.cpp -- element construction shared by the screen builders.
 #include "scenes/UIFactory.h"
 
+#include <algorithm>
+
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Ink.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Slider.h"
-#include "platform/engine/Text.h"
 #include "platform/engine/SpriteCatalogue.h"
+#include "platform/engine/Text.h"
 
 RectTransform* UIFactory::RootCanvas(const std::string& name, int sortingOrder) {
     RectTransform* rect = RectTransform::Create(name);
@@ -41,14 +44,29 @@ Image* UIFactory::ImageAt(const std::string& name, Transform& parent, const std:
 }
 
 Text* UIFactory::Label(const std::string& name, Transform& parent, const std::string& text, int fontSize,
-                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Color colour) {
+                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, std::optional<Color> colour) {
     Text* label = Rect(name, parent, anchor, offset, size)->gameObject()->AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(fontSize);
     label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetColor(colour);
+    label->SetColor(colour ? *colour : InkUnder(parent));
     label->SetRaycastTarget(false);
     return label;
+}
+
+Color UIFactory::InkUnder(const Transform& parent) {
+    // Below half opaque a sprite lets through more of what lies under it than it shows of itself.
+    constexpr float kOpaqueEnough = 0.5f;
+    const SpriteCatalogue* sprites = SpriteCatalogue::Installed();
+    if (!sprites) return Ink::kLight;
+    for (const Transform* at = &parent; at; at = at->parent()) {
+        const ::Image* image = at->gameObject()->GetComponent<::Image>();
+        const SpriteEntry* entry = image ? sprites->Find(image->sprite()) : nullptr;
+        if (!entry) continue;
+        const Color drawn = entry->fill * image->color();
+        if (drawn.a >= kOpaqueEnough) return Ink::On(drawn);
+    }
+    return Ink::kLight;
 }
 
 Button* UIFactory::ButtonAt(const std::string& name, Transform& parent, const std::string& sprite,
@@ -59,6 +77,23 @@ Button* UIFactory::ButtonAt(const std::string& name, Transform& parent, const st
         Transform& self = background->transform();
         Label("text", self, caption, static_cast<int>(size.y * 0.45f), {0.5f, 0.5f}, {0, 0}, size);
     }
+    return button;
+}
+
+Button* UIFactory::ProductButton(const std::string& name, Transform& parent, const std::string& sprite,
+                                 const std::string& title, const std::string& detail,
+                                 const std::string& price, glm::vec2 anchor, glm::vec2 offset,
+                                 glm::vec2 size) {
+    ::Button* button = ButtonAt(name, parent, sprite, "", anchor, offset, size);
+    Transform& self = button->transform();
+    const Color ink(0.17f, 0.18f, 0.27f);
+    Label("title", self, title, 44, {0.5f, 1.0f}, {0, -42}, {size.x - 20, 56}, ink);
+    if (!detail.empty())
+        Label("detail", self, detail, 30, {0.5f, 0.5f}, {0, 4}, {size.x - 20, size.y - 150}, ink);
+    ::Image* tag =
+        ImageAt("priceTag", self, "price_tag", {0.5f, 0.0f}, {0, 46}, {std::min(240.0f, size.x - 30), 66});
+    tag->SetRaycastTarget(false);
+    Label("price", tag->transform(), price, 38, {0.5f, 0.5f}, {0, 0}, {220, 60});
     return button;
 }
 

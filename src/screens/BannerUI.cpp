@@ -9,6 +9,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneRefs.h"
 
 float BannerUI::StripRatio(const std::string& deviceModel) {
     const bool iPad = deviceModel.starts_with("iPad") && !deviceModel.starts_with("iPhone");
@@ -40,4 +41,11 @@ void BannerUI::CloseBannerUI() {
 
 void BannerUI::BannerCloseClick() {
     // side panels: opens the level screen's banner offer (ShowBannerOffer) once the side panels exist.
+}
+
+// The strip's two offer buttons, under the strip; the banner frame has none until the banner offer is built.
+// The strip's background is its own image, taken at Awake.
+void BannerUI::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("bannerBtn", bannerBtn, {.optional = true, .underOwner = true});
+    v.Ref("bannerBtn2", bannerBtn2, {.optional = true, .underOwner = true});
 }

@@ -26,4 +26,5 @@ public:
     Button* bannerBtn2 = nullptr;
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
 };

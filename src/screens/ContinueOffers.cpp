@@ -5,6 +5,7 @@
 
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
+#include "economy/InGameShop.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -53,6 +54,11 @@ void CapCounter(int& counter) {
     if (counter == kMaxCounter + 1) counter = kMaxCounter;
 }
 
+// Too few coins: the coin shop opens over the fail panel (and pauses play while it is open).
+void OpenCoinShop() {
+    if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+}
+
 }  // namespace
 
 void UIManager::KeepPlaying() {
@@ -61,7 +67,7 @@ void UIManager::KeepPlaying() {
         ContinueWithTime();
         UpdateMoney(SavedBalance());
     } else {
-        // shop: InGameShop::OpenCoinPanel() opens the coin shop (and clears isPlay) once the shop exists.
+        OpenCoinShop();
     }
     CapCounter(counter);
 }
@@ -72,7 +78,7 @@ void UIManager::KeepPlayingMove() {
         ContinueWithMoves();
         UpdateMoney(SavedBalance());
     } else {
-        // shop: InGameShop::OpenCoinPanel() opens the coin shop (and clears isPlay) once the shop exists.
+        OpenCoinShop();
     }
     CapCounter(counter2);
 }

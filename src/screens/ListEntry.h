@@ -17,3 +17,10 @@ const T* ListEntry(const std::vector<T>& list, int index, std::string_view listN
     Log::Error(fmt::format("{} has no entry {} (it holds {}); step skipped", listName, index, list.size()));
     return nullptr;
 }
+
+// The same, for a list the caller may change through the entry.
+template <class T>
+T* ListEntry(std::vector<T>& list, int index, std::string_view listName) {
+    const std::vector<T>& constant = list;
+    return const_cast<T*>(ListEntry(constant, index, listName));
+}

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRefs.h"
 
 namespace {
 // Three stars or more send the player to the store: the third star is index 2.
@@ -56,4 +57,8 @@ Routine RateUsControl::Close() {
 GameObject* RateUsControl::PromptRoot() const {
     Transform* parent = gameObject()->transform().parent();
     return parent ? parent->gameObject() : gameObject();
+}
+
+void RateUsControl::VisitReferences(SceneRefVisitor& v) {
+    v.List("buttons", buttons, SceneRefs::Numbered("star{}", kStars), {.underOwner = true});
 }

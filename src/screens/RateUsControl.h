@@ -15,6 +15,9 @@ public:
     // Seconds between the tap and the prompt closing.
     static constexpr float kCloseDelay = 0.5f;
 
+    // The prompt's stars, "star0" to "star4" under the card that holds this control.
+    static constexpr size_t kStars = 5;
+
     // "market://details?id=" + `packageIdentifier`.
     static std::string StorePageLink(const std::string& packageIdentifier);
 
@@ -28,6 +31,8 @@ public:
     std::string starSprite;       // the filled star
     bool given = false;           // a star was tapped
     bool send = false;            // three stars or more: open the store page when closing
+
+    void VisitReferences(SceneRefVisitor& v) override;
 
 private:
     Routine Close();

@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneRefs.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Tweens.h"
 #include "progression/HeartSystem.h"
@@ -159,4 +160,18 @@ void SettingsManager::GiveUp() {
     Show(panelObj, false);
     Show(giveUpPanel, false);
     SceneManager::LoadScene(kMapScene);
+}
+
+// The level screen has its own privacy, sound and vibration controls of the same names: these are the
+// panel's. Each switch sits in its row, at the row's right.
+void SettingsManager::VisitReferences(SceneRefVisitor& v) {
+    v.Ref("panelObj", panelObj, {.path = "settingsPanel"});
+    v.Ref("privacyBtn", privacyBtn, {.path = "settingsPanel/card/privacyBtn"});
+    v.Ref("contactBtn", contactBtn);
+    v.Ref("soundToggle", soundToggle, {.path = "settingsPanel/card/soundBtn/soundToggle"});
+    v.Ref("soundBtn", soundBtn, {.path = "settingsPanel/card/soundBtn"});
+    v.Ref("vibrationToggle", vibrationToggle, {.path = "settingsPanel/card/vibrationBtn/vibrationToggle"});
+    v.Ref("vibrationBtn", vibrationBtn, {.path = "settingsPanel/card/vibrationBtn"});
+    v.Ref("giveUpPanel", giveUpPanel);
+    v.Ref("returnHomeBtn", returnHomeBtn);
 }

@@ -55,6 +55,7 @@ public:
     Button* returnHomeBtn = nullptr;
 
     void Awake() override;
+    void VisitReferences(SceneRefVisitor& v) override;
     void Start() override;
     void Update() override;
 

@@ -6,9 +6,12 @@
 
 #include <cmath>
 
+#include "boosters/BoosterManager.h"
+#include "boosters/BoosterUI.h"
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
+#include "economy/InGameShop.h"
 #include "economy/OrvelEvent.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
@@ -49,7 +52,7 @@ void ShowSprite(Image* image, const std::vector<std::string>& sprites, int index
         image->SetSprite(*sprite);
 }
 void Wire(Button* button, UIManager* owner, void (UIManager::*action)()) {
-    if (button) button->onClick.AddListener(owner, [owner, action] { (owner->*action)(); });
+    if (button) button->onClick.AddListener(owner, action);
 }
 Button* ButtonOf(GameObject* object) {
     return object ? object->GetComponent<Button>() : nullptr;
@@ -99,7 +102,7 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     BuildClockPulse();
-    // boosters: freezeCounter = BoosterManager::GetFreezeTime() once the booster manager exists.
+    freezeCounter = FreezeLength();
     gameOn = true;
     Application::SetKeepAwake(true);
     Write(continueText, "900");
@@ -133,8 +136,15 @@ void UIManager::Start() {
         challengeTimerText->gameObject()->SetActive(true);
     // side panels: InitHardSlider() runs here once the hard-challenge bar exists.
     if (OrvelEvent::Instance) OrvelEvent::Instance->RateUs(currentLevel);
-    // shop: coinPanelButton opens InGameShop::OpenCoinPanel, and specialGoldBtn / specialGoldBtn2 buy
-    // "hookle_specialgoldpack" through InGameShop::PurchaseItem, once the coin shop exists.
+    if (coinPanelButton)
+        coinPanelButton->onClick.AddListener(this, [] {
+            if (InGameShop::Instance) InGameShop::Instance->OpenCoinPanel();
+        });
+    for (Button* special : {specialGoldBtn, specialGoldBtn2})
+        if (special)
+            special->onClick.AddListener(this, [] {
+                if (InGameShop::Instance) InGameShop::Instance->PurchaseItem("hookle_specialgoldpack");
+            });
     OfferOnlyPlainContinueBelowX2Level();
 }
 
@@ -300,11 +310,15 @@ void UIManager::RunClock() {
 }
 
 void UIManager::EndFreeze() {
-    // boosters: freezeCounter = BoosterManager::GetFreezeTime() once the booster manager exists.
+    freezeCounter = FreezeLength();
     if (freeze) Tweens::Fade(*freeze, 0.0f, 0.3f);
     if (freezeBG) Tweens::Fade(*freezeBG, 0.0f, 0.3f);
     isFreeze = false;
     if (timerTween) timerTween->Play();
+}
+
+float UIManager::FreezeLength() {
+    return BoosterManager::Instance ? BoosterManager::Instance->GetFreezeTime() : 0.0f;
 }
 
 void UIManager::StartRedAlert() {
@@ -462,13 +476,28 @@ void UIManager::ShowRetryChoice(GameObject* offerToHide) {
     }
 }
 
+void UIManager::ShowBannerOffer(bool tg) {
+    Show(bannerOfferPanel, tg);
+}
+
 void UIManager::LevelUps() {
     if (GameManager::instance) GameManager::instance->CheckEndGame();
 }
 
 // ---- Leaving the level ---------------------------------------------------------------------------------
 
+bool UIManager::LeaveOnce(const char* how) {
+    if (!leftLevel_) {
+        leftLevel_ = true;
+        return true;
+    }
+    // Two presses in one frame, or the plain and the doubled continue both: the level is left once.
+    Log::Warning(fmt::format("UIManager: {} ignored, the level is already being left", how));
+    return false;
+}
+
 void UIManager::NextLevel() {
+    if (!LeaveOnce("NextLevel")) return;
     if (challange == 1) {
         // side panels: ControlHardSlider() runs first here once the hard-challenge bar exists.
         SavedKeys::Challenge.Set(0);
@@ -493,6 +522,7 @@ void UIManager::NextLevel() {
 }
 
 void UIManager::NextLevel2() {
+    if (!LeaveOnce("NextLevel2")) return;
     if (OrvelEvent::Instance) OrvelEvent::Instance->Event("X2Value_Watched");
     const int idx = SavedKeys::LevelIndex.Get() + 1;
     SavedKeys::LevelIndex.Set(SavableLevelIndex(idx));

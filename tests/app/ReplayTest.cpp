@@ -41,7 +41,7 @@ namespace {
 
 // The fingerprint of the whole run below. When the game's behaviour changes on purpose, the failure message
 // gives the new value to put here.
-constexpr uint64_t kKeptFingerprint = 0x15731eaf947fa1f1ULL;
+constexpr uint64_t kKeptFingerprint = 0xa59a45c111f2aa2eULL;
 
 constexpr int kFramesPerFingerprint = 10;
 

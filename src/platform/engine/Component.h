@@ -13,6 +13,7 @@
 class GameObject;
 class Transform;
 class Collider;
+class SceneRefVisitor;
 
 class Component : public Object {
 public:
@@ -54,6 +55,10 @@ public:
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
     virtual void OnMouseExit() {}
+
+    // The scene objects this component's fields refer to, declared once (see SceneRefs.h): builders wire
+    // them by name and a test checks them in every scene. Components without scene references keep this.
+    virtual void VisitReferences(SceneRefVisitor& /*v*/) {}
 
 private:
     friend class GameObject;

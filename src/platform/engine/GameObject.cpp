@@ -13,10 +13,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Engine::current->CreateObject(std::move(name), parent);
 }
 
-namespace {
-// True when `object` is named by the last segment of `path` and its parents by the segments before it.
-bool MatchesPath(const GameObject& object, std::string_view path) {
-    const Transform* node = &object.transform();
+bool GameObject::HasPath(std::string_view path) const {
+    const Transform* node = &transform_;
     while (true) {
         const size_t slash = path.rfind('/');
         const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -27,12 +25,13 @@ bool MatchesPath(const GameObject& object, std::string_view path) {
     }
 }
 
+namespace {
 GameObject* FindObject(std::string_view nameOrPath, bool includeInactive) {
     if (!Engine::current || nameOrPath.empty()) return nullptr;
     for (const auto& object : Engine::current->objects()) {
         if (!object || object->IsAlive() == false) continue;
         if (!includeInactive && !object->activeInHierarchy()) continue;
-        if (MatchesPath(*object, nameOrPath)) return object.get();
+        if (object->HasPath(nameOrPath)) return object.get();
     }
     return nullptr;
 }

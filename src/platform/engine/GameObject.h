@@ -23,6 +23,8 @@ public:
     static GameObject* Find(std::string_view nameOrPath);
     // As Find, but inactive objects count too.
     static GameObject* FindIncludingInactive(std::string_view nameOrPath);
+    // True when the object is named by the last segment of `nameOrPath` and its parents by the ones before.
+    bool HasPath(std::string_view nameOrPath) const;
 
     std::string name;
     int layer = 0;

@@ -39,6 +39,15 @@ public:
     void SetPivot(glm::vec2 v) { pivot_ = v; }
     void SetAnchoredPosition(glm::vec2 v) { anchoredPosition_ = v; }
     void SetSizeDelta(glm::vec2 v) { sizeDelta_ = v; }
+    // The rect's lower-left corner relative to its lower-left anchor; setting it keeps the upper-right
+    // corner where it is (the size and position change together).
+    glm::vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+    glm::vec2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+    void SetOffsetMin(glm::vec2 v) {
+        const glm::vec2 max = offsetMax();
+        sizeDelta_ = max - v;
+        anchoredPosition_ = v + sizeDelta_ * pivot_;
+    }
 
     // The rect in the object's own space, relative to its pivot (a root canvas: its whole area from 0,0).
     Rect rect() const;

@@ -28,6 +28,12 @@ public:
         assert(owner && "a weakly bound listener needs its owner");
         return AddListener(Listener(BindWeak(owner, std::move(fn))));
     }
+    // Adds `operation` of `owner`, bound weakly: the form scene builders bind a control to a component's
+    // operation with (button->onClick.AddListener(ui, &UIManager::ResetLevel)).
+    template <class Owner>
+    int AddListener(Owner* owner, void (Owner::*operation)(Args...)) {
+        return AddListener(owner, [owner, operation](Args... args) { (owner->*operation)(args...); });
+    }
     // Removes the listener with this id; unknown ids are ignored.
     void RemoveListener(int id) {
         std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });

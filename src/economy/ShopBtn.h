@@ -1,0 +1,22 @@
+// ShopBtn.h -- one tab of the shop panel: its button's image with the active and inactive pictures, and the
+// content shown only while the tab is active.
+#pragma once
+
+#include <string>
+
+class GameObject;
+class Image;
+
+class ShopBtn {
+public:
+    Image* btnImg = nullptr;
+    std::string onSpr;
+    std::string offSpr;
+    GameObject* scroller = nullptr;
+
+    // Shows the tab's content and its active picture, punches the button (unless it is already moving) and
+    // plays a soft haptic.
+    void Activate();
+    // Hides the content; the button shows its inactive picture.
+    void Deactivate();
+};
