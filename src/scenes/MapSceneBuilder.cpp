@@ -114,5 +114,5 @@ void MapSceneBuilder::Build() const {
     // After the map, so that the offers' start (which hides them from a player with no-ads) runs after the
     // map's once-per-install opening of the permanent offer.
     NoAdsOfferBuilder().Build(canvas->transform());
-    CoinShopBuilder().Build();
+    CoinShopBuilder(nullptr, nullptr, boosters_).Build();
 }

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "boosters/BoosterManager.h"
+#include "boosters/BoosterUI.h"
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
@@ -100,7 +102,7 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     BuildClockPulse();
-    // boosters: freezeCounter = BoosterManager::GetFreezeTime() once the booster manager exists.
+    freezeCounter = FreezeLength();
     gameOn = true;
     Application::SetKeepAwake(true);
     Write(continueText, "900");
@@ -129,10 +131,9 @@ void UIManager::Start() {
     LevelUp = RemoteSettings::LevelUp.Get();
     if (LevelUp) Show(Level, true);
     ApplyChallengeSettings();
-    if (SavedKeys::HardLock.Get() == 3) Show(hardSliderPanel, false);
     if (challengeHard && challange == 1 && challengeTimerText)
         challengeTimerText->gameObject()->SetActive(true);
-    // side panels: InitHardSlider() runs here once the hard-challenge bar exists.
+    InitHardSlider();
     if (OrvelEvent::Instance) OrvelEvent::Instance->RateUs(currentLevel);
     if (coinPanelButton)
         coinPanelButton->onClick.AddListener(this, [] {
@@ -308,11 +309,15 @@ void UIManager::RunClock() {
 }
 
 void UIManager::EndFreeze() {
-    // boosters: freezeCounter = BoosterManager::GetFreezeTime() once the booster manager exists.
+    freezeCounter = FreezeLength();
     if (freeze) Tweens::Fade(*freeze, 0.0f, 0.3f);
     if (freezeBG) Tweens::Fade(*freezeBG, 0.0f, 0.3f);
     isFreeze = false;
     if (timerTween) timerTween->Play();
+}
+
+float UIManager::FreezeLength() {
+    return BoosterManager::Instance ? BoosterManager::Instance->GetFreezeTime() : 0.0f;
 }
 
 void UIManager::StartRedAlert() {
@@ -480,9 +485,20 @@ void UIManager::LevelUps() {
 
 // ---- Leaving the level ---------------------------------------------------------------------------------
 
+bool UIManager::LeaveOnce(const char* how) {
+    if (!leftLevel_) {
+        leftLevel_ = true;
+        return true;
+    }
+    // Two presses in one frame, or the plain and the doubled continue both: the level is left once.
+    Log::Warning(fmt::format("UIManager: {} ignored, the level is already being left", how));
+    return false;
+}
+
 void UIManager::NextLevel() {
+    if (!LeaveOnce("NextLevel")) return;
     if (challange == 1) {
-        // side panels: ControlHardSlider() runs first here once the hard-challenge bar exists.
+        ControlHardSlider();
         SavedKeys::Challenge.Set(0);
         const int n = SavedKeys::ChallengeButton.Get();
         ChallengeManager::RecordResult(n, challengeHard, ChallengeManager::kCompleted);
@@ -505,6 +521,7 @@ void UIManager::NextLevel() {
 }
 
 void UIManager::NextLevel2() {
+    if (!LeaveOnce("NextLevel2")) return;
     if (OrvelEvent::Instance) OrvelEvent::Instance->Event("X2Value_Watched");
     const int idx = SavedKeys::LevelIndex.Get() + 1;
     SavedKeys::LevelIndex.Set(SavableLevelIndex(idx));

@@ -2,11 +2,13 @@
 // with their continue offers, the x2 reward, the clock freeze, and every way out of a level (won, failed,
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
-// The class is spread over three files by responsibility: UIManager.cpp (start-up, the clock, the panels,
-// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze) and
-// UIManagerReferences.cpp (the declared scene references).
+// The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
+// the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the smaller
+// panels beside play: the hard-challenge progress, the challenge entry's badge, the booster tutorial panel
+// and hand) and UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Published.h"
 
+class BoosterUI;
 class Button;
 class GameObject;
 class Image;
@@ -86,8 +89,26 @@ public:
     void RewardX2();
     void TimeFreeze();
 
+    // ---- Side panels (SidePanels.cpp) ----
+    // The hard-challenge progress from the saved "HardLock" (0 to 3): the bar filled h/3, the text "h/3",
+    // and the panel hidden for good at 3. A saved value outside 0..3 logs one line and reads as the nearest.
+    void InitHardSlider();
+    // After a completed challenge: "HardLock" rises by one when the challenge completed is the next of the
+    // first three in order (1 from 0, 2 from 1, 3 from 2), whatever its difficulty.
+    void ControlHardSlider();
+    // The rule behind ControlHardSlider: the new progress for progress `h` and completed challenge `n`.
+    static int NextHardLock(int h, int n);
+    // Hides the challenge entry's attention badge.
+    void CloseChallenge();
+    // Shows the booster tutorial panel with `sprite`, its button running `closeTutorial` (`v`), or hides it.
+    void ToggleBoosterTutoPanel(bool v, std::function<void()> closeTutorial, const std::string& sprite);
+    // Shows the tutorial hand on booster button `id` (`v`), or hides it.
+    void ToggleBoosterHand(bool v, int id);
+
     // ---- Value fields ----
-    int returnLevel = 10;
+    // The level scene play goes on from past the last level, or from a saved index that names no level.
+    static constexpr int kReturnLevel = 10;
+    int returnLevel = kReturnLevel;
     bool LevelUp = false;
     int currentLevel = 1;
     int currentLevelID = 3;
@@ -181,7 +202,7 @@ public:
     Text* normalText = nullptr;
     Text* hardText = nullptr;
     GameObject* hardSliderPanel = nullptr;
-    Slider* hardSlider = nullptr;
+    Image* hardSlider = nullptr;  // filled horizontally: the share of the first three challenges done
     Text* hardSliderText = nullptr;
     GameObject* imporIcon = nullptr;
     // No-ads.
@@ -202,7 +223,7 @@ public:
     Button* privacyBtn = nullptr;
     // Boosters: one button per slot of the booster row.
     static constexpr size_t kBoosterSlots = 3;
-    std::vector<Button*> boosters;
+    std::vector<BoosterUI*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
     Image* boosterTutoImg = nullptr;
@@ -214,6 +235,10 @@ public:
     void VisitReferences(SceneRefVisitor& v) override;
 
 private:
+    // True the first time the level is left by a continue; later calls in the same level are ignored.
+    bool LeaveOnce(const char* how);
+    bool leftLevel_ = false;
+
     void WireButtons();
     void RunClock();
     void TimeOut();
@@ -233,6 +258,8 @@ private:
     void OfferOnlyPlainContinueBelowX2Level();
     // The clock's effects.
     void EndFreeze();
+    // The freeze booster's length, 0 in a scene without boosters.
+    static float FreezeLength();
     void StartRedAlert();
     void FlashRedAlert();
     // The end-of-level panels.

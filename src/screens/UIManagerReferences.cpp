@@ -1,6 +1,7 @@
 // UIManagerReferences.cpp -- the level screen's scene references, declared once: the builder wires them by
 // name and a test checks them in every level and challenge scene. An object is named after its field unless
 // a path says otherwise.
+#include "boosters/BoosterUI.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
@@ -24,7 +25,7 @@ void UIManager::VisitReferences(SceneRefVisitor& v) {
     v.Ref("coinPanelButton", coinPanelButton);
     v.Ref("settingsBtn", settingsBtn);
     v.Ref("Level", Level);
-    v.Ref("specialEditor", specialEditor);
+    v.Ref("specialEditor", specialEditor);  // the developer panel, built after the screen (SpecialEditorBuilder)
     // Clock effects and level banners.
     v.Ref("freeze", freeze);
     v.Ref("freezeBG", freezeBG);
@@ -73,7 +74,7 @@ void UIManager::VisitReferences(SceneRefVisitor& v) {
     v.Ref("normalText", normalText, {.optional = true});
     v.Ref("hardText", hardText, {.optional = true});
     v.Ref("hardSliderPanel", hardSliderPanel);
-    v.Ref("hardSlider", hardSlider, {.path = "hardSliderPanel"});
+    v.Ref("hardSlider", hardSlider);
     v.Ref("hardSliderText", hardSliderText);
     v.Ref("imporIcon", imporIcon);
     // No-ads.
