@@ -168,9 +168,14 @@ void DesktopHost::OnFinger(const SDL_TouchFingerEvent& finger, PointerFeed::Phas
 }
 
 void DesktopHost::EnableOverlays() {
+    if (overlays_) return;
     if (PlatformServices* services = PlatformServices::current)
         overlays_ = std::make_unique<OverlayHost>(
             window_, *services, OverlayHost::Fonts{ui_->regularFont(), ui_->boldFont(), ui_->toolFont()});
+}
+
+void DesktopHost::DisableOverlays() {
+    overlays_.reset();
 }
 
 // An overlay over the game keeps the pointer from it; only the end of a press the game already holds

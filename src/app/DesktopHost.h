@@ -64,7 +64,11 @@ public:
 
     // Puts the service overlay (ads and store answered by hand) and the F1 developer window over the game,
     // when platform services are running. Play only: scripted runs keep the control surface's answers.
+    // Once on, a second call keeps the overlays as they are (a new host would end what the first shows).
     void EnableOverlays();
+    // Takes the overlays down: an open ad or purchase ends as when a person leaves it, and the services
+    // answer by themselves again.
+    void DisableOverlays();
     OverlayHost* overlays() const { return overlays_.get(); }
 
     // Plays until the window closes, or for `maxFrames` frames when it is above 0: real frame times
