@@ -29,6 +29,7 @@
 #include "scenes/ChallengePanelBuilder.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/MapSceneBuilder.h"
+#include "scenes/SpecialEditorBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -168,6 +169,7 @@ void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::share
             if (!file) return LeaveRejectedLevel(name);
             LevelSceneBuilder(*file, *times, kTurningLevelNumber, boosters).Build();
             ChallengePanelBuilder(*settings).BuildManager();
+            SpecialEditorBuilder().Build();
         });
     }
 }
@@ -202,6 +204,7 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
             // Regular levels hold the challenge panel; challenge scenes only the manager.
             LevelSceneBuilder(*file, *times, levelNumber, boosters).Build();
             ChallengePanelBuilder(*challenges).BuildPanel();
+            SpecialEditorBuilder().Build();
         });
         highest = levelNumber;
     }

@@ -68,6 +68,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (!WebHost::current || e->repeat) return EM_FALSE;
     WebHost::current->engine().input().SetKey(WebPage::KeyName(e->key), type == EMSCRIPTEN_EVENT_KEYDOWN);
+    // What the key types, for the game's focused text field.
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+        WebHost::current->engine().input().AddText(WebPage::TypedText(e->key));
     return EM_FALSE;  // the page's own keys (reload, zoom) keep working
 }
 
@@ -123,12 +126,14 @@ bool WebHost::Init(const std::string& assetsDir, std::string& error) {
         error = "the UI renderer did not start";
         return false;
     }
+    composer_ = std::make_unique<FrameComposer>(*cluster_, *ui_);
     FollowCanvasSize();
     return true;
 }
 
 WebHost::~WebHost() {
     if (current == this) current = nullptr;
+    composer_.reset();
     ui_.reset();
     cluster_.reset();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
@@ -158,6 +163,8 @@ void WebHost::SetPageVisible(bool visible) {
     engine_.SetFocus(visible);
     // A page shown again does not replay the time it was hidden.
     if (visible) lastFrameMs_ = emscripten_get_now();
+    // A page shown again may have lost its canvas's picture.
+    if (visible && composer_) composer_->Invalidate();
 }
 
 void WebHost::FollowCanvasSize() {
@@ -188,5 +195,6 @@ void WebHost::Frame() {
 }
 
 void WebHost::Draw() {
-    FrameComposer::Draw(*cluster_, *ui_, pointer_.drawable().x, pointer_.drawable().y);
+    composer_->Draw(pointer_.drawable().x, pointer_.drawable().y,
+                    drawEveryFrame_ ? FrameComposer::When::Always : FrameComposer::When::Changed);
 }

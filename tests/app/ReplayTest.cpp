@@ -41,7 +41,7 @@ namespace {
 
 // The fingerprint of the whole run below. When the game's behaviour changes on purpose, the failure message
 // gives the new value to put here.
-constexpr uint64_t kKeptFingerprint = 0xa59a45c111f2aa2eULL;
+constexpr uint64_t kKeptFingerprint = 0xb6c32ac0ff29a37fULL;
 
 constexpr int kFramesPerFingerprint = 10;
 
