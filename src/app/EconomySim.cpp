@@ -102,6 +102,7 @@ std::vector<EconomyDay> EconomySim::Run() {
         day.coinsMin = Coins();
         const size_t interstitialsBefore = calls.Count("ads", "interstitial_shown");
         const size_t rewardedBefore = calls.Count("ads", "show_rewarded");
+        const size_t purchasesBefore = calls.Count("purchases", "start_purchase");
         const double gap = kDaySeconds / std::max(1, settings_.sessionsPerDay);
         for (int s = 0; s < settings_.sessionsPerDay; ++s) {
             const Clock::TimePoint start = Clock::UtcNow();
@@ -111,6 +112,7 @@ std::vector<EconomyDay> EconomySim::Run() {
         }
         day.interstitials = static_cast<int>(calls.Count("ads", "interstitial_shown") - interstitialsBefore);
         day.rewardedWatched = static_cast<int>(calls.Count("ads", "show_rewarded") - rewardedBefore);
+        day.purchasesStarted = static_cast<int>(calls.Count("purchases", "start_purchase") - purchasesBefore);
         OpenMap();
         day.levelReached = SavedKeys::LEVEL.Get(1);
         day.coinsEnd = Coins();
@@ -328,16 +330,16 @@ bool EconomySim::WriteCsv(const std::vector<EconomyDay>& days, const std::string
     out << "day,plays,won,lost,level_reached,coins_earned,spent_continues,spent_boosters,spent_hearts,"
            "continues_bought,continues_watched,boosters_used,hearts_spent,hearts_watched,heart_refills,"
            "hearts_waited,waited_minutes,longest_wait_hearts,rewarded_watched,interstitials,coins_end,"
-           "coins_min,hearts_end,hearts_min,hearts_max\n";
+           "coins_min,hearts_end,hearts_min,hearts_max,purchases_started\n";
     for (const EconomyDay& d : days)
         out << fmt::format(
             "{},{},{},{},{},{:.0f},{:.0f},{:.0f},{:.0f},{},{},{},{},{},{},{},{:.0f},{},{},{},{:.0f},"
-            "{:.0f},{},{},{}\n",
+            "{:.0f},{},{},{},{}\n",
             d.day, d.plays, d.won, d.lost, d.levelReached, d.coinsEarned, d.spentContinues, d.spentBoosters,
             d.spentHearts, d.continuesBought, d.continuesWatched, d.boostersUsed, d.heartsSpent,
             d.heartsWatched, d.heartRefills, d.heartsWaited, d.waitedMinutes, d.longestWaitHearts,
-            d.rewardedWatched, d.interstitials, d.coinsEnd, d.coinsMin, d.heartsEnd, d.heartsMin,
-            d.heartsMax);
+            d.rewardedWatched, d.interstitials, d.coinsEnd, d.coinsMin, d.heartsEnd, d.heartsMin, d.heartsMax,
+            d.purchasesStarted);
     return static_cast<bool>(out);
 }
 
@@ -415,6 +417,9 @@ std::vector<std::string> EconomySim::Check(const std::vector<EconomyDay>& days, 
         if (std::abs(expected - d.coinsEnd) > 0.5f)
             problems.push_back(fmt::format("day {}: the balance is {:.0f}, earnings less sinks give {:.0f}",
                                            d.day, d.coinsEnd, expected));
+        if (d.purchasesStarted > 0)
+            problems.push_back(fmt::format("day {}: {} money purchases started by a player who never pays",
+                                           d.day, d.purchasesStarted));
         coins = d.coinsEnd;
         watched += d.heartsWatched;
         if (d.heartsMin < 0 || d.heartsMax > maxHearts + watched)

@@ -42,6 +42,7 @@ struct EconomyDay {
     int longestWaitHearts = 0;  // the most hearts waited for in one stretch
     int rewardedWatched = 0;
     int interstitials = 0;
+    int purchasesStarted = 0;  // money purchases the day started: the player means none
     float coinsEnd = 0.0f;
     int heartsEnd = 0;
     int heartsMin = 0, heartsMax = 0;  // the lowest and highest heart counts seen during the day
