@@ -211,6 +211,12 @@ void Autoplay::PlayLoaded(LevelOutcome& o) {
                 WaitForRest();
                 continue;
             }
+            // Out of moves with pieces left, the fail panel is on its way: a tap now would land on its offers.
+            if (MoveControl::Instance && MoveControl::Instance->moveCount <= 0) {
+                Wait(settings_.thinkSeconds);
+                played += settings_.thinkSeconds;
+                continue;
+            }
             bool blocked = false;
             const std::optional<glm::vec2> point = ChooseTap(blocked);
             if (!point) {
