@@ -150,17 +150,20 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
         LoadChallengeSettings(assets / "challenges" / "challenge_settings.json"));
     scenes.Register(kMapIndex, kMapName, [modes] { MapSceneBuilder(*modes).Build(); });
     RegisterChallenges(scenes, assets / "challenges", times, challenges);
+    // The pop-ups' scene values are read each time a regular level scene is built.
+    const std::string popUpsPath = (assets / "popups.json").string();
     int count = 0;
     for (const fs::path& file : LevelFiles(assets / "levels")) {
         auto level = std::make_shared<LazyLevel>(file);
         const int buildIndex = kFirstLevelIndex + count;
         const int levelNumber = count + 1;
         const std::string name = LevelSceneName(buildIndex);
-        scenes.Register(buildIndex, name, [level, times, levelNumber, challenges, name] {
+        scenes.Register(buildIndex, name, [level, times, levelNumber, challenges, name, popUpsPath] {
             const LevelFile* file = level->Get();
             if (!file) return LeaveRejectedLevel(name);
-            // Regular levels hold the challenge panel; challenge scenes only the manager.
-            LevelSceneBuilder(*file, *times, levelNumber).Build();
+            // Regular levels hold the challenge panel and the pop-ups; challenge scenes only the manager.
+            const PopUpSettings popUps = PopUpSettings::Load(popUpsPath);
+            LevelSceneBuilder(*file, *times, levelNumber).WithPopUps(popUps).Build();
             ChallengePanelBuilder(*challenges).BuildPanel();
         });
         ++count;

@@ -9,6 +9,7 @@
 
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
+#include "scenes/PopUpSettings.h"
 
 class GameObject;
 class Transform;
@@ -25,6 +26,13 @@ public:
     // `levelNumber` is the level's place in the sequence: 1 for the first level scene (build index 3).
     LevelSceneBuilder(const LevelFile& level, const TimeData& times, int levelNumber)
         : level_(level), times_(times), levelNumber_(levelNumber) {}
+
+    // The level screen gets the timed offer pop-ups of `settings` (kept by the caller until Build returns);
+    // without this call it has none (challenge scenes, levels built on their own by tests and tools).
+    LevelSceneBuilder& WithPopUps(const PopUpSettings& settings) {
+        popUps_ = &settings;
+        return *this;
+    }
 
     // Creates every object of the scene; call inside a scene builder.
     void Build() const;
@@ -50,4 +58,5 @@ private:
     const LevelFile& level_;
     const TimeData& times_;
     int levelNumber_;
+    const PopUpSettings* popUps_ = nullptr;
 };

@@ -184,15 +184,16 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui) const {
     Image* timePanel =
         UIFactory::ImageAt("timePanelImage", bar, ui.timePanels[0], Anchor::kCentre, {0, -40}, {300, 100});
     UIFactory::Label("timerText", timePanel->transform(), "00:00", 64, Anchor::kCentre, {0, 0}, {280, 90});
+    // The coin pill opens the coin shop: as tall as a finger's target, with the restart control under it.
     Button* coins = UIFactory::ButtonAt("coinPanelButton", bar, "coin_panel", "", Anchor::kTopLeft,
-                                        {170, -70}, {300, 90});
+                                        {170, -66}, {300, kControlSide});
     UIFactory::Label("inGameMoneyTxt", coins->transform(), "0", 48, Anchor::kCentre, {30, 0}, {220, 80});
     UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight, {-80, -75},
                         {kControlSide, kControlSide});
     Image* moves =
         UIFactory::ImageAt("movesPanel", bar, "moves_panel", Anchor::kTopRight, {-120, -190}, {200, 90});
     UIFactory::Label("movesText", moves->transform(), "0", 52, Anchor::kCentre, {0, 0}, {180, 80});
-    UIFactory::ButtonAt("restartBtn", bar, "restart_button", "", Anchor::kTopLeft, {85, -190},
+    UIFactory::ButtonAt("restartBtn", bar, "restart_button", "", Anchor::kTopLeft, {85, -197},
                         {kControlSide, kControlSide})
         ->onClick.AddListener(&ui, &UIManager::ResetLevel);
     Button* skip =
@@ -331,10 +332,12 @@ void LevelScreenBuilder::BuildNoAdsOffer(UIManager& ui) const {
     Transform& card = *panel->transform().Find("card");
     UIFactory::Label("title", card, "Play without ads", 64, Anchor::kTop, {0, -110}, {800, 100},
                      Color(0.17f, 0.18f, 0.27f));
-    UIFactory::ImageAt("noAdsSpritesButton", card, ui.noAdsSprites[0], Anchor::kCentre, {0, 50}, {800, 500});
-    UIFactory::Label("details", card, "No banner, no videos between levels", 40, Anchor::kCentre, {0, -260},
+    UIFactory::ImageAt("noAdsSpritesButton", card, ui.noAdsSprites[0], Anchor::kCentre, {0, 120}, {800, 360});
+    UIFactory::Label("details", card, "No banner, no videos between levels", 40, Anchor::kCentre, {0, -120},
                      {800, 60}, Color(0.17f, 0.18f, 0.27f));
-    // Buying comes with the store; until then the panel offers only the way out.
+    // Buys the product of the offer sequence's current step.
+    UIFactory::ButtonAt("buyBtn", card, "button_buy", "Remove ads", Anchor::kBottom, {0, 260}, {520, 140})
+        ->onClick.AddListener(&ui, &UIManager::PurchaseOnClick);
     Button* close = UIFactory::ButtonAt("closeBtn", card, "button_secondary", "No thanks", Anchor::kBottom,
                                         {0, 100}, {400, 130});
     close->onClick.AddListener(&ui, [panel] { panel->SetActive(false); });

@@ -2,9 +2,9 @@
 // with their continue offers, the x2 reward, the clock freeze, and every way out of a level (won, failed,
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
-// The class is spread over three files by responsibility: UIManager.cpp (start-up, the clock, the panels,
-// leaving the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze) and
-// UIManagerReferences.cpp (the declared scene references).
+// The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
+// the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), NoAdsPopup.cpp (the one-time
+// no-ads pop-up and the no-ads purchase) and UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
 #include <string>
@@ -70,6 +70,17 @@ public:
     void SetUI();
     void StartLvl();
     Routine Init();
+
+    // ---- The no-ads pop-up and purchase (NoAdsPopup.cpp) ----
+    // Start-up: the remote first level of the no-ads pop-up, the pop-up itself when it is due, and a debug
+    // line when ads cannot be removed here (switched off remotely, or already removed).
+    void PurchaseControl();
+    // Shows the no-ads pop-up once per install: from the remote level on, while ads are still shown and the
+    // advertising manager does not offer ad removal after interstitials instead.
+    void CheckNoAdsPopup();
+    // The no-ads panel's buy control: the product of the offer sequence's current step; a counter past the
+    // end of NoAdsHookle buys nothing and says so.
+    void PurchaseOnClick();
 
     // ---- Continue offers, special packs, x2 reward, freeze (ContinueOffers.cpp) ----
     void KeepPlaying();
