@@ -11,11 +11,14 @@
 #include <ostream>
 #include <sstream>
 
+#include "boosters/BoosterManager.h"
+#include "boosters/BoosterUI.h"
 #include "data/SavedKeys.h"
 #include "level/LevelManager.h"
 #include "level/MoveControl.h"
 #include "level/UProfil.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
@@ -42,6 +45,9 @@ constexpr float kMaxLevelSeconds = 900.0f;
 constexpr int kMaxTurnsInARow = 14;
 constexpr int kTurnFrames = 12;
 constexpr float kTurnPixels = 900.0f;  // about 60 degrees at the default turning speed
+// Rescues: the freeze this close to the clock's end, the magnet after this many turns without a free piece.
+constexpr float kFreezeAtSeconds = 12.0f;
+constexpr int kMagnetAfterTurns = 6;
 
 struct ModeRecord {
     std::vector<int> modes;
@@ -111,9 +117,9 @@ std::vector<LevelOutcome> Autoplay::PlayAll() {
 void Autoplay::Report(const LevelOutcome& o) {
     out_ << fmt::format(
                 "{} {:>3} ({}): {} - {} pieces, moves {}/{}, time {:.1f}/{:.0f} s, {} taps ({} blocked), "
-                "{} turns\n",
+                "{} turns, {} boosters\n",
                 o.challenge ? "challenge" : "level", o.Label(), o.ModeName(), o.end, o.pieces, o.movesUsed,
-                o.movesGiven, o.timeUsed, o.clock, o.taps, o.blockedTaps, o.turns)
+                o.movesGiven, o.timeUsed, o.clock, o.taps, o.blockedTaps, o.turns, o.boostersUsed)
          << std::flush;
 }
 
@@ -187,6 +193,13 @@ void Autoplay::PlayLoaded(LevelOutcome& o) {
     State state = CurrentState();
     for (; state == State::Playing; state = CurrentState()) {
         if (played > kMaxLevelSeconds) break;
+        if (AnswerBoosterTutorial(o) || RescueWithBooster(o, turnsInARow)) {
+            Wait(settings_.thinkSeconds);
+            played += settings_.thinkSeconds;
+            turnsInARow = 0;
+            WaitForRest();
+            continue;
+        }
         bool blocked = false;
         const std::optional<glm::vec2> point = ChooseTap(blocked);
         if (!point) {
@@ -275,6 +288,50 @@ std::optional<glm::vec2> Autoplay::ChooseTap(bool& blocked) {
         }
     }
     return std::nullopt;
+}
+
+bool Autoplay::AnswerBoosterTutorial(LevelOutcome& o) {
+    BoosterManager* boosters = BoosterManager::Instance;
+    if (!boosters || !boosters->HasTutorial()) return false;
+    std::string why;
+    if (const UIManager* ui = UIManager::instance; ui && ui->boosterTutoPanelBtn)
+        ui->boosterTutoPanelBtn->TryClick(why);
+    const int index = boosters->tutoID;
+    BoosterUI* const* button = ListEntry(boosters->boosterUIs, index, "the booster buttons");
+    const bool wasWorking = boosters->IsWorking(index);
+    if (button && *button && (*button)->boosterBtn) (*button)->boosterBtn->TryClick(why);
+    if (!wasWorking && boosters->IsWorking(index)) ++o.boostersUsed;
+    // A tutorial that the click could not end holds every tap: the bot plays on and the level ends as stuck
+    // or overtime, which the report shows.
+    return !boosters->HasTutorial();
+}
+
+bool Autoplay::RescueWithBooster(LevelOutcome& o, int turnsInARow) {
+    const LevelManager* level = LevelManager::Instance;
+    const MoveControl* moves = MoveControl::Instance;
+    const UIManager* ui = UIManager::instance;
+    if (!BoosterManager::Instance || !level || level->objectCount <= 0) return false;
+    if (moves && moves->moveCount < level->objectCount &&
+        (UseFreeBooster(BoosterManager::kGhost, o) || UseFreeBooster(BoosterManager::kMagnet, o)))
+        return true;
+    if (ui && ui->isPlay && !ui->isFreeze && ui->timer < kFreezeAtSeconds &&
+        UseFreeBooster(BoosterManager::kFreeze, o))
+        return true;
+    return turnsInARow >= kMagnetAfterTurns && UseFreeBooster(BoosterManager::kMagnet, o);
+}
+
+bool Autoplay::UseFreeBooster(int index, LevelOutcome& o) {
+    BoosterManager* boosters = BoosterManager::Instance;
+    if (!boosters || boosters->IsWorking(index) || boosters->GhostRunning()) return false;
+    const Booster::BoosterData* data =
+        boosters->booster ? ListEntry(boosters->booster->boosterDatas, index, "the booster record") : nullptr;
+    BoosterUI* const* button = ListEntry(boosters->boosterUIs, index, "the booster buttons");
+    if (!data || !button || !*button || (*button)->isLocked || !(*button)->boosterBtn) return false;
+    if (SavedKeys::BoosterStartCount(data->name).Get() <= 0) return false;
+    std::string why;
+    if (!(*button)->boosterBtn->TryClick(why) || !boosters->IsWorking(index)) return false;
+    ++o.boostersUsed;
+    return true;
 }
 
 void Autoplay::Tap(glm::vec2 point) {

@@ -4,6 +4,11 @@
 // it can see), turning the cluster by a drag when no wanted piece is in view, until the level is won or
 // the fail panel opens. Each level's outcome is printed as it ends. Challenge levels are started the way
 // their buttons start them (the one-shot flags, then the scene by name) and played in both difficulties.
+//
+// Boosters: a booster tutorial stops the pieces until its booster is used, so the bot closes the panel and
+// clicks that booster, as a player must. Beyond that both bots use only free stock, never coins, and only
+// to rescue a level: the ghost (else the magnet) when fewer moves are left than pieces, the freeze when the
+// clock is about to run out, the magnet when no free piece has come into view for a while.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +28,8 @@ struct AutoplaySettings {
     int firstLevel = 1;
     int lastLevel = 100;      // clamped to the levels the build has
     bool challenges = false;  // first..last are challenge numbers, each played normal then hard
-    double careless = 0.0;   // chance that a tap goes to a random visible piece instead of a free one
-    std::uint64_t seed = 1;  // the careless draws
+    double careless = 0.0;    // chance that a tap goes to a random visible piece instead of a free one
+    std::uint64_t seed = 1;   // the careless draws
     // How long the bot looks before each tap and before each turn, in game seconds: the clock runs on.
     float thinkSeconds = 0.75f;
     std::vector<int> modes;  // level modes by level number - 1 (assets/level_modes.json); 0 when absent
@@ -48,6 +53,7 @@ struct LevelOutcome {
     int taps = 0;
     int blockedTaps = 0;
     int turns = 0;
+    int boostersUsed = 0;  // uses that went through: tutorials and rescues
 
     // "12" for level 12, "c3" for challenge 3.
     std::string Label() const;
@@ -84,6 +90,12 @@ private:
     // The piece to tap next and where; nullopt when no wanted piece is in view.
     std::optional<glm::vec2> ChooseTap(bool& blocked);
     void Tap(glm::vec2 point);
+    // Clicks the booster that an open tutorial waits for; true when a tutorial was open.
+    bool AnswerBoosterTutorial(LevelOutcome& o);
+    // Uses a booster from its free stock when the level needs rescuing; true when one was used.
+    bool RescueWithBooster(LevelOutcome& o, int turnsInARow);
+    // Clicks booster button `index` when it can be used from its free stock; true when the use went through.
+    bool UseFreeBooster(int index, LevelOutcome& o);
     // A drag from empty screen space that turns the cluster; the `turn`-th turn of a fixed sequence.
     void Turn(int turn);
     void Frames(int n);

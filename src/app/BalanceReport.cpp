@@ -36,10 +36,12 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 std::string BalanceReport::Csv(const std::vector<LevelOutcome>& outcomes) {
     std::string out =
-        "level,mode,pieces,result,moves_given,moves_used,clock_s,time_used_s,taps,blocked_taps,turns\n";
+        "level,mode,pieces,result,moves_given,moves_used,clock_s,time_used_s,taps,blocked_taps,turns,"
+        "boosters_used\n";
     for (const LevelOutcome& o : outcomes)
-        out += fmt::format("{},{},{},{},{},{},{:.0f},{:.2f},{},{},{}\n", o.Label(), o.mode, o.pieces, o.end,
-                           o.movesGiven, o.movesUsed, o.clock, o.timeUsed, o.taps, o.blockedTaps, o.turns);
+        out += fmt::format("{},{},{},{},{},{},{:.0f},{:.2f},{},{},{},{}\n", o.Label(), o.mode, o.pieces,
+                           o.end, o.movesGiven, o.movesUsed, o.clock, o.timeUsed, o.taps, o.blockedTaps,
+                           o.turns, o.boostersUsed);
     return out;
 }
 

@@ -112,6 +112,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!TakeValue(args, i, cl.script, error)) return std::nullopt;
         } else if (a == "--store") {
             if (!TakeValue(args, i, cl.storePath, error)) return std::nullopt;
+            // SQLite reads an empty name as a private temporary database: a run that saves nothing.
+            if (cl.storePath.empty()) {
+                error = "--store needs a path (or :memory: for a store that lasts the run)";
+                return std::nullopt;
+            }
         } else if (a == "--remote") {
             if (!TakeValue(args, i, cl.remoteFile, error)) return std::nullopt;
         } else if (a == "--events") {

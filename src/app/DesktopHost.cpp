@@ -3,6 +3,8 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <cstdlib>
+
 #include <fmt/format.h>
 
 #include <unistd.h>
@@ -86,6 +88,17 @@ bool DesktopHost::Start(std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    if (options_.onScreen) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+            error = fmt::format(
+                "no display here (DISPLAY and WAYLAND_DISPLAY are empty, SDL found only its '{}' driver); "
+                "run headless instead: hookle --headless --boot",
+                driver);
+            return false;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -259,7 +272,7 @@ void DesktopHost::RunLoop(int maxFrames) {
 
 int DesktopHost::RunWindow(Engine& engine, const CommandLine& cl) {
     std::string error;
-    auto host = Open(engine, {.width = cl.width, .height = cl.height}, error);
+    auto host = Open(engine, {.width = cl.width, .height = cl.height, .onScreen = true}, error);
     if (!host) {
         std::cerr << "hookle: " << error << "\n";
         return 1;

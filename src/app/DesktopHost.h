@@ -29,6 +29,9 @@ public:
         int width = 540;  // window size in screen coordinates; the drawable may be larger (high DPI)
         int height = 960;
         bool hidden = false;  // benchmarks: no window on screen (read-back is not reliable then)
+        // Play needs a screen a player sees: SDL's windowless drivers (taken when there is no display)
+        // are refused unless SDL_VIDEODRIVER asks for one.
+        bool onScreen = false;
         std::string assetsDir = HOOKLE_ASSETS_DIR;
     };
 

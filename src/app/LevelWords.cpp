@@ -16,6 +16,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/PieceLook.h"
+#include "platform/engine/Tween.h"
+#include "screens/UIManager.h"
 
 // A screen point whose camera ray meets `piece` before anything else and that no UI element covers, as a
 // finger would need: the centre of one of its cells, in cell order.
@@ -106,6 +108,20 @@ bool ExpectPieces(const ScenarioRunner::Args& a, std::string& failure) {
     return true;
 }
 
+bool ExpectPulse(const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() != 1 || (a[0] != "running" && a[0] != "paused"))
+        return failure = "usage: expect pulse running|paused", false;
+    const UIManager* screen = UIManager::instance;
+    if (!screen) return failure = "no level screen in this scene", false;
+    const Tween* pulse = screen->timerTween.get();
+    if (!pulse) return failure = "the level clock has no pulse", false;
+    if (pulse->isPlaying() != (a[0] == "running"))
+        return failure = fmt::format("expected the clock's pulse {}, found it {}", a[0],
+                                     pulse->isPlaying() ? "running" : "paused"),
+               false;
+    return true;
+}
+
 }  // namespace
 
 void LevelWords::Register(ScenarioRunner& runner) {
@@ -116,4 +132,5 @@ void LevelWords::Register(ScenarioRunner& runner) {
     });
     runner.AddWord("expect coins", ExpectCoins);
     runner.AddWord("expect pieces", ExpectPieces);
+    runner.AddWord("expect pulse", ExpectPulse);
 }

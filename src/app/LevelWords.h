@@ -19,6 +19,7 @@ public:
     //   press on N            the press of `tap N` alone (a following drag or release ends the gesture)
     //   expect coins VALUE    the level's coin balance (the saved balance outside a level)
     //   expect pieces N       the pieces still to clear (the level manager's count)
+    //   expect pulse running|paused   the level clock's pulse tween
     static void Register(ScenarioRunner& runner);
     // The piece object in slot `slot` of the level root, or null with `failure` saying why.
     static GameObject* PieceInSlot(int slot, std::string& failure);

@@ -1,8 +1,11 @@
 #include "app/ScenarioRunner.h"
 
 #include <fmt/format.h>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -77,13 +80,26 @@ void ScenarioRunner::Frames(int n) {
     }
     for (int i = 0; i < n; ++i) {
         engine_.Frame(kFrameTime);
+        ++framesRun_;
         if (frameObserver_) frameObserver_();
     }
+}
+
+void ScenarioRunner::OneClickPerFrame() {
+    if (clickedInFrame_ && *clickedInFrame_ == framesRun_) Frames(1);
+    clickedInFrame_ = framesRun_;
 }
 
 // ---- running ---------------------------------------------------------------------------------------
 
 int ScenarioRunner::RunFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // A folder opens as a stream that reads nothing: it would pass as an empty script.
+        out_ << path << ": cannot open the script ("
+             << (std::filesystem::exists(path, ec) ? "not a file" : "no such file") << ")\n";
+        return 1;
+    }
     std::ifstream file(path);
     if (!file) {
         out_ << path << ": cannot open the script\n";
@@ -176,9 +192,10 @@ void ScenarioRunner::AddEngineWords() {
         double number = 0;
         if (a[1] == "text") {
             store.SetString(a[0], a[2]);
-        } else if (a[1] == "int" && ParseNumber(a[2], number) && number == std::floor(number)) {
+        } else if (a[1] == "int" && ParseNumber(a[2], number) && number == std::floor(number) &&
+                   number >= INT_MIN && number <= INT_MAX) {
             store.SetInt(a[0], static_cast<int>(number));
-        } else if (a[1] == "float" && ParseNumber(a[2], number)) {
+        } else if (a[1] == "float" && ParseNumber(a[2], number) && std::fabs(number) <= FLT_MAX) {
             store.SetFloat(a[0], static_cast<float>(number));
         } else {
             return failure = "cannot store '" + a[2] + "' as " + a[1], false;
@@ -196,8 +213,8 @@ void ScenarioRunner::AddEngineWords() {
     });
     AddWord("clock advance", [](const Args& a, std::string& failure) {
         double seconds = 0;
-        if (a.size() != 1 || !ParseNumber(a[0], seconds) || seconds < 0)
-            return failure = "usage: clock advance SECONDS (not negative)", false;
+        if (a.size() != 1 || !ParseNumber(a[0], seconds) || seconds < 0 || seconds > kMaxClockAdvance)
+            return failure = fmt::format("usage: clock advance SECONDS (0 to {:g})", kMaxClockAdvance), false;
         Clock::Advance(seconds);
         return true;
     });
@@ -217,14 +234,15 @@ void ScenarioRunner::AddEngineWords() {
     });
     AddWord("wait", [this](const Args& a, std::string& failure) {
         double seconds = 0;
-        if (a.size() != 1 || !ParseNumber(a[0], seconds) || seconds < 0)
-            return failure = "usage: wait SECONDS", false;
+        if (a.size() != 1 || !ParseNumber(a[0], seconds) || seconds < 0 || seconds > kMaxFrames * kFrameTime)
+            return failure = fmt::format("usage: wait SECONDS (0 to {:g})", kMaxFrames * kFrameTime), false;
         Frames(static_cast<int>(std::ceil(seconds / kFrameTime - 1e-6)));
         return true;
     });
     AddWord("frames", [this](const Args& a, std::string& failure) {
         int n = 0;
-        if (a.size() != 1 || !ParseWhole(a[0], n) || n < 0) return failure = "usage: frames N", false;
+        if (a.size() != 1 || !ParseWhole(a[0], n) || n < 0 || n > kMaxFrames)
+            return failure = fmt::format("usage: frames N (0 to {})", kMaxFrames), false;
         Frames(n);
         return true;
     });
@@ -285,8 +303,10 @@ void ScenarioRunner::AddInputWords() {
         double dx = 0, dy = 0;
         int frames = 0;
         if (a.size() != 3 || !ParseNumber(a[0], dx) || !ParseNumber(a[1], dy) || !ParseWhole(a[2], frames) ||
-            frames < 1)
-            return failure = "usage: drag DX DY FRAMES", false;
+            frames < 1 || frames > kMaxFrames || std::fabs(dx) > kMaxPixels || std::fabs(dy) > kMaxPixels)
+            return failure = fmt::format("usage: drag DX DY FRAMES (pixels within {:g}, 1 to {} frames)",
+                                         kMaxPixels, kMaxFrames),
+                   false;
         InputState& input = engine_.input();
         const glm::vec2 start = input.pointer();
         input.SetPointer(start, true);

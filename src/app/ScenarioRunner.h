@@ -4,9 +4,11 @@
 // Later layers add their own words with AddWord.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ public:
     using Handler = std::function<bool(const Args& args, std::string& failure)>;
 
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    // What one word may ask for, so that a script always ends: an hour of frames (wait, frames, drag), a
+    // clock move of a century, a drag across a million pixels.
+    static constexpr int kMaxFrames = 60 * 3600;
+    static constexpr double kMaxClockAdvance = 100 * 366 * 86400.0;
+    static constexpr double kMaxPixels = 1e6;
 
     ScenarioRunner(Engine& engine, std::ostream& out);
 
@@ -43,6 +50,9 @@ public:
 
     // Runs `n` frames of kFrameTime; the first frames of a script that named no scene start the boot scene.
     void Frames(int n);
+    // Real input gives one click a frame: a click word runs a frame first when the last click had none
+    // after it.
+    void OneClickPerFrame();
     // Called after every frame the runner runs (a replay test takes its fingerprints of the game there).
     void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     Engine& engine() { return engine_; }
@@ -60,5 +70,8 @@ private:
     std::function<void()> frameObserver_;
     std::string scriptPath_;
     bool quit_ = false;
-    bool sceneNamed_ = false;  // a `scene load` ran (or the boot scene was started for the script)
+    bool sceneNamed_ = false;
+    uint64_t framesRun_ = 0;
+    std::optional<uint64_t> clickedInFrame_;  // framesRun_ at the last click  // a `scene load` ran (or the
+                                              // boot scene was started for the script)
 };

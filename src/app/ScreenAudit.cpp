@@ -7,6 +7,8 @@
 #include <cmath>
 #include <glm/common.hpp>
 
+#include "platform/engine/Ink.h"
+
 namespace {
 
 // Rects may touch or overshoot by anti-aliasing and rounding; less than this is no fault.
@@ -21,6 +23,14 @@ constexpr float kOpaque = 0.95f;
 bool Within(const std::string& path, const std::string& root) {
     return path == root ||
            (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
+}
+
+// The innermost control an element at `path` belongs to, or none.
+const ScreenAudit::Control* ControlOf(const ScreenAudit::Frame& frame, const std::string& path) {
+    const ScreenAudit::Control* best = nullptr;
+    for (const ScreenAudit::Control& c : frame.controls)
+        if (Within(path, c.path) && (!best || c.path.size() > best->path.size())) best = &c;
+    return best;
 }
 
 float Area(const Rect& r) {
@@ -121,16 +131,11 @@ std::string ScreenAudit::Finding::Line() const {
 }
 
 double ScreenAudit::RelativeLuminance(const Color& colour) {
-    const auto linear = [](float channel) {
-        const double c = std::clamp(static_cast<double>(channel), 0.0, 1.0);
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+    return Ink::RelativeLuminance(colour);
 }
 
 double ScreenAudit::ContrastRatio(const Color& a, const Color& b) {
-    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return Ink::ContrastRatio(a, b);
 }
 
 bool ScreenAudit::IsPanel(const Frame& frame, const Element& e) {
@@ -153,7 +158,9 @@ std::vector<ScreenAudit::Finding> ScreenAudit::Run(const Frame& frame, const Cov
     return unique;
 }
 
-// Legibility and fit of every text a player sees.
+// Legibility and fit of every text a player sees. The caption of a control a player cannot work now (a
+// disabled offer, washed out on purpose) needs no contrast, as WCAG's own exception for inactive
+// components has it; it must still fit.
 void ScreenAudit::CheckTexts(const Frame& frame, std::vector<Finding>& out) {
     for (size_t i = 0; i < frame.elements.size(); ++i) {
         const Element& t = frame.elements[i];
@@ -163,6 +170,7 @@ void ScreenAudit::CheckTexts(const Frame& frame, std::vector<Finding>& out) {
         if (ink.width > t.rect.width + kSlackPixels || ink.height > t.rect.height + kSlackPixels)
             out.push_back({frame.state, "overflow", t.path,
                            fmt::format("\"{}\" takes {} in a rect of {}", t.text, Size(ink), Size(t.rect))});
+        if (const Control* owner = ControlOf(frame, t.path); owner && !owner->interactable) continue;
         // The lowest contrast across each line: its middle and a quarter in from either end.
         double worst = 1e9;
         Color worstInk, worstBack;
@@ -191,12 +199,7 @@ void ScreenAudit::CheckTexts(const Frame& frame, std::vector<Finding>& out) {
 // An image drawn on a text: over it, or under it the icon of the text's own control or of an image
 // that holds the text.
 void ScreenAudit::CheckCoveredTexts(const Frame& frame, std::vector<Finding>& out) {
-    const auto controlOf = [&frame](const std::string& path) -> const Control* {
-        const Control* best = nullptr;
-        for (const Control& c : frame.controls)
-            if (Within(path, c.path) && (!best || c.path.size() > best->path.size())) best = &c;
-        return best;
-    };
+    const auto controlOf = [&frame](const std::string& path) { return ControlOf(frame, path); };
     for (size_t i = 0; i < frame.elements.size(); ++i) {
         const Element& t = frame.elements[i];
         // A text under a panel is out of play; one hidden under an opaque image is covered all the more.

@@ -92,7 +92,7 @@ bool ExpectPng(const ScenarioRunner::Args& a, std::string& failure) {
 bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& failure) {
     const char* usage =
         "usage: overlays on | overlays developer | overlays rewarded PLACEMENT | overlays interstitial "
-        "SOURCE | overlays skip";
+        "SOURCE | overlays skip | overlays wait SECONDS | overlays close";
     if (a.size() == 1 && a[0] == "on") {
         host.EnableOverlays();
         if (!host.overlays()) return failure = "no platform services: no overlays", false;
@@ -122,6 +122,19 @@ bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& fai
         if (overlays->services().panel() != ServiceOverlay::Panel::Rewarded)
             return failure = "no rewarded video is open", false;
         overlays->services().Skip();
+        return true;
+    }
+    // Time passing on the overlays' own clock (the window loop runs it; a script's waits do not).
+    double seconds = 0.0;
+    if (a.size() == 2 && a[0] == "wait" && ScenarioRunner::ParseNumber(a[1], seconds) && seconds >= 0.0) {
+        overlays->Update(static_cast<float>(seconds));
+        return true;
+    }
+    // The interstitial's own close button, once its countdown lets a person press it.
+    if (a.size() == 1 && a[0] == "close") {
+        if (!overlays->services().CanClose())
+            return failure = "no interstitial is open, or its countdown is still running", false;
+        overlays->services().Close();
         return true;
     }
     return failure = usage, false;

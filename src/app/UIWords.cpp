@@ -1,8 +1,10 @@
-// UIWords.cpp -- click, expect text, expect sprite, expect switch and expect link.
+// UIWords.cpp -- click, expect text, expect sprite, expect fill, expect switch, expect interactable and
+// expect link.
 #include "app/UIWords.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,9 @@
 
 namespace {
 
-bool Click(const ScenarioRunner::Args& a, std::string& failure) {
+bool Click(ScenarioRunner& runner, const ScenarioRunner::Args& a, std::string& failure) {
     if (a.size() != 1) return failure = "usage: click NAME", false;
+    runner.OneClickPerFrame();
     GameObject* object = GameObject::FindIncludingInactive(a[0]);
     if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
     Button* button = object->GetComponent<Button>();
@@ -51,6 +54,22 @@ bool ExpectSprite(const ScenarioRunner::Args& a, std::string& failure) {
            false;
 }
 
+bool ExpectFill(const ScenarioRunner::Args& a, std::string& failure) {
+    double expected = 0;
+    if (a.size() != 2 || !ScenarioRunner::ParseNumber(a[1], expected))
+        return failure = "usage: expect fill NAME VALUE", false;
+    GameObject* object = GameObject::FindIncludingInactive(a[0]);
+    if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    const Image* image = object->GetComponent<Image>();
+    if (!image) return failure = fmt::format("'{}' has no image", a[0]), false;
+    // Absolute as well as relative: a fill that should be empty is compared with 0.
+    if (!ScenarioRunner::NumbersMatch(image->fillAmount(), expected) &&
+        std::abs(image->fillAmount() - expected) > 1e-4)
+        return failure = fmt::format("expected fill of {} {}, found {}", a[0], a[1], image->fillAmount()),
+               false;
+    return true;
+}
+
 // A switch reads on or off once its knob has come to rest at that end; on the way it reads neither.
 bool ExpectSwitch(const ScenarioRunner::Args& a, std::string& failure) {
     if (a.size() != 2 || (a[1] != "on" && a[1] != "off"))
@@ -62,6 +81,20 @@ bool ExpectSwitch(const ScenarioRunner::Args& a, std::string& failure) {
     const float want = a[1] == "on" ? bar->maxValue() : bar->minValue();
     if (bar->value() == want) return true;
     return failure = fmt::format("expected switch {} {}, its value is {}", a[0], a[1], bar->value()), false;
+}
+
+bool ExpectInteractable(const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() != 2 || (a[1] != "true" && a[1] != "false"))
+        return failure = "usage: expect interactable NAME true|false", false;
+    GameObject* object = GameObject::FindIncludingInactive(a[0]);
+    if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    const Button* button = object->GetComponent<Button>();
+    if (!button) return failure = fmt::format("'{}' has no button", a[0]), false;
+    if (button->interactable() != (a[1] == "true"))
+        return failure = fmt::format("expected {} interactable {}, found {}", a[0], a[1],
+                                     button->interactable() ? "true" : "false"),
+               false;
+    return true;
 }
 
 bool ExpectLink(const ScenarioRunner::Args& a, std::string& failure) {
@@ -78,9 +111,12 @@ bool ExpectLink(const ScenarioRunner::Args& a, std::string& failure) {
 }  // namespace
 
 void UIWords::Register(ScenarioRunner& runner) {
-    runner.AddWord("click", Click);
+    runner.AddWord("click",
+                   [&runner](const ScenarioRunner::Args& a, std::string& f) { return Click(runner, a, f); });
     runner.AddWord("expect text", ExpectText);
     runner.AddWord("expect sprite", ExpectSprite);
     runner.AddWord("expect switch", ExpectSwitch);
+    runner.AddWord("expect fill", ExpectFill);
+    runner.AddWord("expect interactable", ExpectInteractable);
     runner.AddWord("expect link", ExpectLink);
 }

@@ -12,6 +12,8 @@ public:
     //   expect text NAME "TEXT"    the text label on that object reads exactly TEXT
     //   expect sprite NAME SPRITE  the image on that object shows the sprite SPRITE
     //   expect switch NAME on|off  the switch (a 0..1 slider) on that object is at rest at that end
+    //   expect fill NAME VALUE     the image on that object is filled to VALUE (0 to 1)
+    //   expect interactable NAME true|false   the button on that object can be worked (its own switch)
     //   expect link "URL"          the last link the game opened (Application::OpenURL) is exactly URL
     static void Register(ScenarioRunner& runner);
 };

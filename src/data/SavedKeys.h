@@ -1,6 +1,8 @@
 // SavedKeys.h -- the register of every value the game keeps in the device store: its name, its type and
-// the default most read sites use. Presence flags are written with the value the game writes (1, 3 or
-// "ok") and only tested with Has(). Keys built from a pattern or from scene data have their builders here.
+// the default most read sites use, and for numbers the range a saved value must lie in (SavedKey.h): a value
+// outside reads as the declared default with one line. Presence flags are written with the value the game
+// writes (1, 3 or "ok") and only tested with Has(). Keys built from a pattern or from scene data have their
+// builders here.
 #pragma once
 
 #include <string>
@@ -9,11 +11,18 @@
 #include "data/SavedKey.h"
 
 struct SavedKeys {
+    // Bounds shared by several keys: the highest level number the map's arithmetic takes, and the longest
+    // countdown a saved timer holds (a year).
+    static constexpr int kMaxLevel = 1000000;
+    static constexpr float kMaxSeconds = 366 * 86400.0f;
+
     // Level progress.
-    static inline const IntKey LEVEL{"LEVEL", 1};  // player's level number; 0 at pacing/rating sites
-    static inline const IntKey LevelIndex{"LevelIndex", 3};  // build index of the current regular level
-    static inline const IntKey LevelMode{"LevelMode", 0};    // 0 normal, 1 hard, 2 very hard
-    static inline const IntKey ObjectCount{"ObjectCount", 0};
+    static inline const IntKey LEVEL{"LEVEL", 1, 1, kMaxLevel};  // player's level number; 0 at pacing sites
+    // Build index of the current regular level; the map checks it against the level scenes.
+    static inline const IntKey LevelIndex{"LevelIndex", 3};
+    // 0 normal, 1 hard, 2 very hard; another value is checked where it is read.
+    static inline const IntKey LevelMode{"LevelMode", 0};
+    static inline const IntKey ObjectCount{"ObjectCount", 0, 0, 1000000};
     // "moveCount" + scene index, written 0 on restart and never read.
     static IntKey MoveCount(int sceneIndex);
     // Level number + "Object" + piece index (e.g. "12Object3"); only ever deleted.
@@ -28,7 +37,7 @@ struct SavedKeys {
     static IntKey ChallengeState(const std::string& buttonId);
 
     // Coins, boosters and tutorials.
-    static inline const FloatKey Player_Money{"Player_Money", 0.0f};
+    static inline const FloatKey Player_Money{"Player_Money", 0.0f, 0.0f, 1e12f};
     static constexpr float kStartingMoney = 1000.0f;  // the game manager's read default
     static IntKey BoosterStartCount(const std::string& boosterName);
     static IntKey BoosterTutorial(const std::string& boosterName);
@@ -37,12 +46,12 @@ struct SavedKeys {
     static inline const IntKey Tutorial_Rotate_Done{"Tutorial_Rotate_Done", 0};
 
     // Hearts.
-    static inline const IntKey Health_Count{"Health_Count", 5};
+    static inline const IntKey Health_Count{"Health_Count", 5, 0, 1000};
     static inline const TextKey Heart_Date{"Heart_Date", ""};
-    static inline const FloatKey Heart_Timer{"Heart_Timer", 0.0f};
-    static inline const IntKey UnlimitedHeart{"UnlimitedHeart", 0};
+    static inline const FloatKey Heart_Timer{"Heart_Timer", 0.0f, 0.0f, kMaxSeconds};
+    static inline const IntKey UnlimitedHeart{"UnlimitedHeart", 0, 0, 1};
     static inline const TextKey UnlimitedHeart_Time{"UnlimitedHeart_Time", ""};
-    static inline const FloatKey UnlimitedHeart_Timer{"UnlimitedHeart_Timer", 0.0f};
+    static inline const FloatKey UnlimitedHeart_Timer{"UnlimitedHeart_Timer", 0.0f, 0.0f, kMaxSeconds};
 
     // Advertising and ad removal.
     static inline const IntKey PlayerNoAds{"PlayerNoAds", 0};
@@ -62,8 +71,8 @@ struct SavedKeys {
     static inline const TextKey IAP_GrantedTransactions{"IAP_GrantedTransactions", "[]"};
 
     // Settings, rating and pop-ups.
-    static inline const IntKey Sound{"Sound", 1};
-    static inline const IntKey Vibration{"Vibration", 1};
+    static inline const IntKey Sound{"Sound", 1, 0, 1};
+    static inline const IntKey Vibration{"Vibration", 1, 0, 1};
     static inline const IntKey RateOk{"RateOk", 0};
     // A pop-up flag named in scene data (opened, icon countdown started, product bought).
     static IntKey PopUpFlag(const std::string& name);
@@ -76,7 +85,7 @@ struct SavedKeys {
     static inline const IntKey Ads{"Ads", 0};
     static inline const IntKey UpPanel{"UpPanel", 0};
     static inline const IntKey Slider{"Slider", 0};
-    static inline const IntKey ColorCamera{"ColorCamera", 1};
+    static inline const IntKey ColorCamera{"ColorCamera", 1, 1, 6};
 
     // Every fixed-name key, for checks and tools.
     struct Entry {

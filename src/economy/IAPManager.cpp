@@ -2,6 +2,8 @@
 // product's order, the sale reports and the failure forms.
 #include "economy/IAPManager.h"
 
+#include "boosters/BoosterManager.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -288,11 +290,12 @@ void IAPManager::AddCoin(float amount) {
 }
 
 void IAPManager::AddBooster(int amount) {
-    for (const BoosterStock& b : booster) {
+    if (!booster) return;
+    for (const Booster::BoosterData& b : booster->boosterDatas) {
         const IntKey key = SavedKeys::BoosterStartCount(b.name);
         key.Set((key.Has() ? key.Get() : b.startCount) + amount);
     }
-    // boosters: BoosterManager::Instance->UpdateBoosterCount() here once the booster manager is on main.
+    if (BoosterManager::Instance) BoosterManager::Instance->UpdateBoosterCount();
 }
 
 std::string IAPManager::PriceText(float price) {

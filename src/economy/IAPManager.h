@@ -11,9 +11,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "boosters/Booster.h"
 #include "economy/IAPCatalogue.h"
 #include "platform/analytics.h"
 #include "platform/engine/Component.h"
@@ -22,21 +24,15 @@
 
 class IAPManager : public Component {
 public:
-    // A booster type whose stock a purchase raises: its name (the saved key is name + "StartCount") and the
-    // stock it starts with when the key is absent.
-    // boosters: this becomes the shared booster settings record once the booster manager has landed.
-    struct BoosterStock {
-        std::string name;
-        int startCount = 0;
-    };
-
     // The published instance; each new one replaces it.
     static inline Published<IAPManager> Instance;
     // The waiting screen closes by itself this long (real time) after an answer that grants nothing and
     // closes nothing: a barred player, a refused verification, a product outside the catalogue.
     static constexpr float kWaitingTimeout = 20.0f;
 
-    std::vector<BoosterStock> booster;
+    // The shared booster settings record: the boosters whose stock a purchase raises (the saved key is name +
+    // "StartCount"), with the stock each starts with when its key is absent.
+    std::shared_ptr<Booster> booster;
     // Set once the store has initialised; starts purchases.
     PurchaseService* controller = nullptr;
     // One-shot: run (and cleared) by the next verified purchase of any product.

@@ -14,10 +14,16 @@ class RemoteLoader : public Component {
 public:
     // Binds `record` to the remote text `setting`. The record must outlive this component (shared project
     // data does); the scene binds before the object is created.
+    // A record with its own checks after the JSON (`OverwriteFromRemote`, as the booster record has) is laid
+    // over through them.
     template <class Record>
     void Overwrite(Record& record, const RemoteText& setting) {
-        loads_.push_back(
-            [&record, &setting] { JsonRecord::ParseOver(record, setting.Get(), setting.name()); });
+        loads_.push_back([&record, &setting] {
+            if constexpr (requires { record.OverwriteFromRemote(setting.Get(), setting.name()); })
+                record.OverwriteFromRemote(setting.Get(), setting.name());
+            else
+                JsonRecord::ParseOver(record, setting.Get(), setting.name());
+        });
     }
 
     void Awake() override;

@@ -2,6 +2,7 @@
 // pointer, except while a magnet is being placed.
 #include "level/CameraMovement.h"
 
+#include "boosters/BoosterManager.h"
 #include "platform/engine/Input.h"
 
 void CameraMovement::Awake() {
@@ -13,6 +14,6 @@ void CameraMovement::Start() {
 }
 
 void CameraMovement::Update() {
-    // boosters: also require !BoosterManager::instance->isActiveMagnet here once the booster manager exists.
-    if (Input::GetMouseButtonUp(0)) canMove = true;
+    const bool placingMagnet = BoosterManager::Instance && BoosterManager::Instance->isActiveMagnet;
+    if (Input::GetMouseButtonUp(0) && !placingMagnet) canMove = true;
 }

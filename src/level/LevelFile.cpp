@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "level/LevelGeometry.h"
@@ -67,6 +70,9 @@ std::string ParseCells(const json& piece, LevelPiece& out) {
     auto it = piece.find("cells");
     if (it == piece.end()) return "missing member 'cells'";
     if (!it->is_array()) return "member 'cells' is not an array";
+    if (it->size() > LevelFile::kMaxCellsPerPiece)
+        return fmt::format("has {} cells, more than the {} a piece may have", it->size(),
+                           LevelFile::kMaxCellsPerPiece);
     out.cells.resize(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
         std::string fault = ParseCell((*it)[i], i, out.cells[i]);
@@ -124,12 +130,70 @@ std::string ParseLevel(const json& root, LevelFile& out) {
     auto it = root.find("pieces");
     if (it == root.end()) return "missing member 'pieces'";
     if (!it->is_array()) return "member 'pieces' is not an array";
+    if (it->size() > LevelFile::kMaxPieces)
+        return fmt::format("{} pieces, more than the {} a level may have", it->size(), LevelFile::kMaxPieces);
     out.pieces.resize(it->size());
+    size_t cells = 0;
     for (size_t i = 0; i < it->size(); ++i) {
         std::string fault = ParsePiece((*it)[i], out.pieces[i]);
         if (!fault.empty()) return fmt::format("piece {}: {}", i, fault);
+        cells += out.pieces[i].cells.size();
+        if (cells > LevelFile::kMaxCells)
+            return fmt::format("piece {}: the level's cells pass the {} a level may have", i,
+                               LevelFile::kMaxCells);
     }
     return LevelValidator::FirstFault(out);
+}
+
+// Walks the text for the parser and keeps how far it has read: the position of a parse event.
+struct CountingIterator {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    const char* at = nullptr;
+    const char* begin = nullptr;
+    size_t* read = nullptr;  // characters consumed so far
+
+    reference operator*() const { return *at; }
+    CountingIterator& operator++() {
+        ++at;
+        *read = std::max(*read, static_cast<size_t>(at - begin));
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const CountingIterator& other) const { return at == other.at; }
+};
+
+// The JSON text as a document, refusing an object that names a member twice (the parser would keep the last
+// one silently): nullopt with `fault` set, or the document.
+std::optional<json> ParseRefusingDuplicates(std::string_view text, std::string& fault) {
+    size_t read = 0;
+    std::vector<std::set<std::string>> open;  // the member names of each object being read
+    const auto callback = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            if (!open.empty()) open.pop_back();
+        } else if (event == json::parse_event_t::key && !open.empty() && fault.empty()) {
+            const std::string name = parsed.get<std::string>();
+            if (!open.back().insert(name).second)
+                fault =
+                    fmt::format("member '{}' appears twice in one object at {}", name, Position(text, read));
+        }
+        return true;
+    };
+    const CountingIterator first{text.data(), text.data(), &read};
+    const CountingIterator last{text.data() + text.size(), text.data(), &read};
+    json root = json::parse(first, last, callback);
+    if (!fault.empty()) return std::nullopt;
+    return root;
 }
 
 LevelLoadResult Reject(std::string_view sourceName, std::string_view fault) {
@@ -153,7 +217,10 @@ LevelLoadResult LevelFile::Load(const std::string& path) {
 LevelLoadResult LevelFile::Parse(std::string_view text, std::string_view sourceName) {
     json root;
     try {
-        root = json::parse(text.begin(), text.end());
+        std::string duplicate;
+        std::optional<json> parsed = ParseRefusingDuplicates(text, duplicate);
+        if (!parsed) return Reject(sourceName, duplicate);
+        root = std::move(*parsed);
     } catch (const json::parse_error& error) {
         return Reject(sourceName,
                       fmt::format("malformed JSON at {}: {}", Position(text, error.byte), Reason(error)));

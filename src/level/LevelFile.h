@@ -37,6 +37,11 @@ public:
     // Coordinates are kept within +-kMaxCoordinate so that the game's 100-unit path rays always reach
     // across the whole cluster.
     static constexpr int kMaxCoordinate = 40;
+    // A level's size limits: far past any level a player can read on a phone (the shipped ones have under
+    // 50 pieces of up to 6 cells), and small enough that a level within them loads in a moment.
+    static constexpr size_t kMaxPieces = 1000;
+    static constexpr size_t kMaxCellsPerPiece = 1000;
+    static constexpr size_t kMaxCells = 10000;  // all pieces together
 
     std::string name;  // optional display name; empty when the file has none
     std::vector<LevelPiece> pieces;

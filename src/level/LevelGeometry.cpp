@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <glm/common.hpp>
 
@@ -69,11 +71,17 @@ glm::vec3 LevelGeometry::Unit(SlideDirection direction) {
 std::vector<size_t> LevelGeometry::LeadingCells(const LevelPiece& piece) {
     const GridCell step = Step(piece.direction);
     std::vector<size_t> leading;
-    for (size_t i = 0; i < piece.cells.size(); ++i) {
-        const GridCell ahead = piece.cells[i] + step;
-        if (std::find(piece.cells.begin(), piece.cells.end(), ahead) == piece.cells.end())
-            leading.push_back(i);
+    if (piece.cells.size() <= kLinearSearchCells) {
+        for (size_t i = 0; i < piece.cells.size(); ++i) {
+            const GridCell ahead = piece.cells[i] + step;
+            if (std::find(piece.cells.begin(), piece.cells.end(), ahead) == piece.cells.end())
+                leading.push_back(i);
+        }
+        return leading;
     }
+    const std::unordered_set<GridCell, CellHash> cells(piece.cells.begin(), piece.cells.end());
+    for (size_t i = 0; i < piece.cells.size(); ++i)
+        if (!cells.contains(piece.cells[i] + step)) leading.push_back(i);
     return leading;
 }
 

@@ -3,6 +3,8 @@
 // Level space: grid cell (x, y, z) is the unit cube centred on (x, y, z); one grid unit is one world unit.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,18 @@
 
 class LevelGeometry {
 public:
+    // Hashing grid cells, for sets of a piece's cells: a long piece's checks stay linear in its cells.
+    struct CellHash {
+        size_t operator()(GridCell c) const {
+            size_t h = static_cast<size_t>(static_cast<uint32_t>(c.x));
+            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(c.y);
+            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(c.z);
+            return h ^ (h >> 29);
+        }
+    };
+    // Pieces up to this many cells are searched in place; longer ones through a hash set.
+    static constexpr size_t kLinearSearchCells = 16;
+
     // The file form of a direction: "+x" "-x" "+y" "-y" "+z" "-z".
     static std::string_view DirectionName(SlideDirection direction);
     // The direction that `name` spells, or nullopt when it is none of the six.

@@ -1,9 +1,11 @@
 // LevelManager.cpp -- counts the pieces at level start, keeps the pieces in play, starts the win when the
-// count reaches zero, and clears the level's saved counters before a restart.
+// count reaches zero, puts the magnet booster's magnet in, and clears the level's saved counters before a
+// restart.
 #include "level/LevelManager.h"
 
 #include "data/SavedKeys.h"
 #include "level/GameManager.h"
+#include "level/UProfil.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneRefs.h"
@@ -52,12 +54,40 @@ void LevelManager::InvokeMethodTimer() {
     if (objectCount > 0) onAd = true;
 }
 
+void LevelManager::SpawnMagnet() {
+    UProfil* chosen = nullptr;
+    for (UProfil* piece : levelObjects) {
+        if (piece && !piece->isFinished && !piece->RayControl()) {
+            chosen = piece;
+            break;
+        }
+    }
+    if (!chosen) return;
+    if (!magnetHookle) {
+        Log::Error("LevelManager: no magnet template is set; the magnet booster changes nothing");
+        return;
+    }
+    GameObject* pieceObject = chosen->gameObject();
+    Transform& from = pieceObject->transform();
+    const glm::vec3 position = from.position();
+    const glm::quat rotation = from.rotation();
+    Transform* slot = from.parent();
+    RemoveLevelObject(chosen);
+    pieceObject->SetActive(false);
+    if (GameObject* magnet = magnetHookle()) {
+        Transform& to = magnet->transform();
+        to.SetPosition(position);
+        to.SetRotation(rotation);
+        to.SetParent(slot, /*worldPositionStays=*/true);
+    }
+    Object::Destroy(pieceObject);
+}
+
 void LevelManager::RemoveLevelObject(UProfil* piece) {
     std::erase(levelObjects, piece);
 }
 
 void LevelManager::VisitReferences(SceneRefVisitor& v) {
+    // The magnet template is a maker the builder hands over, not an object of the scene.
     v.Ref("levelObjectParent", levelObjectParent);
-    // The magnet booster's template; the booster manager's scenes will hold it.
-    v.Ref("magnetHookle", magnetHookle, {.optional = true});
 }

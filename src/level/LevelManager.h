@@ -1,7 +1,9 @@
 // LevelManager.h -- the cluster of pieces: counts them when the level starts, keeps the pieces still in play,
-// ends the level when the count reaches zero, and clears the level's saved counters before a restart.
+// ends the level when the count reaches zero, swaps a free piece for the magnet booster's magnet, and clears
+// the level's saved counters before a restart.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -12,6 +14,10 @@ class UProfil;
 
 class LevelManager : public Component {
 public:
+    // The magnet template: makes one magnet object (with its behaviour, body, collider and look) at the
+    // scene's root. The engine copies no objects, so the scene supplies the template as a maker.
+    using MagnetTemplate = std::function<GameObject*()>;
+
     // The level's manager, published in Awake.
     static inline Published<LevelManager> Instance;
 
@@ -26,11 +32,14 @@ public:
     void RewardMoveCount();
     void RewardTime();
     void SaveSystem() {}
+    // The magnet booster's swap: the first piece in play whose way out is free is replaced by a magnet in
+    // its slot, at its pose. With no free piece nothing happens.
+    void SpawnMagnet();
 
     GameObject* levelObjectParent = nullptr;  // the level root: one direct child per piece slot
     int objectCount = 0;
     int currentLevel = 1;
-    GameObject* magnetHookle = nullptr;  // template swapped in by the magnet booster
+    MagnetTemplate magnetHookle;         // swapped in by the magnet booster
     std::vector<UProfil*> levelObjects;  // pieces in play
     int challange = 0;                   // the saved "Challenge" read at creation
     bool onAd = false;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "level/LevelGeometry.h"
 
@@ -23,11 +24,15 @@ struct Owner {
 
 std::string PieceShapeFault(const LevelPiece& piece) {
     if (piece.cells.empty()) return "has no cells";
-    for (size_t i = 0; i < piece.cells.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (piece.cells[i] == piece.cells[j])
-                return fmt::format("cell {} {} repeats cell {}", i, LevelValidator::CellText(piece.cells[i]),
-                                   j);
+    // The first cell that repeats an earlier one, named with that earlier one's index.
+    std::unordered_map<GridCell, size_t, LevelGeometry::CellHash> first;
+    first.reserve(piece.cells.size());
+    for (size_t i = 0; i < piece.cells.size(); ++i) {
+        const auto [it, added] = first.emplace(piece.cells[i], i);
+        if (!added)
+            return fmt::format("cell {} {} repeats cell {}", i, LevelValidator::CellText(piece.cells[i]),
+                               it->second);
+    }
     for (size_t i = 1; i < piece.cells.size(); ++i)
         if (!LevelGeometry::FaceAdjacent(piece.cells[i - 1], piece.cells[i]))
             return fmt::format(

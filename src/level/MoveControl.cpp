@@ -41,7 +41,8 @@ int MoveControl::MoveLimit(int objectCount, int offsetPercent, int level) {
     if (level <= kLastLevelWithFixedMoves) return kFirstLevelsMoves;
     // In 64 bits: the offset is a remote value, and a huge one must not overflow. Truncates toward zero.
     const int64_t moves = int64_t{objectCount} * (int64_t{offsetPercent} + 100) / 100;
-    return static_cast<int>(std::clamp<int64_t>(moves, 0, INT_MAX));
+    // At least one move: a limit of 0 would read as already spent, and no move-out would ever come.
+    return static_cast<int>(std::clamp<int64_t>(moves, 1, INT_MAX));
 }
 
 void MoveControl::Awake() {
@@ -76,6 +77,9 @@ Routine MoveControl::MoveOut() {
     // nothing to show.
     UIManager* screen = UIManager::instance;
     if (!screen) co_return;
+    // Taps are free during the wait: one that cleared the last piece has won the level, and a clock that
+    // ran out has failed it. Either way the level has its outcome and this one is not shown.
+    if (PiecesLeft() <= 0 || (screen->failPanel && screen->failPanel->activeSelf())) co_return;
     if (PlatformServices::current)
         PlatformServices::current->Analytics().LevelFailed(screen->currentLevel, "MoveCountFail_Level",
                                                            {{"original_level_id", screen->currentLevelID}});

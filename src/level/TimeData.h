@@ -10,7 +10,7 @@ struct TimeData {
 
     template <class V>
     void VisitFields(V& v) {
-        v.Field("levels", levels);
-        v.Field("seconds", seconds);
+        v.Field("levels", levels, 0, 100000);
+        v.Field("seconds", seconds, 0.0f, 86400.0f);  // 0 is a level without a clock
     }
 };

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "boosters/BoosterManager.h"
 #include "level/BlockFlash.h"
 #include "level/CameraMovement.h"
 #include "level/LevelManager.h"
@@ -78,16 +79,19 @@ bool UProfil::TapAllowed() const {
     if (ObjectRotate::Instance && ObjectRotate::Instance->SwipeOn()) return false;
     if (CameraMovement::instance && !CameraMovement::instance->canMove) return false;
     if (isActive) return false;
-    // boosters: a release while a booster tutorial is open (hasTuto) is ignored here once the booster
-    // manager exists; without it no tutorial is ever open.
+    // An open booster tutorial waits for its booster; the pieces wait with it.
+    if (BoosterManager::Instance && BoosterManager::Instance->HasTutorial()) return false;
     return true;
 }
 
 void UProfil::OnMouseUp() {
     if (!TapAllowed()) return;
     Sound::Play(SoundCue::Tap);
-    // boosters: while the ghost booster runs (isWorking[2]) the piece slides out here with no path test and
-    // no move charged, once the booster manager exists; without it the ghost never runs.
+    // While the ghost runs every tapped piece leaves, whatever is in its way, and the tap costs no move.
+    if (BoosterManager::Instance && BoosterManager::Instance->GhostRunning()) {
+        MoveUProfil();
+        return;
+    }
     if (oluroyle && UIManager::instance) UIManager::instance->isPlay = true;
     if (RayControl()) {
         // The first piece found in the way lights up: the bounce alone shows nothing when the piece moves

@@ -18,10 +18,10 @@ struct ChallengeLevelData {
 
         template <class V>
         void VisitFields(V& v) {
-            v.Field("LevelNumber", LevelNumber);
-            v.Field("Reward", Reward);
-            v.Field("MoveCount", MoveCount);
-            v.Field("Time", Time);
+            v.Field("LevelNumber", LevelNumber, 0, 100000);
+            v.Field("Reward", Reward, 0, 1000000);
+            v.Field("MoveCount", MoveCount, 0, 10000);
+            v.Field("Time", Time, 0.0f, 86400.0f);
             v.Field("IsHard", IsHard);
         }
     };

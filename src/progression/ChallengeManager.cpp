@@ -8,6 +8,7 @@
 #include "level/LevelManager.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneRefs.h"
 #include "platform/engine/Text.h"
@@ -120,6 +121,8 @@ void ChallengeManager::SelectList(int value) {
     const bool normalShown = UIManager::instance ? UIManager::instance->isHard : isHard;
     if (normalView) normalView->gameObject()->SetActive(normalShown);
     if (hardView) hardView->gameObject()->SetActive(!normalShown);
+    if (normalTab) normalTab->SetSprite(normalShown ? kTabSelected : kTabUnselected);
+    if (hardTab) hardTab->SetSprite(normalShown ? kTabUnselected : kTabSelected);
 }
 
 bool ChallengeManager::HardListSelected() {
@@ -195,4 +198,6 @@ void ChallengeManager::VisitReferences(SceneRefVisitor& v) {
     v.Ref("heartPanel", heartPanel, {.path = "challengeHeartPanel", .optional = alone});
     v.Ref("normalText", normalText, {.optional = alone});
     v.Ref("hardText", hardText, {.optional = alone});
+    v.Ref("normalTab", normalTab, {.optional = alone});
+    v.Ref("hardTab", hardTab, {.optional = alone});
 }

@@ -15,6 +15,7 @@
 
 class ChallengeButton;
 class GameObject;
+class Image;
 class Text;
 class Transform;
 
@@ -32,8 +33,11 @@ public:
     // each created button shows its unlocked view (developer panel).
     void UnlockChallenge();
     // The panel's tabs: 1 selects the normal list, 0 the hard list. Through the level screen's
-    // ChangeTextColor where one exists; elsewhere this panel keeps the selection itself.
+    // ChangeTextColor where one exists; elsewhere this panel keeps the selection itself. The selected
+    // tab wears kTabSelected, the other kTabUnselected.
     void SelectList(int value);
+    static constexpr const char* kTabSelected = "challenge_tab";
+    static constexpr const char* kTabUnselected = "challenge_tab_off";
     // True while the hard list is selected: a start made now plays the hard difficulty.
     static bool HardListSelected();
 
@@ -66,6 +70,8 @@ public:
     bool isHard = true;
     Text* normalText = nullptr;
     Text* hardText = nullptr;
+    Image* normalTab = nullptr;
+    Image* hardTab = nullptr;
 
     void Awake() override;
     void VisitReferences(SceneRefVisitor& v) override;

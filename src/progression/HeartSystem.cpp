@@ -55,13 +55,9 @@ void HeartSystem::LoadSettings() {
     liveSettings = LiveSettings{};
     const std::string& name = RemoteSettings::Live_Settings.name();
     LiveSettings remote = liveSettings;
+    // The record's ranges keep the interval positive (the time away is divided by it), the maximum at
+    // least one heart and the refill price not negative.
     if (!JsonRecord::ParseOver(remote, RemoteSettings::Live_Settings.Get(), name)) return;
-    // A refill interval of zero or less would divide the time away by nothing.
-    if (!(remote.timer > 0.0f)) {
-        Log::Error(fmt::format("Setting '{}' not applied: timer {} is not a positive number of seconds", name,
-                               remote.timer));
-        return;
-    }
     liveSettings = remote;
 }
 
@@ -94,7 +90,7 @@ void HeartSystem::Update() {
     if (timer <= 0.0f) {
         healthCount += 1;
         timer = liveSettings.timer;
-        SaveCount();
+        SaveSnapshot();
         HealthUpdate();
     }
 }
@@ -140,7 +136,10 @@ void HeartSystem::CalculateTimeDiff() {
                 healthCount += static_cast<int>(gained);
                 timer = static_cast<float>(interval - part);
             }
-            SaveCount();
+            // The absence is spent: the count and the countdown it produced are saved with the instant they
+            // hold for, so that a later resume (a focus gained without one lost, a relaunch after a kill)
+            // counts only the time after it.
+            SaveSnapshot();
         } else {
             timer = static_cast<float>(remaining - elapsed);
         }
@@ -177,7 +176,8 @@ void HeartSystem::SetHeartCount() {
     if (unlimitedHeart || healthCount <= 0) return;
     healthCount -= 1;
     HealthUpdate();
-    SaveCount();
+    // A spend from the full count starts the countdown now: the time spent full must not count as refill.
+    SaveSnapshot();
 }
 
 void HeartSystem::TogglePanel() {
@@ -245,6 +245,17 @@ void HeartSystem::EndUnlimited() {
 
 void HeartSystem::SaveCount() const {
     SavedKeys::Health_Count.Set(healthCount);
+}
+
+void HeartSystem::SaveSnapshot() const {
+    SaveCount();
+    // Dates are saved in whole seconds: the remaining time is the one at the saved (truncated) instant.
+    const Clock::TimePoint now = Clock::UtcNow();
+    const std::string date = Clock::FormatIso(now);
+    const std::optional<Clock::TimePoint> saved = Clock::ParseIso(date);
+    const double lag = saved ? std::chrono::duration<double>(now - *saved).count() : 0.0;
+    SavedKeys::Heart_Date.Set(date);
+    SavedKeys::Heart_Timer.Set(static_cast<float>(timer + lag));
 }
 
 void HeartSystem::WriteTimer(const std::string& text) {

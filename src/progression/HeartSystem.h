@@ -65,6 +65,9 @@ public:
 private:
     void LoadSettings();
     void SaveCount() const;
+    // The count with the countdown pair ("Heart_Date", "Heart_Timer") it holds for: the saved time away then
+    // starts at this instant.
+    void SaveSnapshot() const;
     void EndUnlimited();
     void WriteTimer(const std::string& text);
     void WriteHealth(const std::string& text);

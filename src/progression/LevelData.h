@@ -10,7 +10,7 @@ struct LevelData {
 
     template <class V>
     void VisitFields(V& v) {
-        v.Field("levels", levels);
-        v.Field("levelModes", levelModes);
+        v.Field("levels", levels, 0, 100000);
+        v.Field("levelModes", levelModes, 0, 2);
     }
 };

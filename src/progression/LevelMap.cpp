@@ -4,14 +4,18 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "economy/InGameShop.h"
 #include "economy/NoAdsOffer.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/JsonRecord.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneRefs.h"
@@ -19,6 +23,7 @@
 #include "platform/engine/Tweens.h"
 #include "progression/HeartSystem.h"
 #include "screens/ListEntry.h"
+#include "screens/Load.h"
 #include "screens/SettingsManager.h"
 #include "screens/UIManager.h"
 
@@ -46,6 +51,7 @@ void LevelMap::Awake() {
 
 void LevelMap::Start() {
     currentLevel = SavedKeys::LEVEL.Get(1);
+    PlayableLevelIndex();  // a saved index that names no level is mended here, once
     LevelSet();
     ApplySlotModes();
     // A player with no saved balance holds the starting coins, as the level screen shows them.
@@ -148,7 +154,23 @@ void LevelMap::OpenLevel() {
     }
     const int mode = levelMode.size() > kCurrentSlot ? levelMode[kCurrentSlot] : 0;
     SavedKeys::LevelMode.Set(mode);
-    SceneManager::LoadScene(SavedKeys::LevelIndex.Get(3));
+    SceneManager::LoadScene(PlayableLevelIndex());
+}
+
+int LevelMap::PlayableLevelIndex() {
+    const int saved = SavedKeys::LevelIndex.Get(Load::kFirstLevelIndex);
+    // Only a registered scene at or past the first level's build index is a level (below it: the boot
+    // scene and the map). A store written by a build with more levels, or damaged, names something else.
+    const bool isLevel =
+        saved >= Load::kFirstLevelIndex && (!Engine::current || Engine::current->scenes().Has(saved));
+    if (isLevel) return saved;
+    // The return level, as past the last level; a build without it plays on from its first level.
+    int level = UIManager::kReturnLevel;
+    if (Engine::current && !Engine::current->scenes().Has(level)) level = Load::kFirstLevelIndex;
+    Log::Warning(fmt::format("LevelMap: saved \"{}\" {} names no level scene; playing on from level scene {}",
+                             SavedKeys::LevelIndex.name(), saved, level));
+    SavedKeys::LevelIndex.Set(level);
+    return level;
 }
 
 void LevelMap::OpenSuper() {

@@ -68,6 +68,8 @@ public:
     void Start() override;
 
 private:
+    // The saved "LevelIndex" when it names a level scene; otherwise the return level, saved, with one line.
+    int PlayableLevelIndex();
     // Writes the balance to the coin label, counted up from `countCoinsFrom` when that is below it.
     void ShowCoins();
     void WriteCoins(float shown);

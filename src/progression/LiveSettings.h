@@ -9,8 +9,8 @@ struct LiveSettings {
 
     template <class V>
     void VisitFields(V& v) {
-        v.Field("maxLive", maxLive);
-        v.Field("timer", timer);
-        v.Field("refillGold", refillGold);
+        v.Field("maxLive", maxLive, 1, 100);
+        v.Field("timer", timer, 1.0f, 7 * 86400.0f);  // a second to a week
+        v.Field("refillGold", refillGold, 0, 1000000);
     }
 };

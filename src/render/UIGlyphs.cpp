@@ -121,6 +121,11 @@ void StarOnPaper(const Pen& p) {
     Star(p, 0.2126f * r + 0.7152f * g + 0.0722f * b > 0.6f ? IM_COL32(255, 128, 20, 255) : kGold);
 }
 
+// A star in the ink: an empty rating star, plain on a pale tile.
+void StarMark(const Pen& p) {
+    Star(p, p.style.ink);
+}
+
 void Cross(const Pen& p) {
     p.Line(-0.5f, -0.5f, 0.5f, 0.5f, 0.24f, p.style.ink);
     p.Line(-0.5f, 0.5f, 0.5f, -0.5f, 0.24f, p.style.ink);
@@ -187,10 +192,17 @@ void Video(const Pen& p) {
     p.Triangle(0.3f, 0.0f, 0.78f, 0.38f, 0.78f, -0.38f, p.style.ink);
 }
 
+// A pointing hand: the index finger up, the other three folded over the palm (their knuckles in a row
+// beside it) and the thumb out to the left, so it reads as pointing and as nothing else.
 void Hand(const Pen& p) {
     const ImU32 ink = IM_COL32(120, 72, 40, 255);
+    const ImU32 crease = IM_COL32(90, 50, 24, 255);
     p.Rounded(-0.14f, 0.82f, 0.14f, -0.1f, 0.14f, ink);
     p.Rounded(-0.46f, 0.2f, 0.46f, -0.62f, 0.25f, ink);
+    for (float x : {0.09f, 0.27f, 0.45f}) p.Disc(x + 0.0f, 0.22f, 0.1f, ink);
+    p.Line(0.16f, 0.12f, 0.16f, -0.1f, 0.05f, crease);
+    p.Line(0.34f, 0.12f, 0.34f, -0.1f, 0.05f, crease);
+    p.Rounded(-0.7f, 0.08f, -0.3f, -0.22f, 0.15f, ink);
 }
 
 void Rays(const Pen& p) {
@@ -225,6 +237,16 @@ void Cool(const Pen& p) {
     p.Arc(0.45f, 1.2f * kPi, 1.8f * kPi, 0.1f, kFace);
 }
 
+// A padlock: the shackle's arch over the body, a keyhole cut in the paper.
+void Lock(const Pen& p) {
+    p.Arc(0.34f, 0.0f, kPi, 0.16f, p.style.ink);
+    p.Quad(-0.42f, 0.0f, -0.26f, -0.2f, p.style.ink);
+    p.Quad(0.26f, 0.0f, 0.42f, -0.2f, p.style.ink);
+    p.Rounded(-0.62f, -0.12f, 0.62f, -0.86f, 0.14f, p.style.ink);
+    p.Disc(0, -0.42f, 0.12f, p.style.paper);
+    p.Quad(-0.05f, -0.42f, 0.05f, -0.66f, p.style.paper);
+}
+
 void Exit(const Pen& p) {
     p.RoundedOutline(-0.6f, 0.65f, 0.15f, -0.65f, 0.08f, 0.14f, p.style.ink);
     p.Line(-0.2f, 0.0f, 0.55f, 0.0f, 0.16f, p.style.ink);
@@ -236,10 +258,11 @@ void Exit(const Pen& p) {
 bool UIGlyphs::Draw(ImDrawList& list, std::string_view name, ImVec2 centre, float radius,
                     const Style& style) {
     static const std::map<std::string, std::function<void(const Pen&)>, std::less<>> glyphs = {
-        {"coin", Coin},       {"heart", Heart}, {"star", StarOnPaper}, {"cross", Cross}, {"gear", Gear},
-        {"restart", Restart}, {"clock", Clock}, {"snow", Snow},        {"ghost", Ghost}, {"magnet", Magnet},
-        {"gift", Gift},       {"video", Video}, {"hand", Hand},        {"rays", Rays},   {"smile", Smile},
-        {"cool", Cool},       {"exit", Exit},
+        {"coin", Coin},   {"heart", Heart},     {"star", StarOnPaper},   {"cross", Cross},
+        {"gear", Gear},   {"restart", Restart}, {"clock", Clock},        {"snow", Snow},
+        {"ghost", Ghost}, {"magnet", Magnet},   {"gift", Gift},          {"video", Video},
+        {"hand", Hand},   {"rays", Rays},       {"smile", Smile},        {"cool", Cool},
+        {"exit", Exit},   {"lock", Lock},       {"star_mark", StarMark},
     };
     const auto it = glyphs.find(name);
     if (it == glyphs.end()) return false;

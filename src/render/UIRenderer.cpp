@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/engine/Image.h"
+#include "platform/engine/Ink.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
@@ -37,13 +38,9 @@ ImU32 ToImColour(const Color& c) {
     return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 
-float Luminance(const Color& c) {
-    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
-
-// Ink that reads on `fill`: white on saturated or dark fills, the game's slate on light ones.
+// Ink that reads on `fill`: the labels' rule, so a glyph or caption matches the text beside it.
 Color InkFor(const Color& fill) {
-    return Luminance(fill) > 0.72f ? Color(0.17f, 0.18f, 0.27f, 1.0f) : Color::White();
+    return Ink::On(fill);
 }
 
 bool FileExists(const std::string& path) {

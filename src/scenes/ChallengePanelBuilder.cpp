@@ -11,36 +11,106 @@
 #include "platform/engine/Text.h"
 #include "progression/ChallengeButton.h"
 #include "progression/ChallengeManager.h"
+#include "progression/HeartSystem.h"
 #include "scenes/UIFactory.h"
 #include "screens/UIManager.h"
 
 namespace {
 
-// The list is a grid of three columns.
+// The card: a title row with the close control in its corner, the tab row, then the list, a grid of three
+// columns of tiles. Every control is at least kControlSide square (44 points on a 375-point-wide phone).
+constexpr float kControlSide = 128;
+constexpr glm::vec2 kCard{1000, 1650};
+constexpr float kTitleRow = 85, kTabRow = 245,
+                kListTop = 340;  // row centres and the list's top, from the top
+constexpr glm::vec2 kTab{380, kControlSide};
+constexpr float kTabX = 200;
 constexpr int kColumns = 3;
-constexpr glm::vec2 kCell{280, 290};
-constexpr glm::vec2 kButtonSize{240, 240};
+constexpr glm::vec2 kCell{310, 320};
+// A tile's rows, from its top: the challenge's number, its glyph, then its figure (the reward or the
+// unlocking level); a failed tile has the reward in the glyph's row and its two replays at the bottom.
+constexpr glm::vec2 kTile{290, 300};
+constexpr float kNumberRow = 48, kGlyphRow = 148, kFigureRow = 252, kFailedRewardRow = 125;
+constexpr float kGlyphSide = 120, kCoinSide = 64;
 // Challenge 1 opens at level 5, once the cluster turns; each later one three levels on; hard five after.
 constexpr int kFirstReach = 5, kReachStep = 3, kHardDelay = 5;
 
+// A point `fromTop` below the top edge of a rect `height` tall, as an offset from its centre.
+glm::vec2 Row(float height, float fromTop, float x = 0) {
+    return {x, 0.5f * height - fromTop};
+}
+
 GameObject* View(const char* name, Transform& parent, const char* sprite) {
-    GameObject* view =
-        UIFactory::ImageAt(name, parent, sprite, Anchor::kCentre, {0, 0}, kButtonSize)->gameObject();
+    GameObject* view = UIFactory::ImageAt(name, parent, sprite, Anchor::kCentre, {0, 0}, kTile)->gameObject();
     view->SetActive(false);
     return view;
 }
 
-// A state view's challenge number.
+// A state view's challenge number, in the tile's top row.
 void Number(GameObject* view) {
-    UIFactory::Label("levelID", view->transform(), "", 70, Anchor::kTop, {0, -60}, {200, 90});
+    UIFactory::Label("levelID", view->transform(), "", 60, Anchor::kCentre, Row(kTile.y, kNumberRow),
+                     {kTile.x - 40, 80});
+}
+
+void Glyph(GameObject* view, const char* sprite) {
+    UIFactory::ImageAt("glyph", view->transform(), sprite, Anchor::kCentre, Row(kTile.y, kGlyphRow),
+                       {kGlyphSide, kGlyphSide});
+}
+
+// A figure on its own: centred in the tile's bottom row.
+void Figure(const char* name, GameObject* view) {
+    UIFactory::Label(name, view->transform(), "", 44, Anchor::kCentre, Row(kTile.y, kFigureRow),
+                     {kTile.x - 40, 60});
+}
+
+// A reward: the coin, then the figure left-aligned after it, the pair centred for three digits.
+void Reward(const char* name, GameObject* view, float fromTop) {
+    constexpr float kFigureWidth = 110, kGap = 8;
+    constexpr float kLeft = -0.5f * (kCoinSide + kGap + kFigureWidth);
+    UIFactory::ImageAt("coin", view->transform(), "coin_icon", Anchor::kCentre,
+                       Row(kTile.y, fromTop, kLeft + 0.5f * kCoinSide), {kCoinSide, kCoinSide});
+    UIFactory::Label(name, view->transform(), "", 44, Anchor::kCentre,
+                     Row(kTile.y, fromTop, kLeft + kCoinSide + kGap + 0.5f * kFigureWidth),
+                     {kFigureWidth, 60})
+        ->SetAlignment(TextAnchor::MiddleLeft);
 }
 
 void BuildTab(ChallengeManager* manager, Transform& card, const char* name, const char* caption, int value,
               float x) {
-    Button* tab = UIFactory::ButtonAt(name, card, "challenge_tab", "", Anchor::kTop, {x, -120}, {360, 110});
-    UIFactory::Label(value == 1 ? "normalText" : "hardText", tab->transform(), caption, 48, Anchor::kCentre,
-                     {0, 0}, {360, 110}, value == 1 ? Color::White() : Color::Black());
+    const bool selected = value == 1;  // the normal list is selected first
+    Button* tab = UIFactory::ButtonAt(
+        name, card, selected ? ChallengeManager::kTabSelected : ChallengeManager::kTabUnselected, "",
+        Anchor::kTop, {x, -kTabRow}, kTab);
+    UIFactory::Label(selected ? "normalText" : "hardText", tab->transform(), caption, 48, Anchor::kCentre,
+                     {0, 0}, kTab, selected ? Color::White() : Color::Black());
     tab->onClick.AddListener(manager, [manager, value] { manager->SelectList(value); });
+}
+
+// A close control in the top right corner of `card`, hiding `panel`.
+void CloseControl(const char* name, Transform& card, GameObject* panel) {
+    Button* close = UIFactory::ButtonAt(name, card, "button_close", "", Anchor::kTopRight,
+                                        {-kTitleRow, -kTitleRow}, {kControlSide, kControlSide});
+    close->onClick.AddListener(panel, [panel] { panel->SetActive(false); });
+}
+
+// Shown when a replay for a heart is asked for with none left: says so, and leads to the heart panel,
+// which the heart keeper draws above this one.
+void BuildHeartPanel(Transform& canvas) {
+    constexpr glm::vec2 kHeartCard{820, 820};
+    GameObject* panel = UIFactory::Panel("challengeHeartPanel", canvas, "win_card", kHeartCard);
+    Transform& card = *panel->transform().Find("card");
+    CloseControl("challengeHeartCloseBtn", card, panel);
+    UIFactory::Label("noHeartTitle", card, "No hearts left", 60, Anchor::kTop, {0, -kTitleRow}, {520, 90});
+    UIFactory::ImageAt("noHeartIcon", card, "heart_badge", Anchor::kTop, {0, -270}, {160, 160});
+    UIFactory::Label("noHeartText", card, "A replay costs a heart.", 44, Anchor::kTop, {0, -420}, {720, 64});
+    UIFactory::Label("noHeartText2", card, "Get one now, or wait for the next.", 44, Anchor::kTop, {0, -485},
+                     {720, 64});
+    Button* more = UIFactory::ButtonAt("getHeartsBtn", card, "button_green", "Get hearts", Anchor::kBottom,
+                                       {0, 140}, {500, 140});
+    more->onClick.AddListener(panel, [panel] {
+        panel->SetActive(false);
+        if (HeartSystem::instance) HeartSystem::instance->TogglePanel();
+    });
 }
 
 }  // namespace
@@ -77,14 +147,13 @@ ChallengeManager* ChallengePanelBuilder::BuildManager() const {
 constexpr const char* kLevelScreenCanvas = "UIManager";
 
 ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
-    RectTransform* canvas = UIFactory::RootCanvas("ChallengePanel", 10);
+    RectTransform* canvas = UIFactory::RootCanvas("ChallengePanel", kSortingOrder);
     ChallengeManager* manager = canvas->gameObject()->AddComponent<ChallengeManager>();
     manager->challengeLevels = Challenges();
     manager->challengeLevelData = settings_;
     manager->button = &ChallengePanelBuilder::MakeButton;
 
-    GameObject* panel =
-        UIFactory::Panel("challengePanel", canvas->transform(), "challenge_card", {960, 1500});
+    GameObject* panel = UIFactory::Panel("challengePanel", canvas->transform(), "challenge_card", kCard);
     // The opener is part of the level screen, under its win, fail and notice panels (it must not stay
     // tappable over them); the panel it opens comes above everything. Built alone, it sits on the panel's
     // canvas.
@@ -95,20 +164,16 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     if (screen) open->transform().SetAsFirstSibling();
     open->onClick.AddListener(panel, [panel] { panel->SetActive(true); });
     Transform& card = *panel->transform().Find("card");
-    Button* close = UIFactory::ButtonAt("challengeCloseBtn", card, "button_close", "", Anchor::kTopRight,
-                                        {-40, 40}, {100, 100});
-    close->onClick.AddListener(panel, [panel] { panel->SetActive(false); });
-    BuildTab(manager, card, "normalTab", "Normal", 1, -190);
-    BuildTab(manager, card, "hardTab", "Hard", 0, 190);
-    const glm::vec2 listSize{kColumns * kCell.x, 1200};
-    UIFactory::Rect("normalView", card, Anchor::kBottom, {0, 660}, listSize);
-    UIFactory::Rect("hardView", card, Anchor::kBottom, {0, 660}, listSize)->gameObject()->SetActive(false);
+    UIFactory::Label("title", card, "Challenges", 64, Anchor::kTop, {0, -kTitleRow}, {600, 90});
+    CloseControl("challengeCloseBtn", card, panel);
+    BuildTab(manager, card, "normalTab", "Normal", 1, -kTabX);
+    BuildTab(manager, card, "hardTab", "Hard", 0, kTabX);
+    const glm::vec2 listSize{kColumns * kCell.x, kCard.y - kListTop};
+    const glm::vec2 listAt{0, -kListTop - 0.5f * listSize.y};
+    UIFactory::Rect("normalView", card, Anchor::kTop, listAt, listSize);
+    UIFactory::Rect("hardView", card, Anchor::kTop, listAt, listSize)->gameObject()->SetActive(false);
 
-    GameObject* heartPanel =
-        UIFactory::Panel("challengeHeartPanel", canvas->transform(), "win_card", {800, 600});
-    Button* heartClose = UIFactory::ButtonAt("challengeHeartCloseBtn", *heartPanel->transform().Find("card"),
-                                             "button_close", "", Anchor::kTopRight, {-40, 40}, {100, 100});
-    heartClose->onClick.AddListener(heartPanel, [heartPanel] { heartPanel->SetActive(false); });
+    BuildHeartPanel(canvas->transform());
     SceneRefs::Wire(*manager);
     // The level screen colours the tabs it selects: they are its tab labels, wired now that they exist.
     if (screen)
@@ -120,33 +185,38 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
 ChallengeButton* ChallengePanelBuilder::MakeButton(Transform& parent) {
     const int k = static_cast<int>(parent.childCount());  // buttons already in this list
     const glm::vec2 at{((k % kColumns) - 1) * kCell.x, -kCell.y / 2 - (k / kColumns) * kCell.y};
-    RectTransform* root =
-        UIFactory::Rect(fmt::format("challenge{}", k + 1), parent, Anchor::kTop, at, kButtonSize);
+    RectTransform* root = UIFactory::Rect(fmt::format("challenge{}", k + 1), parent, Anchor::kTop, at, kTile);
     ChallengeButton* button = root->gameObject()->AddComponent<ChallengeButton>();
     Transform& self = root->transform();
 
     GameObject* locked = View("locked", self, "challenge_locked");
     Number(locked);
-    UIFactory::Label("reachText", locked->transform(), "", 44, Anchor::kBottom, {0, 50}, {220, 60});
+    Glyph(locked, "challenge_glyph_locked");
+    Figure("reachText", locked);
 
-    Button* play =
-        UIFactory::ButtonAt("open", self, "challenge_open", "", Anchor::kCentre, {0, 0}, kButtonSize);
+    Button* play = UIFactory::ButtonAt("open", self, "challenge_open", "", Anchor::kCentre, {0, 0}, kTile);
     play->gameObject()->SetActive(false);
     play->onClick.AddListener(button, &ChallengeButton::Play);
     Number(play->gameObject());
-    UIFactory::Label("rewardText", play->transform(), "", 44, Anchor::kBottom, {0, 50}, {220, 60});
+    Glyph(play->gameObject(), "challenge_glyph_open");
+    Reward("rewardText", play->gameObject(), kFigureRow);
 
     GameObject* failed = View("failed", self, "challenge_failed");
     Number(failed);
-    UIFactory::Label("rewardTextFail", failed->transform(), "", 44, Anchor::kCentre, {0, -10}, {220, 60});
-    UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", Anchor::kBottom, {-60, 45},
-                        {100, 70})
+    Reward("rewardTextFail", failed, kFailedRewardRow);
+    // The two replays side by side along the bottom, each a full control's side.
+    const float replayX = 0.5f * (kTile.x - kControlSide) - 8;
+    const glm::vec2 replay{kControlSide, kControlSide};
+    UIFactory::ButtonAt("adBtn", failed->transform(), "challenge_ad", "", Anchor::kBottom,
+                        {-replayX, 0.5f * kControlSide + 8}, replay)
         ->onClick.AddListener(button, &ChallengeButton::RewardPlayAgain);
-    UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", Anchor::kBottom, {60, 45},
-                        {100, 70})
+    UIFactory::ButtonAt("heartBtn", failed->transform(), "challenge_heart", "", Anchor::kBottom,
+                        {replayX, 0.5f * kControlSide + 8}, replay)
         ->onClick.AddListener(button, &ChallengeButton::PlayAgainWithHeart);
 
-    Number(View("done", self, "challenge_done"));
+    GameObject* done = View("done", self, "challenge_done");
+    Number(done);
+    Glyph(done, "challenge_glyph_done");
     SceneRefs::Wire(*button);
     return button;
 }

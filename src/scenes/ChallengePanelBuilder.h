@@ -17,6 +17,9 @@ class Transform;
 class ChallengePanelBuilder {
 public:
     static constexpr int kChallenges = 11;
+    // Over the level screen, under the heart keeper's panel (HeartPanelBuilder::kSortingOrder), which the
+    // challenge heart panel leads to.
+    static constexpr int kSortingOrder = 9;
 
     explicit ChallengePanelBuilder(const ChallengeLevelData& settings) : settings_(settings) {}
 

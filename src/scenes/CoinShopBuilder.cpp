@@ -2,6 +2,8 @@
 // (portrait 1080 x 1920), the product lists the editor would hold, and the bindings of their controls.
 #include "scenes/CoinShopBuilder.h"
 
+#include "boosters/Booster.h"
+
 #include <fmt/format.h>
 
 #include "economy/IAPCatalogue.h"
@@ -37,17 +39,12 @@ struct Pack {
     const char* detail;
 };
 
-// The booster types whose stock a purchase raises, in booster order (freeze, magnet, ghost).
-// boosters: the shared booster settings record replaces this list once the booster manager has landed.
-std::vector<IAPManager::BoosterStock> BoosterStocks() {
-    return {{"Freeze", 2}, {"Magnet", 2}, {"Ghost", 2}};
-}
-
 }  // namespace
 
 InGameShop* CoinShopBuilder::Build() const {
     IAPManager* iap = GameObject::Create("IAPManager")->AddComponent<IAPManager>();
-    iap->booster = BoosterStocks();
+    // The shared booster record (an empty one where the scene has none: purchases then add no boosters).
+    iap->booster = boosters_ ? boosters_ : std::make_shared<Booster>();
     RectTransform* canvas = UIFactory::RootCanvas("InGameShop", kSortingOrder);
     InGameShop* shop = canvas->gameObject()->AddComponent<InGameShop>();
     BuildCoinPanel(*shop);

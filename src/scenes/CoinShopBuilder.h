@@ -4,9 +4,13 @@
 // control, drawn over everything. Every object is named after the field that references it.
 #pragma once
 
+#include <memory>
+
 class InGameShop;
 class ShopSystem;
 class Text;
+
+struct Booster;
 
 class CoinShopBuilder {
 public:
@@ -17,8 +21,10 @@ public:
 
     // `shopPanel`: the level's shop panel, which the coin panel's "More offers" control opens (none in
     // the map). `balanceLabel` receives the coin panel's balance label (the level screen's shop label).
-    explicit CoinShopBuilder(ShopSystem* shopPanel = nullptr, Text** balanceLabel = nullptr)
-        : shopPanel_(shopPanel), balanceLabel_(balanceLabel) {}
+    // `boosters`: the shared booster record whose stocks the purchases raise.
+    explicit CoinShopBuilder(ShopSystem* shopPanel = nullptr, Text** balanceLabel = nullptr,
+                             std::shared_ptr<Booster> boosters = nullptr)
+        : shopPanel_(shopPanel), balanceLabel_(balanceLabel), boosters_(std::move(boosters)) {}
 
     InGameShop* Build() const;
 
@@ -29,4 +35,5 @@ private:
 
     ShopSystem* shopPanel_;
     Text** balanceLabel_;
+    std::shared_ptr<Booster> boosters_;
 };

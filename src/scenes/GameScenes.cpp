@@ -4,14 +4,18 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "boosters/Booster.h"
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
 #include "platform/engine/JsonRecord.h"
@@ -30,14 +34,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The level files, sorted by name so that level_001 is the first level scene.
-std::vector<fs::path> LevelFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
+// The highest level number a file name may give.
+constexpr int kMaxLevelFiles = 100000;
+
+// The level files by level number: "level_NNN.json" is level NNN, whatever else the folder holds, so that a
+// missing file leaves a gap (said in one line) instead of renumbering every level after it.
+std::map<int, fs::path> LevelFiles(const fs::path& folder) {
+    std::map<int, fs::path> files;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json") continue;
+        int number = 0;
+        int consumed = 0;
+        const bool numbered = std::sscanf(name.c_str(), "level_%d.json%n", &number, &consumed) == 1 &&
+                              consumed == static_cast<int>(name.size()) && name.size() > 10 &&
+                              std::isdigit(static_cast<unsigned char>(name[6])) && number >= 1 &&
+                              number <= kMaxLevelFiles;
+        if (!numbered) {
+            Log::Warning(fmt::format("Level file {} is not named level_<number>.json (1 to {}); left out",
+                                     entry.path().string(), kMaxLevelFiles));
+            continue;
+        }
+        auto [it, added] = files.emplace(number, entry.path());
+        if (added) continue;
+        // Two spellings of one number ("level_7.json", "level_007.json"): the first by name is kept.
+        const fs::path kept = std::min(it->second, entry.path());
+        Log::Error(fmt::format("Level files {} and {} both give level {}; {} is left out", kept.string(),
+                               std::max(it->second, entry.path()).string(), number,
+                               std::max(it->second, entry.path()).string()));
+        it->second = kept;
+    }
     if (ec) Log::Error(fmt::format("Level folder {} cannot be listed ({})", folder.string(), ec.message()));
-    std::sort(files.begin(), files.end());
+    int expected = 1;
+    for (const auto& [number, path] : files) {
+        if (number > expected)
+            Log::Error(
+                fmt::format("Level files for levels {} to {} are missing from {}; those levels have no "
+                            "scene and the later ones keep their numbers",
+                            expected, number - 1, folder.string()));
+        expected = number + 1;
+    }
     return files;
 }
 
@@ -113,7 +150,8 @@ void LeaveRejectedLevel(const std::string& scene) {
 // Challenge scenes are reached by name only: "ChallengeLevel<n>" from assets/challenges/challenge_NN.json.
 // They play as levels that turn, as the regular levels from the fourth on do.
 void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::shared_ptr<const TimeData> times,
-                        std::shared_ptr<const ChallengeLevelData> settings) {
+                        std::shared_ptr<const ChallengeLevelData> settings,
+                        std::shared_ptr<Booster> boosters) {
     constexpr int kTurningLevelNumber = 4;
     for (int n = 1; n <= ChallengePanelBuilder::kChallenges; ++n) {
         const fs::path path = folder / fmt::format("challenge_{:02}.json", n);
@@ -125,10 +163,10 @@ void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::share
         }
         auto level = std::make_shared<LazyLevel>(path);
         const std::string name = ChallengeButton::SceneName(n);
-        scenes.Register(-1, name, [level, times, settings, name] {
+        scenes.Register(-1, name, [level, times, settings, boosters, name] {
             const LevelFile* file = level->Get();
             if (!file) return LeaveRejectedLevel(name);
-            LevelSceneBuilder(*file, *times, kTurningLevelNumber).Build();
+            LevelSceneBuilder(*file, *times, kTurningLevelNumber, boosters).Build();
             ChallengePanelBuilder(*settings).BuildManager();
         });
     }
@@ -148,25 +186,28 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
     scenes.Register(kBootIndex, kBootName, [] { BootSceneBuilder().Build(); });
     auto challenges = std::make_shared<const ChallengeLevelData>(
         LoadChallengeSettings(assets / "challenges" / "challenge_settings.json"));
-    scenes.Register(kMapIndex, kMapName, [modes] { MapSceneBuilder(*modes).Build(); });
-    RegisterChallenges(scenes, assets / "challenges", times, challenges);
+    // One booster record for the whole run: every level scene holds this same object.
+    auto boosters = std::make_shared<Booster>(Booster::LoadProject((assets / "boosters.json").string()));
+    scenes.Register(kMapIndex, kMapName, [modes, boosters] { MapSceneBuilder(*modes, boosters).Build(); });
+    RegisterChallenges(scenes, assets / "challenges", times, challenges, boosters);
     // The pop-ups' scene values are read each time a regular level scene is built.
     const std::string popUpsPath = (assets / "popups.json").string();
-    int count = 0;
-    for (const fs::path& file : LevelFiles(assets / "levels")) {
-        auto level = std::make_shared<LazyLevel>(file);
-        const int buildIndex = kFirstLevelIndex + count;
-        const int levelNumber = count + 1;
+    int highest = 0;
+    for (const auto& [number, path] : LevelFiles(assets / "levels")) {
+        const int levelNumber = number;
+        auto level = std::make_shared<LazyLevel>(path);
+        const int buildIndex = kFirstLevelIndex + levelNumber - 1;
         const std::string name = LevelSceneName(buildIndex);
-        scenes.Register(buildIndex, name, [level, times, levelNumber, challenges, name, popUpsPath] {
-            const LevelFile* file = level->Get();
-            if (!file) return LeaveRejectedLevel(name);
-            // Regular levels hold the challenge panel and the pop-ups; challenge scenes only the manager.
-            const PopUpSettings popUps = PopUpSettings::Load(popUpsPath);
-            LevelSceneBuilder(*file, *times, levelNumber).WithPopUps(popUps).Build();
-            ChallengePanelBuilder(*challenges).BuildPanel();
-        });
-        ++count;
+        scenes.Register(
+            buildIndex, name, [level, times, levelNumber, challenges, boosters, name, popUpsPath] {
+                const LevelFile* file = level->Get();
+                if (!file) return LeaveRejectedLevel(name);
+                // Regular levels hold the challenge panel and the pop-ups; challenge scenes only the manager.
+                const PopUpSettings popUps = PopUpSettings::Load(popUpsPath);
+                LevelSceneBuilder(*file, *times, levelNumber, boosters).WithPopUps(popUps).Build();
+                ChallengePanelBuilder(*challenges).BuildPanel();
+            });
+        highest = levelNumber;
     }
-    return count;
+    return highest;
 }

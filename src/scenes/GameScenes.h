@@ -1,7 +1,7 @@
 // GameScenes.h -- registers the game's scenes with the engine: the boot scene (build index 0), the level map
 // (build index 2, "LevelMap") and one regular level scene per level file under the assets folder (build
-// indices 3 and up, in file-name order), with the level time record, the level modes and the sprite catalogue
-// that the builders need.
+// index 2 + the number in the file's name), with the level time record, the level modes and the sprite
+// catalogue that the builders need.
 #pragma once
 
 #include <string>
@@ -16,7 +16,9 @@ public:
     static constexpr const char* kMapName = "LevelMap";
     static constexpr int kFirstLevelIndex = 3;
 
-    // Registers every scene found under `assetsDir`; returns the number of level scenes. Level files are
+    // Registers every scene found under `assetsDir`; returns the highest level number. Level N's file is
+    // levels/level_NNN.json (its number, whatever the zeros) and its scene build index 2 + N; a missing
+    // file leaves a gap, said in one line, and no other level moves. Level files are
     // read when their scene first loads: one the loader rejects is reported then (one line from the loader,
     // one from here) and its scene goes back to the map.
     static int Register(SceneManager& scenes, const std::string& assetsDir);

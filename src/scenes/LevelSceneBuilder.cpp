@@ -9,7 +9,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "boosters/Booster.h"
+#include "boosters/BoosterManager.h"
+#include "data/RemoteSettings.h"
 #include "economy/OrvelEvent.h"
+#include "economy/RemoteLoader.h"
 #include "economy/ShopSystem.h"
 #include "level/CameraMovement.h"
 #include "level/GameManager.h"
@@ -36,6 +40,7 @@
 #include "scenes/CoinShopBuilder.h"
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/LevelScreenBuilder.h"
+#include "scenes/MagnetBuilder.h"
 #include "scenes/PopUpBuilder.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
@@ -152,13 +157,16 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     GameObject::Create("confettiFX")->SetActive(false);
     SceneRefs::Wire(*game);
 
-    SceneRefs::Wire(*GameObject::Create("LevelManager")->AddComponent<LevelManager>());
+    LevelManager* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    SceneRefs::Wire(*levels);
+    levels->magnetHookle = MagnetBuilder::Build;
 
     TimeController* clock = GameObject::Create("TimeController")->AddComponent<TimeController>();
     clock->timeData = times_;
     GameObject::Create("UITest")->AddComponent<UITest>();
 
     const LevelScreen screen = LevelScreenBuilder(level_, levelNumber_).Build();
+    BuildBoosterManager();
     // A run that started at the boot scene has the shared settings panel; a scene loaded on its own builds
     // one. Every level scene has its heart keeper's panel.
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
@@ -176,7 +184,7 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
 // The level sells: its shop panel, the coin shop with the purchases, and the banner offer's controls.
 void LevelSceneBuilder::BuildShops(UIManager& ui) const {
     ShopSystem* shop = ShopPanelBuilder().Build();
-    CoinShopBuilder(shop, &ui.inShopMoneyTxt).Build();
+    CoinShopBuilder(shop, &ui.inShopMoneyTxt, boosters_).Build();
     GameObject* banner = ui.bannerOfferPanel;
     if (!banner) return;
     Transform& card = *banner->transform().Find("card");
@@ -191,6 +199,23 @@ void LevelSceneBuilder::BuildShops(UIManager& ui) const {
     UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-80, -80},
                         {kCloseSide, kCloseSide})
         ->onClick.AddListener(screen, [screen] { screen->ShowBannerOffer(false); });
+}
+
+// The booster manager after the level screen, whose booster buttons it takes at start.
+void LevelSceneBuilder::BuildBoosterManager() const {
+    std::shared_ptr<Booster> record = boosters_ ? boosters_ : std::make_shared<Booster>();
+    // The remote record is laid over the shared one when this object is created, before any start reads it.
+    GameObject::Create("RemoteLoader")
+        ->AddComponent<RemoteLoader>()
+        ->Overwrite(*record, RemoteSettings::Booster_Settings_New);
+    BoosterManager* boosters = GameObject::Create("BoosterManager")->AddComponent<BoosterManager>();
+    boosters->booster = record;
+    const std::vector<std::string> icons = {"booster_freeze", "booster_magnet", "booster_ghost"};
+    boosters->boosterSprite = {{icons, "booster_row", "booster_lock"},
+                               {icons, "booster_row_hard", "booster_lock"},
+                               {icons, "booster_row_very_hard", "booster_lock"}};
+    boosters->tutorialSprites = {"booster_tutorial_freeze", "booster_tutorial_magnet",
+                                 "booster_tutorial_ghost"};
 }
 
 // Anchors the hand where the camera sees the tutorial piece's first cell, as a fraction of the screen so it

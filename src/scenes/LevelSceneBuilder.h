@@ -5,12 +5,14 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
 #include "scenes/PopUpSettings.h"
 
+struct Booster;
 class GameObject;
 class Transform;
 class UIManager;
@@ -24,8 +26,10 @@ public:
     static constexpr float kFieldOfView = 40.0f;
 
     // `levelNumber` is the level's place in the sequence: 1 for the first level scene (build index 3).
-    LevelSceneBuilder(const LevelFile& level, const TimeData& times, int levelNumber)
-        : level_(level), times_(times), levelNumber_(levelNumber) {}
+    // `boosters` is the shared booster record; without one the level's booster row stays hidden.
+    LevelSceneBuilder(const LevelFile& level, const TimeData& times, int levelNumber,
+                      std::shared_ptr<Booster> boosters = nullptr)
+        : level_(level), times_(times), levelNumber_(levelNumber), boosters_(std::move(boosters)) {}
 
     // The level screen gets the timed offer pop-ups of `settings` (kept by the caller until Build returns);
     // without this call it has none (challenge scenes, levels built on their own by tests and tools).
@@ -54,9 +58,11 @@ private:
     static constexpr glm::vec2 kHandOffset{60.0f, -70.0f};
     void BuildShops(UIManager& ui) const;
     void PointHandAtTutorialPiece(GameObject* levelRoot, GameObject* hand) const;
+    void BuildBoosterManager() const;
 
     const LevelFile& level_;
     const TimeData& times_;
     int levelNumber_;
+    std::shared_ptr<Booster> boosters_;
     const PopUpSettings* popUps_ = nullptr;
 };

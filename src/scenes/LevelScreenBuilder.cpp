@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "boosters/BoosterUI.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -152,6 +153,8 @@ LevelScreen LevelScreenBuilder::Build() const {
     BuildEffects(*ui);
     // The hints point at the cluster: drawn over it, under every panel that stops play.
     BuildHints(screen);
+    // The booster tutorial stops play too, and the end-of-level panels come over it.
+    BuildBoosterTutorial(*ui);
     BuildWinPanel(*ui);
     BuildFailPanel(*ui);
     BuildNotices(*ui);
@@ -184,9 +187,9 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui) const {
     Image* timePanel =
         UIFactory::ImageAt("timePanelImage", bar, ui.timePanels[0], Anchor::kCentre, {0, -40}, {300, 100});
     UIFactory::Label("timerText", timePanel->transform(), "00:00", 64, Anchor::kCentre, {0, 0}, {280, 90});
-    // The coin pill opens the coin shop: as tall as a finger's target, with the restart control under it.
+    // The balance pill opens the coin shop: a finger tall, at the bar's top edge, over the restart control.
     Button* coins = UIFactory::ButtonAt("coinPanelButton", bar, "coin_panel", "", Anchor::kTopLeft,
-                                        {170, -66}, {300, kControlSide});
+                                        {170, -3 - 0.5f * kControlSide}, {300, kControlSide});
     UIFactory::Label("inGameMoneyTxt", coins->transform(), "0", 48, Anchor::kCentre, {30, 0}, {220, 80});
     UIFactory::ButtonAt("settingsBtn", bar, ui.settings[0], "", Anchor::kTopRight, {-80, -75},
                         {kControlSide, kControlSide});
@@ -227,7 +230,11 @@ void LevelScreenBuilder::BuildEffects(UIManager& ui) const {
         return image;
     };
     overlay("freezeBG", "freeze_overlay");
-    Image* freeze = UIFactory::ImageAt("freeze", root, "freeze_frame", Anchor::kTop, {0, -120}, {1080, 240});
+    // The icy frame tints the top bar under its labels: the held clock stays readable through the freeze.
+    Transform* bar = root.Find("upPanelImage");
+    Image* freeze =
+        UIFactory::ImageAt("freeze", bar ? *bar : root, "freeze_frame", Anchor::kCentre, {0, 0}, {1080, 240});
+    freeze->transform().SetAsFirstSibling();
     freeze->SetColor({1, 1, 1, 0});
     freeze->SetRaycastTarget(false);
     overlay("redAlert", "red_alert");
@@ -347,21 +354,71 @@ void LevelScreenBuilder::BuildNoAdsOffer(UIManager& ui) const {
 }
 
 void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
-    // The booster row stays hidden until the booster manager takes it over.
-    Image* row = UIFactory::ImageAt("boosterBG", ui.transform(), "booster_row", Anchor::kBottom, {0, 260},
+    // The booster row stays hidden until the booster manager takes it over. It stands clear of the banner
+    // strip (a tenth of the screen high at the bottom edge), so that the strip hides none of its labels.
+    Image* row = UIFactory::ImageAt("boosterBG", ui.transform(), "booster_row", Anchor::kBottom, {0, 320},
                                     {1080, 220});
     const char* sprites[UIManager::kBoosterSlots] = {"booster_freeze", "booster_magnet", "booster_ghost"};
-    for (size_t i = 0; i < UIManager::kBoosterSlots; ++i)
-        UIFactory::ButtonAt(fmt::format("booster{}", i), row->transform(), sprites[i], "", Anchor::kCentre,
-                            {(static_cast<float>(i) - 1) * 300.0f, 0}, {180, 180});
-    Button* tutorial = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "",
-                                           Anchor::kCentre, {0, 0}, {1080, 1920});
-    UIFactory::ImageAt("boosterTutoImg", tutorial->transform(), "booster_tutorial", Anchor::kCentre, {0, 200},
-                       {800, 500});
-    UIFactory::ImageAt("boosterHandImg", tutorial->transform(), "hand", Anchor::kBottom, {0, 400},
-                       {160, 160});
-    Hidden(tutorial->gameObject());
+    for (size_t i = 0; i < UIManager::kBoosterSlots; ++i) BuildBooster(row->transform(), i, sprites[i]);
+    // Drawn under the tutorial panel and kept apart from it: dimmed while the panel is up, it still points at
+    // the booster once the panel is closed.
+    Image* hand =
+        UIFactory::ImageAt("boosterHandImg", ui.transform(), "hand", Anchor::kBottom, {0, 140}, {160, 160});
+    hand->SetRaycastTarget(false);
+    Hidden(hand->gameObject());
     Hidden(row->gameObject());
+}
+
+// One booster button: its icon is the button's own image, the cooldown fill lies over it, the price or the
+// level sits on its lower edge and the free-stock counter on its upper right corner.
+void LevelScreenBuilder::BuildBooster(Transform& row, size_t index, const char* icon) const {
+    Button* button = UIFactory::ButtonAt(fmt::format("booster{}", index), row, icon, "", Anchor::kCentre,
+                                         {(static_cast<float>(index) - 1) * 300.0f, 0}, {180, 180});
+    Transform& at = button->transform();
+    Image* timer =
+        UIFactory::ImageAt("boosterTimer", at, "booster_cooldown", Anchor::kCentre, {0, 0}, {180, 180});
+    timer->SetType(ImageType::Filled);
+    timer->SetFillMethod(FillMethod::Radial360);
+    timer->SetFillOrigin(Image::kRadialTop);
+    timer->SetFillAmount(0.0f);
+    timer->SetRaycastTarget(false);
+
+    Image* price =
+        UIFactory::ImageAt("pricePanel", at, "booster_price", Anchor::kCentre, {0, -80}, {160, 56});
+    price->SetRaycastTarget(false);
+    UIFactory::Label("boosterPrice", price->transform(), "0", 36, Anchor::kCentre, {22, 0}, {110, 50},
+                     Color::Black());
+    Hidden(price->gameObject());
+
+    Image* counter =
+        UIFactory::ImageAt("counterObj", at, "booster_counter", Anchor::kCentre, {72, 72}, {64, 64});
+    counter->SetRaycastTarget(false);
+    UIFactory::Label("countText", counter->transform(), "0", 38, Anchor::kCentre, {0, 0}, {60, 56});
+    Hidden(counter->gameObject());
+
+    Image* level = UIFactory::ImageAt("lvlObj", at, "booster_level", Anchor::kCentre, {0, -80}, {160, 56});
+    level->SetRaycastTarget(false);
+    UIFactory::Label("lvlText", level->transform(), "", 36, Anchor::kCentre, {0, 0}, {150, 50});
+    Hidden(level->gameObject());
+    SceneRefs::Wire(*button->gameObject()->AddComponent<BoosterUI>());
+}
+
+// The booster tutorial panel, drawn over the level's own hints (its dimmer stops play).
+void LevelScreenBuilder::BuildBoosterTutorial(UIManager& ui) const {
+    // Over the whole screen: a tap anywhere runs the close action the booster manager gives it.
+    Button* panel = UIFactory::ButtonAt("boosterTutoPanelBtn", ui.transform(), "dimmer", "", Anchor::kCentre,
+                                        {0, 0}, {1080, 1920});
+    panel->GetComponent<Image>()->SetColor({0, 0, 0, 0.6f});
+    Image* card = UIFactory::ImageAt("card", panel->transform(), "booster_tutorial", Anchor::kCentre,
+                                     {0, 100}, {860, 860});
+    card->SetRaycastTarget(false);
+    Transform& inside = card->transform();
+    UIFactory::Label("title", inside, "New booster!", 72, Anchor::kTop, {0, -90}, {780, 100}, kInk);
+    UIFactory::ImageAt("boosterTutoImg", inside, "booster_tutorial", Anchor::kCentre, {0, 20}, {600, 400})
+        ->SetRaycastTarget(false);
+    UIFactory::Label("hint", inside, "Tap it below to try it", 52, Anchor::kBottom, {0, 110}, {780, 80},
+                     kInk);
+    Hidden(panel->gameObject());
 }
 
 // The hints point at the cluster; presses go through them to the pieces.

@@ -3,9 +3,12 @@
 // references it declares, and the controls the scene binds (skip, restart, the offers' own buttons).
 #pragma once
 
+#include <cstddef>
+
 #include "level/LevelFile.h"
 
 class GameObject;
+class Transform;
 class UIManager;
 
 // What the rest of the level scene needs from the screen; the other components find their objects by the
@@ -17,6 +20,8 @@ struct LevelScreen {
 
 class LevelScreenBuilder {
 public:
+    static constexpr int kBoosters = 3;  // the booster row: freeze, magnet, ghost
+
     // `levelNumber` is the level's place in the sequence (1 for the first level scene).
     LevelScreenBuilder(const LevelFile& level, int levelNumber) : level_(level), levelNumber_(levelNumber) {}
     LevelScreen Build() const;
@@ -31,6 +36,8 @@ private:
     void BuildNotices(UIManager& ui) const;
     void BuildNoAdsOffer(UIManager& ui) const;
     void BuildBoosterRow(UIManager& ui) const;
+    void BuildBooster(Transform& row, size_t index, const char* icon) const;
+    void BuildBoosterTutorial(UIManager& ui) const;
     void BuildHints(LevelScreen& screen) const;
 
     const LevelFile& level_;

@@ -48,18 +48,22 @@ void BuildSlots(LevelMap& map, Transform& path) {
 void BuildTopBar(Transform& root) {
     Image* bar = UIFactory::ImageAt("topBar", root, "top_bar_normal", Anchor::kTop, {0, -120}, {1080, 240});
     Transform& top = bar->transform();
+    // The bar's pills are as tall as a finger needs (44 points: 130 reference pixels).
+    constexpr float kPillHeight = 130, kPillY = -85;
     Button* coins = UIFactory::ButtonAt("coinPanelButton", top, "coin_panel", "", Anchor::kTopLeft,
-                                        {170, -70}, {300, 90});
-    UIFactory::Label("coinText", coins->transform(), "0", 48, Anchor::kCentre, {30, 0}, {220, 80});
+                                        {175, kPillY}, {310, kPillHeight});
+    UIFactory::Label("coinText", coins->transform(), "0", 48, Anchor::kCentre, {40, 0}, {200, 80});
     // The heart pill: the heart at its left, the count right of it, then the countdown (or "MAX").
-    constexpr glm::vec2 kPill{300, 90};
+    constexpr glm::vec2 kPill{340, kPillHeight};
+    constexpr float kPillX = 20;
     Button* hearts =
-        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {20, -70}, kPill);
+        UIFactory::ButtonAt("heartPanelBtn", top, "heart_panel", "", Anchor::kTop, {kPillX, kPillY}, kPill);
     const float room = WideGlyph::kRoom * kPill.y - 0.5f * kPill.x;  // the pill's x where the heart ends
     UIFactory::Label("heartCountTxt", hearts->transform(), "5", 48, Anchor::kCentre, {room + 25, 0},
                      {50, 80});
-    UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop, {20 + room + 55 + 75, -70}, {150, 70});
-    UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop, {20 + room + 25, -70},
+    UIFactory::Label("heartTimeTxt", top, "Full", 40, Anchor::kTop, {kPillX + room + 55 + 75, kPillY},
+                     {150, 70});
+    UIFactory::ImageAt("infiniteHeartIcon", top, "infinite_heart", Anchor::kTop, {kPillX + room + 25, kPillY},
                        {90, 90})
         ->gameObject()
         ->SetActive(false);
@@ -110,5 +114,5 @@ void MapSceneBuilder::Build() const {
     // After the map, so that the offers' start (which hides them from a player with no-ads) runs after the
     // map's once-per-install opening of the permanent offer.
     NoAdsOfferBuilder().Build(canvas->transform());
-    CoinShopBuilder().Build();
+    CoinShopBuilder(nullptr, nullptr, boosters_).Build();
 }

@@ -3,17 +3,24 @@
 // object named as the LevelMap field that references it declares.
 #pragma once
 
+#include <memory>
+
 #include "progression/LevelData.h"
 #include "progression/LevelMap.h"
+
+struct Booster;
 
 class MapSceneBuilder {
 public:
     // Slots on the map: three played levels, the current one, three to come.
     static constexpr int kSlots = LevelMap::kSlots;
 
-    explicit MapSceneBuilder(const LevelData& levelData) : levelData_(levelData) {}
+    // `boosters`: the shared booster record, whose stocks the map's purchases raise.
+    explicit MapSceneBuilder(const LevelData& levelData, std::shared_ptr<Booster> boosters = nullptr)
+        : levelData_(levelData), boosters_(std::move(boosters)) {}
     void Build() const;
 
 private:
     const LevelData& levelData_;
+    std::shared_ptr<Booster> boosters_;
 };

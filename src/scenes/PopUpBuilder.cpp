@@ -53,11 +53,15 @@ PopUpController* PopUpBuilder::Build(UIManager& screen) const {
     return controller;
 }
 
-// On the level screen, drawn over the play area and under the end panels, which stop play.
+// On the level screen, drawn over the play area and under every panel that stops play (the booster
+// tutorial's, the end panels).
 void PopUpBuilder::BuildIcons(PopUpController& controller, UIManager& screen) const {
     Transform& column = UIFactory::Fill("popUpIcons", screen.transform())->transform();
-    if (Transform* firstPanel = screen.transform().Find("winPanel"))
-        column.SetSiblingIndex(firstPanel->GetSiblingIndex());
+    for (const char* firstPanel : {"boosterTutoPanelBtn", "winPanel"})
+        if (Transform* panel = screen.transform().Find(firstPanel)) {
+            column.SetSiblingIndex(panel->GetSiblingIndex());
+            break;
+        }
     for (size_t i = 0; i < settings_.popUps.size(); ++i) {
         const int index = static_cast<int>(i);
         const float fromTop = kFirstIconFromTop + kIconSpacing * static_cast<float>(i);

@@ -12,7 +12,7 @@ public:
     static constexpr int kSortingOrder = 30;
     static constexpr int kStars = static_cast<int>(RateUsControl::kStars);
     // The star pictures: empty, and filled once tapped.
-    static constexpr const char* kEmptyStar = "button_plain";
+    static constexpr const char* kEmptyStar = "rate_star";
     static constexpr const char* kFilledStar = "challenge_icon";
 
     // Creates the prompt in the running scene and returns its root; the form OrvelEvent::androidRate takes.

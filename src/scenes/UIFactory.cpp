@@ -7,6 +7,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Ink.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/SpriteCatalogue.h"
@@ -43,14 +44,29 @@ Image* UIFactory::ImageAt(const std::string& name, Transform& parent, const std:
 }
 
 Text* UIFactory::Label(const std::string& name, Transform& parent, const std::string& text, int fontSize,
-                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Color colour) {
+                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, std::optional<Color> colour) {
     Text* label = Rect(name, parent, anchor, offset, size)->gameObject()->AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(fontSize);
     label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetColor(colour);
+    label->SetColor(colour ? *colour : InkUnder(parent));
     label->SetRaycastTarget(false);
     return label;
+}
+
+Color UIFactory::InkUnder(const Transform& parent) {
+    // Below half opaque a sprite lets through more of what lies under it than it shows of itself.
+    constexpr float kOpaqueEnough = 0.5f;
+    const SpriteCatalogue* sprites = SpriteCatalogue::Installed();
+    if (!sprites) return Ink::kLight;
+    for (const Transform* at = &parent; at; at = at->parent()) {
+        const ::Image* image = at->gameObject()->GetComponent<::Image>();
+        const SpriteEntry* entry = image ? sprites->Find(image->sprite()) : nullptr;
+        if (!entry) continue;
+        const Color drawn = entry->fill * image->color();
+        if (drawn.a >= kOpaqueEnough) return Ink::On(drawn);
+    }
+    return Ink::kLight;
 }
 
 Button* UIFactory::ButtonAt(const std::string& name, Transform& parent, const std::string& sprite,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Color.h"
@@ -35,8 +36,13 @@ public:
     static RectTransform* Fill(const std::string& name, Transform& parent);
     static ::Image* ImageAt(const std::string& name, Transform& parent, const std::string& sprite,
                             glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+    // A text; without `colour` it takes the ink that reads on the sprite it lies on (InkUnder).
     static Text* Label(const std::string& name, Transform& parent, const std::string& text, int fontSize,
-                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Color colour = Color::White());
+                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
+                       std::optional<Color> colour = std::nullopt);
+    // Ink::On the fill of the nearest image at or above `parent` that is drawn mostly opaque (its sprite's
+    // fill times its colour); white where there is none or no sprite catalogue is installed.
+    static Color InkUnder(const Transform& parent);
     // A button with a background sprite and, when `caption` is not empty, a centred label child "text".
     static ::Button* ButtonAt(const std::string& name, Transform& parent, const std::string& sprite,
                               const std::string& caption, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "boosters/BoosterManager.h"
+#include "boosters/BoosterUI.h"
 #include "data/RemoteSettings.h"
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
@@ -100,7 +102,7 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     BuildClockPulse();
-    // boosters: freezeCounter = BoosterManager::GetFreezeTime() once the booster manager exists.
+    freezeCounter = FreezeLength();
     gameOn = true;
     Application::SetKeepAwake(true);
     Write(continueText, "900");
@@ -308,11 +310,15 @@ void UIManager::RunClock() {
 }
 
 void UIManager::EndFreeze() {
-    // boosters: freezeCounter = BoosterManager::GetFreezeTime() once the booster manager exists.
+    freezeCounter = FreezeLength();
     if (freeze) Tweens::Fade(*freeze, 0.0f, 0.3f);
     if (freezeBG) Tweens::Fade(*freezeBG, 0.0f, 0.3f);
     isFreeze = false;
     if (timerTween) timerTween->Play();
+}
+
+float UIManager::FreezeLength() {
+    return BoosterManager::Instance ? BoosterManager::Instance->GetFreezeTime() : 0.0f;
 }
 
 void UIManager::StartRedAlert() {
@@ -480,7 +486,18 @@ void UIManager::LevelUps() {
 
 // ---- Leaving the level ---------------------------------------------------------------------------------
 
+bool UIManager::LeaveOnce(const char* how) {
+    if (!leftLevel_) {
+        leftLevel_ = true;
+        return true;
+    }
+    // Two presses in one frame, or the plain and the doubled continue both: the level is left once.
+    Log::Warning(fmt::format("UIManager: {} ignored, the level is already being left", how));
+    return false;
+}
+
 void UIManager::NextLevel() {
+    if (!LeaveOnce("NextLevel")) return;
     if (challange == 1) {
         // side panels: ControlHardSlider() runs first here once the hard-challenge bar exists.
         SavedKeys::Challenge.Set(0);
@@ -505,6 +522,7 @@ void UIManager::NextLevel() {
 }
 
 void UIManager::NextLevel2() {
+    if (!LeaveOnce("NextLevel2")) return;
     if (OrvelEvent::Instance) OrvelEvent::Instance->Event("X2Value_Watched");
     const int idx = SavedKeys::LevelIndex.Get() + 1;
     SavedKeys::LevelIndex.Set(SavableLevelIndex(idx));

@@ -3,10 +3,12 @@
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
 // The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
-// the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), NoAdsPopup.cpp (the one-time
-// no-ads pop-up and the no-ads purchase) and UIManagerReferences.cpp (the declared scene references).
+// the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the booster
+// tutorial panel and hand), NoAdsPopup.cpp (the one-time no-ads pop-up and the no-ads purchase) and
+// UIManagerReferences.cpp (the declared scene references).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Published.h"
 
+class BoosterUI;
 class Button;
 class GameObject;
 class Image;
@@ -97,8 +100,16 @@ public:
     void RewardX2();
     void TimeFreeze();
 
+    // ---- Booster tutorial panel and hand (SidePanels.cpp) ----
+    // Shows the tutorial panel with `sprite`, its button running `closeTutorial` (`v`), or hides it.
+    void ToggleBoosterTutoPanel(bool v, std::function<void()> closeTutorial, const std::string& sprite);
+    // Shows the tutorial hand on booster button `id` (`v`), or hides it.
+    void ToggleBoosterHand(bool v, int id);
+
     // ---- Value fields ----
-    int returnLevel = 10;
+    // The level scene play goes on from past the last level, or from a saved index that names no level.
+    static constexpr int kReturnLevel = 10;
+    int returnLevel = kReturnLevel;
     bool LevelUp = false;
     int currentLevel = 1;
     int currentLevelID = 3;
@@ -213,7 +224,7 @@ public:
     Button* privacyBtn = nullptr;
     // Boosters: one button per slot of the booster row.
     static constexpr size_t kBoosterSlots = 3;
-    std::vector<Button*> boosters;
+    std::vector<BoosterUI*> boosters;
     Image* boosterBG = nullptr;
     Button* boosterTutoPanelBtn = nullptr;
     Image* boosterTutoImg = nullptr;
@@ -225,6 +236,10 @@ public:
     void VisitReferences(SceneRefVisitor& v) override;
 
 private:
+    // True the first time the level is left by a continue; later calls in the same level are ignored.
+    bool LeaveOnce(const char* how);
+    bool leftLevel_ = false;
+
     void WireButtons();
     void RunClock();
     void TimeOut();
@@ -244,6 +259,8 @@ private:
     void OfferOnlyPlainContinueBelowX2Level();
     // The clock's effects.
     void EndFreeze();
+    // The freeze booster's length, 0 in a scene without boosters.
+    static float FreezeLength();
     void StartRedAlert();
     void FlashRedAlert();
     // The end-of-level panels.

@@ -1,6 +1,7 @@
 // UIManagerReferences.cpp -- the level screen's scene references, declared once: the builder wires them by
 // name and a test checks them in every level and challenge scene. An object is named after its field unless
 // a path says otherwise.
+#include "boosters/BoosterUI.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"

@@ -58,6 +58,7 @@ TEST(CommandLineWindowTest, RefusesBadSizesAndMixedModes) {
         {"--screenshot"},
         {"--first-frame-report", "--screenshot", "a.png"},
         {"--first-frame-report", "--headless"},
+        {"--headless", "--boot", "--store", ""},  // would be a throwaway database
     };
     for (const Args& args : bad) {
         std::string error;

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
+#include "common/TempDir.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/DeviceStore.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -48,6 +51,15 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailWithAReason) {
         {"expect text \"open", "unclosed quote"},
         {"scene load Nowhere", "no scene 'Nowhere'"},
         {"wait -1", "usage: wait"},
+        // Values no script needs, refused instead of wrapping, hanging or running nothing.
+        {"store set X int 1e300", "cannot store '1e300' as int"},
+        {"store set X int 2147483648", "cannot store '2147483648' as int"},
+        {"store set X float 1e300", "cannot store '1e300' as float"},
+        {"wait 1e12", "usage: wait SECONDS (0 to 3600)"},
+        {"clock advance 1e300", "usage: clock advance"},
+        {"frames 2000000000", "usage: frames N (0 to 216000)"},
+        {"drag 1 1 1e9", "usage: drag"},
+        {"drag 1e12 1 10", "usage: drag"},
         {"expect visible ghost true", "no object named 'ghost'"},
         {"expect scene Level", "expected scene Level"},
     };
@@ -57,6 +69,14 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailWithAReason) {
         EXPECT_EQ(Run(c.line), 1);
         EXPECT_NE(out.str().find(c.reason), std::string::npos) << out.str();
     }
+}
+
+TEST_F(ScenarioRunnerTest, AScriptThatIsAFolderOrMissingFails) {
+    TempDir dir;
+    EXPECT_EQ(runner.RunFile(dir.Path().string()), 1);
+    EXPECT_NE(out.str().find("not a file"), std::string::npos) << out.str();
+    EXPECT_EQ(runner.RunFile(dir.File("none.scn")), 1);
+    EXPECT_NE(out.str().find("no such file"), std::string::npos) << out.str();
 }
 
 TEST_F(ScenarioRunnerTest, NumbersCompareAsNumbersAndTextAsText) {
@@ -102,6 +122,22 @@ TEST(CommandLineTest, OptionsAndErrors) {
 namespace {
 
 // `click` reaches only what a finger could reach, and both UI words say what they found instead.
+// A player's input gives one click a frame: two click words in a row are two frames apart.
+TEST_F(ScenarioRunnerTest, ClicksInARowFallInFramesOfTheirOwn) {
+    std::vector<uint64_t> frames;
+    engine.scenes().Register(5, "Buttons", [&frames] {
+        RectTransform* canvas = RectTransform::Create("canvas");
+        canvas->gameObject()->AddComponent<Canvas>();
+        Button* button =
+            RectTransform::Create("okBtn", &canvas->transform())->gameObject()->AddComponent<Button>();
+        button->onClick.AddListener(button, [&frames] { frames.push_back(Time::frameCount()); });
+    });
+    ASSERT_EQ(Run("scene load Buttons\nclick okBtn\nclick okBtn\nframes 1\nclick okBtn\n"), 0) << out.str();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1], frames[0] + 1);
+    EXPECT_EQ(frames[2], frames[1] + 1) << "a frame between clicks is enough";
+}
+
 TEST_F(ScenarioRunnerTest, UIWordsRefuseWhatAPlayerCouldNotUseAndSayWhy) {
     engine.scenes().Register(4, "Screen", [] {
         RectTransform* canvas = RectTransform::Create("canvas");
@@ -111,7 +147,10 @@ TEST_F(ScenarioRunnerTest, UIWordsRefuseWhatAPlayerCouldNotUseAndSayWhy) {
         };
         button("hiddenBtn")->gameObject()->SetActive(false);
         button("lockedBtn")->SetInteractable(false);
-        RectTransform::Create("label", &canvas->transform())->gameObject()->AddComponent<Text>()->SetText("Level 3");
+        RectTransform::Create("label", &canvas->transform())
+            ->gameObject()
+            ->AddComponent<Text>()
+            ->SetText("Level 3");
     });
     ASSERT_EQ(Run("scene load Screen\nexpect text label \"Level 3\"\n"), 0) << out.str();
     const struct {

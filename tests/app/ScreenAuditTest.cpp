@@ -211,6 +211,20 @@ TEST(ScreenAudit, ContrastFollowsTheRelativeLuminanceFormula) {
     EXPECT_NEAR(ScreenAudit::RelativeLuminance(*Color::FromHex("#808080")), 0.2158605, 1e-6);
 }
 
+TEST(ScreenAudit, AnInactiveControlsCaptionNeedsNoContrastButMustFit) {
+    Frame f = CardWithButton();
+    // The button washed out as a disabled one is: its white caption no longer reads.
+    Find(f, "ui/card/ok").colour = Color(0.69f, 0.59f, 0.87f);
+    auto findings = ScreenAudit::Run(f);
+    ASSERT_EQ(Rules(findings), std::set<std::string>{"contrast"}) << Lines(findings);
+    f.controls[0].interactable = false;
+    EXPECT_TRUE(ScreenAudit::Run(f).empty()) << Lines(ScreenAudit::Run(f));
+    // Not working it now does not excuse a caption that does not fit.
+    Element& caption = Find(f, "ui/card/ok/text");
+    caption = Label(caption.path, caption.rect, caption.colour, 60, 14);
+    EXPECT_EQ(Rules(ScreenAudit::Run(f)), std::set<std::string>{"overflow"});
+}
+
 TEST(ScreenAudit, LargeTextNeedsThreeToOne) {
     // 3.95:1 grey: fine at 24 points, at 18.7 points when bold, not at 18.7 points regular.
     const Color grey(0.5f, 0.5f, 0.5f);

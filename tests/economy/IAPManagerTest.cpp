@@ -28,7 +28,8 @@ struct PurchaseRun {
         SavedKeys::Player_Money.Set(0.0f);
         hearts = GameObject::Create("HeartSystem")->AddComponent<HeartSystem>();
         iap = GameObject::Create("IAPManager")->AddComponent<IAPManager>();
-        iap->booster = {{"Freeze", 2}, {"Ghost", 0}};
+        iap->booster =
+            std::make_shared<Booster>(Booster{{{"Freeze", 200, 20, 6, 2}, {"Ghost", 450, 8, 11, 0}}});
         Frames(2);
     }
     void Frames(int n) {

@@ -1,4 +1,5 @@
-// DeviceStoreTest.cpp -- the device store's typed keys, commits, persistence, and how it meets bad files and rows.
+// DeviceStoreTest.cpp -- the device store's typed keys, commits, persistence, and how it meets bad files and
+// rows.
 #include "platform/engine/DeviceStore.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,8 @@ protected:
         std::vector<std::string> found;
         for (const auto& entry : fs::directory_iterator(dir_.Path())) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("store.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-journal"))
+            if (name.starts_with("store.db.corrupt-") && !name.ends_with("-wal") &&
+                !name.ends_with("-journal"))
                 found.push_back(entry.path());
         }
         return found;
@@ -129,8 +131,8 @@ TEST_F(DeviceStoreTest, PresenceFollowsWritesDeletesAndReopen) {
 TEST_F(DeviceStoreTest, ValuesSurviveReopenExactly) {
     const std::string withNul("before\0after", 12);
     const std::string large(200000, 'z');
-    const float floats[] = {-0.0f, 0.1f, -1.5e-7f, FLT_MIN, FLT_TRUE_MIN, FLT_MAX, -FLT_MAX,
-                            std::numeric_limits<float>::infinity()};
+    const float floats[] = {-0.0f,        0.1f,    -1.5e-7f, FLT_MIN,
+                            FLT_TRUE_MIN, FLT_MAX, -FLT_MAX, std::numeric_limits<float>::infinity()};
     {
         DeviceStore store(path_);
         store.SetInt("min", INT_MIN);
@@ -297,7 +299,8 @@ TEST_F(DeviceStoreTest, FailedCommitKeepsChangesForTheNext) {
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+              SQLITE_OK);  // holds the write lock
     store.SetInt("a", 2);
     store.DeleteAll();
     store.SetInt("b", 3);
@@ -328,7 +331,8 @@ TEST_F(DeviceStoreTest, FullSyncMovesEarlierCommitsIntoTheMainFile) {
     EXPECT_TRUE(store.Commit());
     fs::copy_file(path_, dir_.File("after.db"));
 
-    EXPECT_FALSE(DeviceStore(dir_.File("before.db")).HasKey("purchase")) << "the commit was still only in the WAL";
+    EXPECT_FALSE(DeviceStore(dir_.File("before.db")).HasKey("purchase"))
+        << "the commit was still only in the WAL";
     EXPECT_EQ(DeviceStore(dir_.File("after.db")).GetInt("purchase"), 1);
 
     store.SetInt("purchase", 2);
@@ -382,10 +386,15 @@ const Garbage kGarbage[] = {
          fs::resize_file(p, fs::file_size(p) / 2);
      }},
     {"AnotherProgramsDatabase",
-     [](const std::string& p) { RawSql(p, "CREATE TABLE scores (id INTEGER, points INTEGER); INSERT INTO scores VALUES (1, 9)"); }},
+     [](const std::string& p) {
+         RawSql(p, "CREATE TABLE scores (id INTEGER, points INTEGER); INSERT INTO scores VALUES (1, 9)");
+     }},
     {"KvTableWithOtherColumns",
-     [](const std::string& p) { RawSql(p, "CREATE TABLE kv (name TEXT, data BLOB); INSERT INTO kv VALUES ('a', x'01')"); }},
-    {"KvIsAView", [](const std::string& p) { RawSql(p, "CREATE VIEW kv AS SELECT 1 AS key, 0 AS type, 1 AS value"); }},
+     [](const std::string& p) {
+         RawSql(p, "CREATE TABLE kv (name TEXT, data BLOB); INSERT INTO kv VALUES ('a', x'01')");
+     }},
+    {"KvIsAView",
+     [](const std::string& p) { RawSql(p, "CREATE VIEW kv AS SELECT 1 AS key, 0 AS type, 1 AS value"); }},
 };
 
 class DeviceStoreGarbageTest : public DeviceStoreTest, public ::testing::WithParamInterface<Garbage> {};
@@ -461,13 +470,49 @@ TEST_F(DeviceStoreTest, UnopenablePathKeepsKeysInMemoryAndMovesNothing) {
     }
 }
 
+// A readable store beside which SQLite cannot make its WAL or its index (a folder where the file should be
+// holds for root too, as a read-only folder or a full disk would for a player): the saved keys are shown,
+// one line says nothing will be saved, and the file is left exactly as it was.
+TEST_F(DeviceStoreTest, AStoreWhoseJournalCannotBeMadeIsReadAndNothingIsSaved) {
+    {
+        DeviceStore store(path_);
+        store.SetInt("LEVEL", 33);
+        store.SetFloat("Player_Money", 500.5f);
+        ASSERT_TRUE(store.Commit());
+    }
+    const std::string bytes = ReadBytes(path_);
+    for (const char* blocked : {"-wal", "-shm"}) {
+        SCOPED_TRACE(blocked);
+        fs::create_directory(path_ + blocked);
+        log_.Clear();
+        {
+            DeviceStore store(path_);
+            EXPECT_EQ(store.GetInt("LEVEL"), 33);
+            EXPECT_EQ(store.GetFloat("Player_Money"), 500.5f);
+            ASSERT_EQ(StoreLines(), 1u) << "one line";
+            EXPECT_TRUE(log_.Contains("nothing will be saved"));
+            EXPECT_TRUE(log_.Contains(path_));
+            store.SetInt("LEVEL", 34);
+            EXPECT_EQ(store.GetInt("LEVEL"), 34) << "play goes on in memory";
+            EXPECT_FALSE(store.Commit()) << "a commit that saved nothing is not a success";
+            EXPECT_FALSE(store.Commit());
+            EXPECT_EQ(StoreLines(), 1u) << "the failed commits add no line";
+        }
+        EXPECT_TRUE(AsideFiles().empty());
+        fs::remove(path_ + blocked);
+        EXPECT_EQ(ReadBytes(path_), bytes) << "the file is untouched";
+    }
+    DeviceStore reopened(path_);
+    EXPECT_EQ(reopened.GetInt("LEVEL"), 33);
+}
+
 // ---- rows that do not fit their type ----
 
 struct BadRow {
     const char* name;
     const char* typeAndValue;  // SQL for the row's type and value columns
     DeviceStore::Type readAs;
-    const char* reason;        // part of the logged line
+    const char* reason;  // part of the logged line
 };
 
 const BadRow kBadRows[] = {
@@ -487,9 +532,12 @@ protected:
     // Reads "bad" as the case's type and tells whether the read gave the default.
     static bool ReadGivesDefault(const DeviceStore& store, DeviceStore::Type type) {
         switch (type) {
-            case DeviceStore::Type::Int: return store.GetInt("bad", -7) == -7;
-            case DeviceStore::Type::Float: return store.GetFloat("bad", -7.5f) == -7.5f;
-            case DeviceStore::Type::Text: return store.GetString("bad", "default") == "default";
+            case DeviceStore::Type::Int:
+                return store.GetInt("bad", -7) == -7;
+            case DeviceStore::Type::Float:
+                return store.GetFloat("bad", -7.5f) == -7.5f;
+            case DeviceStore::Type::Text:
+                return store.GetString("bad", "default") == "default";
         }
         return false;
     }
@@ -501,7 +549,8 @@ TEST_P(DeviceStoreBadRowTest, ReadGivesTheDefaultWithOneErrorLine) {
         store.SetInt("good", 5);
         store.Commit();
     }
-    RawSql(path_, fmt::format("INSERT INTO kv (key, type, value) VALUES ('bad', {})", GetParam().typeAndValue));
+    RawSql(path_,
+           fmt::format("INSERT INTO kv (key, type, value) VALUES ('bad', {})", GetParam().typeAndValue));
     {
         DeviceStore store(path_);
         EXPECT_EQ(StoreLines(), 0u) << "a bad row is not a bad file";

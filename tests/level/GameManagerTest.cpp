@@ -7,6 +7,7 @@
 #include "common/LevelPlayFixture.h"
 #include "data/SavedKeys.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Prefs.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ TEST_F(GameManagerTest, SetMoneyAddsAnyAmountAndSavesIt) {
     LoadLevel({});
     gameManager->SetMoney(-150.0f);
     EXPECT_EQ(gameManager->GetMoney(), -50.0f) << "the caller checks the balance, not SetMoney";
-    EXPECT_EQ(SavedKeys::Player_Money.Get(), -50.0f);
+    EXPECT_EQ(Prefs::GetFloat("Player_Money"), -50.0f) << "saved as it is; a later read refuses it";
     gameManager->SetMoney(0.25f);
-    EXPECT_EQ(SavedKeys::Player_Money.Get(), -49.75f);
+    EXPECT_EQ(Prefs::GetFloat("Player_Money"), -49.75f);
 }
 
 TEST_F(GameManagerTest, TheWinWithoutALevelScreenCreditsNothingAndDoesNotFail) {

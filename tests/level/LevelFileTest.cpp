@@ -2,6 +2,8 @@
 // good file is read exactly.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,11 +54,34 @@ std::string PieceWith(const std::string& members) {
     return "{" + members + "}";
 }
 
+// A piece of `cells` cells in a row (whether they overlap other pieces is checked after the limits).
+std::string LongPiece(int cells) {
+    std::string list;
+    for (int i = 0; i < cells; ++i)
+        list += fmt::format("{}[{},{},{}]", i ? "," : "", i % 81 - 40, i / 81 - 40, 0);
+    return PieceWith("\"cells\": [" + list + "], \"direction\": \"+x\", \"colour\": \"red\"");
+}
+
 const std::vector<BadFile> kBadFiles{
     BadFile{"TruncatedJson", "{\n  \"pieces\": [\n    {\"cells\": [[0,0,0]],\n", "",
             "malformed JSON at line 4"},
     BadFile{"SyntaxErrorPosition", "{\n  \"pieces\": [\n    {,}\n  ]\n}", "", "line 3, column 6"},
     BadFile{"RootNotObject", "[1, 2]", "", "not a JSON object"},
+    // A member named twice: the parser would keep the last silently.
+    BadFile{"DuplicateLevelMember", "{\n  \"pieces\": [],\n  \"pieces\": [" + kPieceA + "]\n}", "",
+            "member 'pieces' appears twice in one object at line 3"},
+    BadFile{"DuplicatePieceMember",
+            "{\"pieces\": [\n" + kPieceA + ",\n" +
+                PieceWith(R"("cells": [[5,0,0]], "direction": "+x", "colour": "red", "direction": "-x")") +
+                "\n]}",
+            "", "member 'direction' appears twice in one object at line 3, column"},
+    // Size limits, each with one line.
+    BadFile{"TooManyPieces", Level(std::vector<std::string>(1001, kPieceA)), "",
+            "1001 pieces, more than the 1000"},
+    BadFile{"TooManyCellsInAPiece", Level({LongPiece(1001)}),
+            "piece 0:", "has 1001 cells, more than the 1000"},
+    BadFile{"TooManyCellsInTheLevel", Level(std::vector<std::string>(11, LongPiece(1000))),
+            "piece 10:", "cells pass the 10000"},
     BadFile{"UnknownLevelMember", R"({"pieces": [], "peices": []})", "", "unknown member 'peices'"},
     BadFile{"NameNotString", R"({"name": 4, "pieces": []})", "", "'name' is not a string"},
     BadFile{"MissingPieces", R"({"name": "x"})", "", "missing member 'pieces'"},

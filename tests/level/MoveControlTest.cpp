@@ -37,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{3, 40, 1, 40}, LimitCase{60, 40, 10, 40},  // the first ten levels
                       LimitCase{60, 40, 0, 40},                            // no saved level reads 0
                       LimitCase{100000, INT_MAX, 12, INT_MAX},             // a huge remote offset
-                      LimitCase{10, -300, 12, 0}));                        // never below zero
+                      LimitCase{10, -300, 12, 1},                          // never below one
+                      LimitCase{10, -100, 12, 1}, LimitCase{10, -99, 12, 1}, LimitCase{10, INT_MIN, 12, 1},
+                      LimitCase{0, 40, 12, 1}));
 
 class MoveControlTest : public LevelPlayFixture {};
 

@@ -9,9 +9,11 @@
 
 #include "level/LevelManager.h"
 #include "platform/PlatformServices.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -19,6 +21,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "progression/ChallengeButton.h"
+#include "progression/HeartSystem.h"
 #include "scenes/ChallengePanelBuilder.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeartPanelBuilder.h"
@@ -191,6 +194,56 @@ TEST_F(ChallengePanelTest, TabsSwitchTheListAndTheDifficultyOfAStart) {
     m->SelectList(1);
     EXPECT_FALSE(ChallengeManager::HardListSelected());
     EXPECT_TRUE(m->normalView->gameObject()->activeSelf());
+}
+
+// The selected tab wears its own sprite, so the player sees which list is shown; a repeated press keeps it.
+TEST_F(ChallengePanelTest, TheSelectedTabLooksSelected) {
+    ChallengeManager* m = Load();
+    m->normalTab = RectTransform::Create("normalTab")->gameObject()->AddComponent<Image>();
+    m->hardTab = RectTransform::Create("hardTab")->gameObject()->AddComponent<Image>();
+    struct Step {
+        int value;
+        const char* normal;
+        const char* hard;
+    };
+    for (const Step& step : {Step{0, ChallengeManager::kTabUnselected, ChallengeManager::kTabSelected},
+                             Step{0, ChallengeManager::kTabUnselected, ChallengeManager::kTabSelected},
+                             Step{1, ChallengeManager::kTabSelected, ChallengeManager::kTabUnselected},
+                             Step{1, ChallengeManager::kTabSelected, ChallengeManager::kTabUnselected}}) {
+        m->SelectList(step.value);
+        EXPECT_EQ(m->normalTab->sprite(), step.normal) << step.value;
+        EXPECT_EQ(m->hardTab->sprite(), step.hard) << step.value;
+    }
+}
+
+// The panel as a level scene builds it: its heart panel says why it is up and leads to the heart keeper's
+// panel, drawn above the challenge panel so the player comes back to the list.
+TEST_F(ChallengePanelTest, TheNoHeartPanelLeadsToTheHeartPanelAboveIt) {
+    ChallengeLevelData settings;
+    engine.scenes().Register(7, "BuiltPanel", [&settings] {
+        HeartPanelBuilder().Build();
+        ChallengePanelBuilder(settings).BuildPanel();
+    });
+    Prefs::SetInt("Health_Count", 0);
+    engine.LoadSceneNow("BuiltPanel");
+    engine.Frame(kFrame);
+    GameObject* noHeart = ChallengeManager::instance->heartPanel;
+    ASSERT_NE(noHeart, nullptr);
+    noHeart->SetActive(true);
+    const auto text = [](const char* path) -> std::string {
+        GameObject* object = GameObject::FindIncludingInactive(path);
+        return object ? object->GetComponent<Text>()->text() : "(no " + std::string(path) + ")";
+    };
+    EXPECT_EQ(text("challengeHeartPanel/card/noHeartTitle"), "No hearts left");
+    EXPECT_FALSE(text("challengeHeartPanel/card/noHeartText").empty());
+    GameObject* more = GameObject::Find("getHeartsBtn");
+    ASSERT_NE(more, nullptr);
+    more->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(noHeart->activeSelf());
+    ASSERT_NE(HeartSystem::instance, nullptr);
+    EXPECT_TRUE(HeartSystem::instance->heartPanel->activeSelf());
+    EXPECT_GT(GameObject::Find("HeartCanvas")->GetComponent<Canvas>()->sortingOrder(),
+              GameObject::Find("ChallengePanel")->GetComponent<Canvas>()->sortingOrder());
 }
 
 struct StartCase {

@@ -74,6 +74,7 @@ protected:
         screen->failPanel->SetActive(true);
         screen->ShowFailPanel();
     }
+    HeartSystem* KilledAndRelaunched();
     HeartSystem* Load() {
         engine->LoadSceneNow(kLevelScene);
         return HeartSystem::instance;
@@ -124,6 +125,12 @@ TEST_F(HeartSystemTest, FirstLaunchIsFullWithTheSettingsTheRemoteTextLaysOver) {
         {"not json", 5, 1800, 900, true},
         {R"({"maxLive": "seven"})", 5, 1800, 900, true},
         {R"({"timer": 0})", 5, 1800, 900, true},
+        // Out of range: a refill that would pay the player, a price past 32 bits, no hearts at all.
+        {R"({"refillGold": -900})", 5, 1800, 900, true},
+        {R"({"refillGold": 4294967295})", 5, 1800, 900, true},
+        {R"({"maxLive": 0})", 5, 1800, 900, true},
+        {R"({"maxLive": -5})", 5, 1800, 900, true},
+        {R"({"timer": 6.8e50})", 5, 1800, 900, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remote);
@@ -182,6 +189,63 @@ TEST_F(HeartSystemTest, ResumeCountsWholeIntervalsAwayOnceTheSavedTimeHasRunOut)
             EXPECT_EQ(Label("timerTxt"), "MAX");
         }
     }
+}
+
+// A relaunch after the process was killed: the next run finds the heart keys as the last committed frame
+// left them (the keeper's exit save never ran).
+HeartSystem* HeartSystemTest::KilledAndRelaunched() {
+    Frames(1);  // the frame's commit
+    const int count = Prefs::GetInt("Health_Count", -1);
+    const float remaining = Prefs::GetFloat("Heart_Timer", -1);
+    const std::string date = Prefs::GetString("Heart_Date");
+    Restart();
+    Prefs::SetInt("Health_Count", count);
+    Prefs::SetFloat("Heart_Timer", remaining);
+    Prefs::SetString("Heart_Date", date);
+    return Load();
+}
+
+TEST_F(HeartSystemTest, AnAbsenceIsCountedOnceWhateverResumesFollowIt) {
+    // One heart, 100 s left, left 3,700 s ago: two hearts came back and 100 s of the third interval ran.
+    LeftAgo(1, 100, 3700);
+    HeartSystem* hearts = Load();
+    EXPECT_EQ(hearts->healthCount, 3);
+    EXPECT_FLOAT_EQ(hearts->timer, 1700);
+    // A focus gained with no focus lost before it (the window's first focus, a tab shown again).
+    engine->SetFocus(true);
+    EXPECT_EQ(hearts->healthCount, 3);
+    EXPECT_FLOAT_EQ(hearts->timer, 1700);
+    // Killed, relaunched a minute later: only that minute counts.
+    Clock::Advance(60);
+    hearts = KilledAndRelaunched();
+    EXPECT_EQ(hearts->healthCount, 3);
+    EXPECT_FLOAT_EQ(hearts->timer, 1640);
+    for (int launch = 0; launch < 3; ++launch) hearts = KilledAndRelaunched();
+    EXPECT_EQ(hearts->healthCount, 3);
+    EXPECT_EQ(Prefs::GetInt("Health_Count"), 3);
+}
+
+TEST_F(HeartSystemTest, HeartsGainedOrSpentInPlayRestartTheSavedCountdown) {
+    // A heart that comes back during play: a kill right after it does not count its interval again.
+    LeftAgo(3, 100, 0);
+    HeartSystem* hearts = Load();
+    Clock::Advance(1800);  // half an hour of play: the countdown ran down with the clock
+    hearts->timer = 0.5f;
+    Frames(60);
+    ASSERT_EQ(hearts->healthCount, 4);
+    hearts = KilledAndRelaunched();
+    EXPECT_EQ(hearts->healthCount, 4);
+    EXPECT_NEAR(hearts->timer, kInterval, 0.05);
+
+    // Full since a snapshot two hours old, then one heart spent: the hours spent full are no refill.
+    Fresh();
+    LeftAgo(5, kInterval, 7200);
+    hearts = Load();
+    hearts->SetHeartCount();
+    EXPECT_EQ(hearts->healthCount, 4);
+    hearts = KilledAndRelaunched();
+    EXPECT_EQ(hearts->healthCount, 4);
+    EXPECT_NEAR(hearts->timer, kInterval, 0.05);
 }
 
 TEST_F(HeartSystemTest, AMissingOrUnreadableDateCountsAsNoTimeAwayWithOneLine) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/PlatformServices.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
@@ -25,7 +27,9 @@ protected:
         modes.levels = {1, 2, 3, 4, 5, 6};
         modes.levelModes = {0, 0, 0, 0, 2, 1};
         engine.scenes().Register(2, "LevelMap", [this] { MapSceneBuilder(modes).Build(); });
+        engine.scenes().Register(3, "Level1", [] {});
         engine.scenes().Register(7, "Level5", [] {});
+        engine.scenes().Register(10, "Level8", [] {});
     }
     LevelMap& Open(int level) {
         engine.store().SetInt("LEVEL", level);
@@ -60,6 +64,19 @@ TEST_F(LevelMapTest, SlotsBelowLevelOneAreHidden) {
     }
 }
 
+// A saved level number no play reaches reads as level 1: the slots' numbers are computed from it.
+TEST_F(LevelMapTest, ALevelNumberOutOfItsRangeShowsTheFirstLevel) {
+    for (int saved : {INT_MAX, INT_MIN, -4}) {
+        SCOPED_TRACE(saved);
+        LogCapture log;
+        Open(saved);
+        EXPECT_EQ(Label(3), "1");
+        EXPECT_EQ(Label(4), "2");
+        EXPECT_FALSE(Shown("slot2"));
+        EXPECT_EQ(log.Count("\"LEVEL\""), 1u);
+    }
+}
+
 TEST_F(LevelMapTest, AVeryHardCurrentLevelGetsItsIconBadgeLabelPlaceAndMode) {
     engine.store().SetInt("LevelIndex", 7);
     LevelMap& map = Open(5);
@@ -75,6 +92,32 @@ TEST_F(LevelMapTest, AVeryHardCurrentLevelGetsItsIconBadgeLabelPlaceAndMode) {
     engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(engine.store().GetInt("LevelMode"), 2);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 7);
+}
+
+// A saved level index that names no level scene (a store from a build with more levels, or damaged) is
+// mended once to the return level, so that play goes on instead of every press doing nothing.
+TEST_F(LevelMapTest, ASavedIndexNamingNoLevelPlaysOnFromTheReturnLevel) {
+    for (int saved : {0, 1, 2, -1, -5, 11, 9999, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(saved);
+        engine.store().SetInt("LevelIndex", saved);
+        LogCapture log;
+        LevelMap& map = Open(20);
+        EXPECT_EQ(engine.store().GetInt("LevelIndex"), 10);
+        map.OpenLevel();
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 10);
+        Open(20).OpenLevel();
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 10);
+        EXPECT_EQ(log.Count("LevelIndex"), 1u) << "one line, once";
+    }
+    // A real level stays as it is.
+    engine.store().SetInt("LevelIndex", 7);
+    LogCapture log;
+    Open(5).OpenLevel();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 7);
+    EXPECT_EQ(log.Count("LevelIndex"), 0u);
 }
 
 TEST_F(LevelMapTest, ARemoteRecordWithOnlyModesKeepsTheLevelsList) {

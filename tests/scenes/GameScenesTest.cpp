@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "common/TempDir.h"
+#include "level/LevelFile.h"
+#include "level/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -49,6 +51,36 @@ TEST(GameScenesTest, LevelsAreReadOnLoadAndARejectedOneGoesBackToTheMap) {
     EXPECT_EQ(log.Count("rejected"), 1u) << "a file is read once";
     engine.LoadSceneNow(GameScenes::kFirstLevelIndex + 1);
     EXPECT_EQ(log.Count("rejected"), 1u) << "a rejected file stays rejected without a second read";
+}
+
+// Level N is the file named for N: a missing file leaves its gap (one line) and every later level keeps its
+// scene, so that a saved "LevelIndex" still opens the same content.
+TEST(GameScenesTest, LevelsAreNumberedByTheirFileNamesAndAGapIsSaid) {
+    TempDir assets;
+    MakeAssets(assets.Path());
+    const fs::path levels = assets.Path() / "levels";
+    fs::remove(levels / "level_002.json");
+    fs::copy_file(fs::path(HOOKLE_ASSETS_DIR) / "levels" / "level_005.json", levels / "level_005.json");
+    std::ofstream(levels / "notes.json") << "{}";
+    Engine engine;
+    LogCapture log;
+    EXPECT_EQ(GameScenes::Register(engine.scenes(), assets.Path().string()), 5);
+    EXPECT_EQ(log.Count("levels 2 to 2 are missing"), 1u);
+    EXPECT_EQ(log.Count("levels 4 to 4 are missing"), 1u);
+    EXPECT_EQ(log.Count("notes.json"), 1u);
+    EXPECT_TRUE(engine.scenes().Has(GameScenes::kFirstLevelIndex));
+    EXPECT_FALSE(engine.scenes().Has(GameScenes::kFirstLevelIndex + 1));
+    EXPECT_TRUE(engine.scenes().Has(GameScenes::kFirstLevelIndex + 2));
+    EXPECT_TRUE(engine.scenes().Has(GameScenes::kFirstLevelIndex + 4));
+
+    // The scene at level 5's index plays level 5's file: its pieces, not level 3's.
+    const LevelLoadResult five = LevelFile::Load((levels / "level_005.json").string());
+    ASSERT_TRUE(five.ok());
+    engine.LoadSceneNow(GameScenes::kFirstLevelIndex + 4);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine.scenes().active().name, "Level5");
+    ASSERT_NE(LevelManager::Instance, nullptr);
+    EXPECT_EQ(LevelManager::Instance->objectCount, static_cast<int>(five.level->pieces.size()));
 }
 
 }  // namespace

@@ -537,6 +537,27 @@ TEST_F(UIManagerTest, NextLevelAdvancesTheKeysReportsAndGoesToTheMap) {
     EXPECT_EQ(ActiveScene(), "LevelMap");
 }
 
+// Two presses before the scene changes (the same frame, or the plain and the doubled continue both) leave
+// the level once: one level further, one report, one credit.
+TEST_F(UIManagerTest, TheLevelIsLeftOnceWhateverIsPressedAgain) {
+    for (int second : {0, 1}) {
+        SCOPED_TRACE(second ? "then the doubled continue" : "twice the plain one");
+        Prefs::SetInt("LEVEL", 5);
+        Prefs::SetInt("LevelIndex", 7);
+        LoadLevel();
+        services.Recorder().Clear();
+        LogCapture log;
+        ui->NextLevel();
+        second ? ui->NextLevel2() : ui->NextLevel();
+        EXPECT_EQ(Prefs::GetInt("LEVEL"), 6);
+        EXPECT_EQ(Prefs::GetInt("LevelIndex"), 8);
+        EXPECT_EQ(Reports(LevelReport::Completed).size(), 1u);
+        EXPECT_EQ(log.Count("already being left"), 1u);
+        Frames(1);
+        EXPECT_EQ(ActiveScene(), "LevelMap");
+    }
+}
+
 TEST_F(UIManagerTest, NextLevelAfterAChallengeAddsNothingAndReturnsToTheRegularLevel) {
     for (int hard : {0, 1}) {
         Prefs::SetInt("LEVEL", 5);

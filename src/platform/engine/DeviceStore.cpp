@@ -104,6 +104,10 @@ void DeviceStore::ReportUnreadable(const std::string& key, const Value& held, Ty
     }
 }
 
+void DeviceStore::ReportBadValue(const std::string& key, const std::string& line) const {
+    if (reported_.insert(key).second) Log::Error(line);
+}
+
 int DeviceStore::GetInt(const std::string& key, int defaultValue) const {
     return Get(key, defaultValue);
 }
@@ -214,6 +218,7 @@ bool DeviceStore::Commit() {
 // A store that cannot be written (locked, full disk, read-only file) fails every frame: the first failure of
 // a run is an error line, its end a warning, and the frames between say nothing.
 void DeviceStore::ReportCommit(bool ok, const std::string& error) {
+    if (!ok && backend_->ReadOnly()) return;  // said once, when the store opened
     if (!ok) {
         if (failedCommits_++ == 0)
             Log::Error(fmt::format(

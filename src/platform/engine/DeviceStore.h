@@ -47,6 +47,9 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
+    // Logs `line` as an error about `key`'s saved value (out of its range, as the reader judges), once per
+    // key until it is written again, as an unreadable row is.
+    void ReportBadValue(const std::string& key, const std::string& line) const;
     // The type `key` holds now; nullopt when it is absent or its saved row is unreadable.
     std::optional<Type> TypeHeld(const std::string& key) const;
     // Every key present, sorted (tools and the scenario runner's listing).

@@ -126,6 +126,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     assert(!body->world_ && "a rigid body lives in one world");
     auto entry = std::make_unique<BodyEntry>();
     entry->rigidbody = body;
+    impl_->bodyIndex[body] = entry.get();
     impl_->bodies.push_back(std::move(entry));
     body->world_ = this;
     ++impl_->epoch;
@@ -139,6 +140,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
         impl_->DestroyBody(**it);
         list.erase(it);
     }
+    impl_->bodyIndex.erase(body);
     // Colliders attached to it must not keep the pointer: resolve every attachment again now.
     for (auto& e : impl_->colliders)
         if (e->body == body) e->body = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Collider.h"
@@ -126,6 +127,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<physics_detail::ColliderEntry>> colliders;  // registration order
     std::vector<std::unique_ptr<physics_detail::BodyEntry>> bodies;
+    // Each registered body's entry, so that a collider finds its body in constant time at every sync.
+    std::unordered_map<const Rigidbody*, physics_detail::BodyEntry*> bodyIndex;
     std::vector<physics_detail::Touch> touching;  // sorted
     std::vector<Collider::Box> scratchBoxes;
     uint64_t nextSerial = 1;

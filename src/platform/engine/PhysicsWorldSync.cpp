@@ -227,9 +227,8 @@ void PhysicsWorld::Impl::RemoveFromWorld(ColliderEntry& e) {
 
 BodyEntry* PhysicsWorld::Impl::FindBody(const Rigidbody* rigidbody) {
     if (!rigidbody) return nullptr;
-    for (auto& b : bodies)
-        if (b->rigidbody == rigidbody) return b.get();
-    return nullptr;
+    const auto found = bodyIndex.find(rigidbody);
+    return found == bodyIndex.end() ? nullptr : found->second;
 }
 
 void PhysicsWorld::Impl::MarkBodyDirty(const Rigidbody* rigidbody) {

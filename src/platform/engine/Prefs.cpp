@@ -36,6 +36,9 @@ void Prefs::SetString(const std::string& key, const std::string& v) {
 bool Prefs::HasKey(const std::string& key) {
     return store() && store()->HasKey(key);
 }
+void Prefs::ReportBadValue(const std::string& key, const std::string& line) {
+    if (auto* s = store()) s->ReportBadValue(key, line);
+}
 void Prefs::DeleteKey(const std::string& key) {
     if (auto* s = storeForWrite(key)) s->DeleteKey(key);
 }

@@ -14,6 +14,8 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
+    // One error line about the saved value of `key`, once until the key is written (DeviceStore).
+    static void ReportBadValue(const std::string& key, const std::string& line);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // Asks that this frame's commit be made durable against power loss (purchase grants).

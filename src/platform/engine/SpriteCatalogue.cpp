@@ -81,8 +81,22 @@ const SpriteEntry* SpriteCatalogue::Find(const std::string& name) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+std::shared_ptr<const SpriteCatalogue>& InstalledCatalogue() {
+    static std::shared_ptr<const SpriteCatalogue> installed;
+    return installed;
+}
+
+}  // namespace
+
+const SpriteCatalogue* SpriteCatalogue::Installed() {
+    return InstalledCatalogue().get();
+}
+
 void SpriteCatalogue::InstallAsSizeProvider() const {
     auto copy = std::make_shared<SpriteCatalogue>(*this);
+    InstalledCatalogue() = copy;
     Image::SetSpriteSizeProvider([copy](const std::string& sprite) -> std::optional<glm::vec2> {
         const SpriteEntry* entry = copy->Find(sprite);
         return entry ? std::optional<glm::vec2>(entry->size) : std::nullopt;

@@ -43,8 +43,11 @@ public:
     const SpriteEntry* Find(const std::string& name) const;
     size_t size() const { return entries_.size(); }
 
-    // Makes this catalogue the one Image::SetNativeSize consults (a copy is kept).
+    // Makes this catalogue the one Image::SetNativeSize consults and the one Installed() returns (a copy
+    // is kept).
     void InstallAsSizeProvider() const;
+    // The catalogue installed last, which the screens' builders ask for a sprite's fill; null before.
+    static const SpriteCatalogue* Installed();
 
 private:
     std::map<std::string, SpriteEntry, std::less<>> entries_;

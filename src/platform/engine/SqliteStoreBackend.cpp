@@ -104,6 +104,18 @@ bool SaysNothingAboutFile(int code) {
     }
 }
 
+// `path` as the path part of an SQLite URI: '%', '?' and '#' escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Renames a bad store and its journals to "<path>.corrupt-<stamp>[-n]"; the new name, or "" with `error`.
 std::string MoveAside(const std::string& path, const std::string& stamp, std::string& error) {
     std::error_code ec;
@@ -161,6 +173,16 @@ SqliteStoreBackend::SqliteStoreBackend(std::string path) : path_(std::move(path)
                                 path_, error));
         }
     } else if (result == OpenResult::Unavailable) {
+        // A readable file beside which SQLite cannot make its journal files (a read-only folder, a full disk,
+        // something else where the WAL goes) still holds the player's progress: show it, save nothing.
+        std::string readError;
+        if (OpenReadOnly(readError)) {
+            Log::Error(
+                fmt::format("DeviceStore: cannot write {} ({}); showing its saved keys read-only, "
+                            "nothing will be saved this session",
+                            path_, error));
+            return;
+        }
         Log::Error(fmt::format("DeviceStore: cannot open {} ({}); keeping keys in memory for this session",
                                path_, error));
     }
@@ -170,6 +192,35 @@ SqliteStoreBackend::SqliteStoreBackend(std::string path) : path_(std::move(path)
 }
 
 SqliteStoreBackend::~SqliteStoreBackend() = default;
+
+bool SqliteStoreBackend::OpenReadOnly(std::string& error) {
+    std::error_code ec;
+    if (path_ == ":memory:" || !fs::is_regular_file(path_, ec)) return false;
+    // First as a reader that still sees a WAL left by a killed run; then, when even that needs a file it
+    // cannot have, the main file alone (immutable: no locks, no WAL, no index), as a clean exit leaves it.
+    const std::string uri = "file:" + UriPath(path_);
+    for (const std::string& name : {uri, uri + "?immutable=1"}) {
+        Close();
+        rows_.clear();
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK) {
+            error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+            continue;
+        }
+        sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+        const std::optional<std::string> problem = SchemaProblem(db_.get());
+        if (problem && problem->empty() && ReadRows(error)) {
+            readOnly_ = true;
+            return true;
+        }
+        if (problem && !problem->empty()) error = *problem;
+    }
+    Close();
+    rows_.clear();
+    return false;
+}
 
 SqliteStoreBackend::OpenResult SqliteStoreBackend::Open(const std::string& file, std::string& error) {
     Close();
@@ -222,6 +273,14 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::Configure(const std::string& 
     if (!Prepare()) return fail("preparing statements on table kv");
     std::string loadError;
     if (!ReadRows(loadError)) return fail(loadError);
+    // SQLite may read a file whose WAL index it cannot make and refuse only the first write, at the end of
+    // a frame: a write lock taken and given back now tells. A lock held by another program says nothing.
+    if (file != ":memory:" &&
+        sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK &&
+        (sqlite3_errcode(db) & 0xff) == SQLITE_READONLY) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail("taking the write lock");
+    }
     return OpenResult::Ok;
 }
 
@@ -327,6 +386,10 @@ bool SqliteStoreBackend::Write(const StoreBatch& batch, std::string& error) {
         error = "no database could be opened";  // the constructor reported why
         return false;
     }
+    if (readOnly_) {
+        error = "the store was opened read-only";  // the constructor said so
+        return false;
+    }
     if (batch.Empty()) {
         // Nothing new, but earlier commits may sit unsynced in the WAL: a checkpoint syncs the WAL, copies it
         // into the database file and syncs that.
@@ -334,7 +397,14 @@ bool SqliteStoreBackend::Write(const StoreBatch& batch, std::string& error) {
     }
     // In WAL mode synchronous=FULL syncs the WAL at commit, which also covers every earlier commit in it.
     if (batch.fullSync) sqlite3_exec(db_.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    const bool ok = WriteRows(batch, error);
+    bool ok = WriteRows(batch, error);
+    if (!ok && RewindWal()) {
+        // A full disk refuses the WAL's growth, and SQLite checkpoints only after a commit that went
+        // through: the WAL, copied into the main file and cut to nothing, makes room for this commit.
+        std::string retryError;
+        ok = WriteRows(batch, retryError);
+        if (!ok) error = retryError;
+    }
     if (batch.fullSync) sqlite3_exec(db_.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return ok;
 }
@@ -378,6 +448,15 @@ bool SqliteStoreBackend::Checkpoint(std::string& error) {
     const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK) error = fmt::format("checkpoint: {}", sqlite3_errmsg(db_.get()));
     return rc == SQLITE_OK;
+}
+
+bool SqliteStoreBackend::RewindWal() {
+    sqlite3* db = db_.get();
+    int walFrames = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) != SQLITE_OK)
+        return false;
+    if (walFrames <= 0 || copied < walFrames) return false;  // no WAL, or another reader still needs it
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
 }
 
 const std::string& SqliteStoreBackend::Path() const {

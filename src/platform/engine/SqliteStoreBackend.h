@@ -1,8 +1,9 @@
 // SqliteStoreBackend.h -- the device store's table in an SQLite file: `kv (key TEXT PRIMARY KEY, type
 // INTEGER, value)` in WAL mode with synchronous=NORMAL, one transaction per commit through statements
 // prepared once. A file that is not a readable store is reported with its path and moved aside (never
-// deleted); a file that cannot be opened at all leaves the session in an in-memory database. The only file
-// that includes sqlite3.h: the web build leaves this pair out.
+// deleted); a readable file that cannot be written (no room or no right for its journal files) is read and
+// nothing is saved; a file that cannot be opened at all leaves the session in an in-memory database. The only
+// file that includes sqlite3.h: the web build leaves this pair out.
 #pragma once
 
 #include <memory>
@@ -25,9 +26,11 @@ public:
     SqliteStoreBackend& operator=(const SqliteStoreBackend&) = delete;
 
     std::vector<StoredRow> Load() override;
-    // One transaction; with `fullSync` it runs at synchronous=FULL, and an empty batch runs a checkpoint.
+    // One transaction; with `fullSync` it runs at synchronous=FULL, and an empty batch runs a checkpoint. A
+    // refused transaction is tried once more after the WAL has been rewound (a full disk).
     bool Write(const StoreBatch& batch, std::string& error) override;
     const std::string& Path() const override;
+    bool ReadOnly() const override { return readOnly_; }
 
 private:
     struct DbCloser {
@@ -41,16 +44,22 @@ private:
     enum class OpenResult { Ok, NotAStore, Unavailable };
 
     OpenResult Open(const std::string& file, std::string& error);
+    // Opens the existing file for reading only and reads its rows; false (closed) when that fails too.
+    bool OpenReadOnly(std::string& error);
     OpenResult Configure(const std::string& file, bool existed, std::string& error);
     bool Prepare();
     bool ReadRows(std::string& error);
     static StoredValue DecodeRow(sqlite3_stmt* row);
     bool WriteRows(const StoreBatch& batch, std::string& error);
     bool Checkpoint(std::string& error);
+    // Copies the whole WAL into the main file and cuts it to nothing; false when there was no WAL to rewind
+    // or it could not all be copied.
+    bool RewindWal();
     void Close();
 
     std::string path_;
     std::vector<StoredRow> rows_;  // read at open, handed over by Load()
+    bool readOnly_ = false;        // the file could only be read: every write is refused
     // Statements are prepared once per connection: a commit only binds and steps.
     std::unique_ptr<sqlite3, DbCloser> db_;
     StmtPtr begin_, commit_, rollback_, upsert_, delete_, deleteAll_;

@@ -41,6 +41,9 @@ public:
     virtual bool Write(const StoreBatch& batch, std::string& error) = 0;
     // Where the table lives, for log lines: a file path or "browser:<item>".
     virtual const std::string& Path() const = 0;
+    // True when the table could be read but will not be written this session (the backend said why at
+    // open); commits then fail without another line.
+    virtual bool ReadOnly() const { return false; }
 
 protected:
     // The current UTC time as "20261222T215128Z" (no colons, valid in every file system and item name), the

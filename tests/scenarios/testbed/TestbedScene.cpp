@@ -1,5 +1,12 @@
 #include "TestbedScene.h"
 
+#include <memory>
+
+#include "boosters/Booster.h"
+#include "level/LevelFile.h"
+#include "level/TimeData.h"
+#include "scenes/LevelSceneBuilder.h"
+
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -46,9 +53,32 @@ void BuildUI() {
         return RectTransform::Create(name, &canvas->transform())->gameObject()->AddComponent<Button>();
     };
     Button* plus = makeButton("plus");
-    plus->onClick.AddListener(count, [count] { count->SetText(std::to_string(std::stoi(count->text()) + 1)); });
+    plus->onClick.AddListener(count,
+                              [count] { count->SetText(std::to_string(std::stoi(count->text()) + 1)); });
     makeButton("hidden")->gameObject()->SetActive(false);
     makeButton("locked")->SetInteractable(false);
+}
+
+// Two pieces that hold each other in: A leaves along +x into B, B along -x into A. No shipped level may be
+// like this; the magnet booster's "no free piece" case needs it. The booster record is the project's, in
+// short: every booster unlocked from level 1.
+void BuildDeadlockLevel() {
+    static const LevelFile level = [] {
+        LevelFile file;
+        LevelPiece a, b;
+        a.cells = {{0, 0, 0}, {0, 1, 0}};
+        a.direction = SlideDirection::PlusX;
+        a.colour = {"teal", 0, 150, 136};
+        b.cells = {{1, 0, 0}, {1, 1, 0}};
+        b.direction = SlideDirection::MinusX;
+        b.colour = {"orange", 255, 152, 0};
+        file.pieces = {a, b};
+        return file;
+    }();
+    static const TimeData times{{1, 1}, {60.0f, 60.0f}};
+    static const auto boosters = std::make_shared<Booster>(
+        Booster{{{"Freeze", 200, 20, 1, 2}, {"Magnet", 300, 10, 1, 2}, {"Ghost", 450, 8, 1, 1}}});
+    LevelSceneBuilder(level, times, 1, boosters).Build();
 }
 
 }  // namespace
@@ -61,4 +91,5 @@ void RegisterTestbedScenes(SceneManager& scenes) {
         BuildUI();
     });
     scenes.Register(-1, "TestbedOther", [] { GameObject::Create("other"); });
+    scenes.Register(-1, "DeadlockLevel", BuildDeadlockLevel);
 }

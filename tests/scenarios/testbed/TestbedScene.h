@@ -4,5 +4,6 @@
 
 class SceneManager;
 
-// Registers "Testbed" at build index 0 and "TestbedOther" by name only.
+// Registers "Testbed" at build index 0, and "TestbedOther" and "DeadlockLevel" (a level scene of two pieces
+// that block each other) by name only.
 void RegisterTestbedScenes(SceneManager& scenes);
