@@ -219,6 +219,10 @@ bool DesktopHost::PumpEvents() {
                 if (!e.key.repeat)
                     engine_.input().SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
+            case SDL_TEXTINPUT:
+                // Typed text for the game's focused text field, unless an overlay's field takes it.
+                if (!overlays_ || !overlays_->TakesKeyboard()) engine_.input().AddText(e.text.text);
+                break;
             default:
                 break;
         }

@@ -13,6 +13,9 @@
 namespace {
 // The developer window's text, in screen points (scaled by the display's pixel ratio).
 constexpr float kToolFontPoints = 16.0f;
+// The pickers the game shows (the developer panel's background and piece pickers).
+constexpr const char* kPickerNames[] = {"picker", "picker2"};
+constexpr float kPickerPadding = 12.0f;
 
 void MapKeys(ImGuiIO& io) {
     const std::pair<ImGuiKey, SDL_Scancode> keys[] = {{ImGuiKey_Tab, SDL_SCANCODE_TAB},
@@ -50,6 +53,7 @@ float PixelRatio(SDL_Window* window) {
 
 OverlayHost::OverlayHost(SDL_Window* window, PlatformServices& services, const Fonts& fonts)
     : window_(window),
+      services_(services),
       serviceOverlay_(services.Ads(), services.Purchases()),
       developer_(services, &serviceOverlay_),
       fonts_(fonts) {
@@ -165,8 +169,35 @@ void OverlayHost::Draw(int width, int height) {
         if (pendingRelease_[b]) io.MouseDown[b] = false;
         pendingRelease_[b] = false;
     }
+    DrawColorPickers(static_cast<float>(height));
     serviceOverlay_.Draw(static_cast<float>(width), static_cast<float>(height), fonts_.regular, fonts_.bold);
     // The tool font is rasterised large; its scale brings it to its point size on this display.
     if (fonts_.tool) fonts_.tool->Scale = kToolFontPoints * PixelRatio(window_) / fonts_.tool->FontSize;
     developer_.Draw(fonts_.tool);
+}
+
+void OverlayHost::DrawColorPickers(float height) {
+    constexpr ImGuiWindowFlags kFixed = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar;
+    for (const char* name : kPickerNames) {
+        ColorPicker& picker = services_.Picker(name);
+        const PickerArea& area = picker.Area();
+        if (!picker.IsOpen() || area.width <= 0.0f || area.height <= 0.0f) continue;
+        // The game's area has its origin at the bottom-left; ImGui's windows at the top-left.
+        ImGui::SetNextWindowPos(ImVec2(area.x, height - area.y - area.height));
+        ImGui::SetNextWindowSize(ImVec2(area.width, area.height));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPickerPadding, kPickerPadding));
+        ImGui::Begin(name, nullptr, kFixed);
+        // The picker's square and hue bar fit the area's shorter side.
+        ImGui::SetNextItemWidth(std::min(area.width, area.height * 1.15f) - 2.0f * kPickerPadding);
+        const PickerColor& c = picker.Color();
+        float rgb[3] = {c.r, c.g, c.b};
+        if (ImGui::ColorPicker3("##colour", rgb,
+                                ImGuiColorEditFlags_NoSidePreview | ImGuiColorEditFlags_NoInputs |
+                                    ImGuiColorEditFlags_PickerHueBar))
+            picker.SetColor({rgb[0], rgb[1], rgb[2], c.a});
+        ImGui::End();
+        ImGui::PopStyleVar();
+    }
 }

@@ -1,5 +1,6 @@
 // OverlayHost.h -- the desktop window's overlays over the game: the service overlay (ad videos, the store
-// sheet) as the services' presenter, and the F1 developer window. It feeds ImGui the window's mouse, touch,
+// sheet) as the services' presenter, the F1 developer window, and the open colour pickers (ImGui's picker,
+// drawn over the area the game gives each). It feeds ImGui the window's mouse, touch,
 // keys and text, says when the game must not get the pointer or the keys, and draws both inside the UI
 // renderer's ImGui frame.
 #pragma once
@@ -53,8 +54,11 @@ private:
     void OnButton(int button, bool down);
     void OnPointer(float windowX, float windowY);
     void OnKey(int scancode, bool down);
+    // Each open colour picker in its area of a drawable `height` pixels tall; a pick goes to the service.
+    void DrawColorPickers(float height);
 
     SDL_Window* window_;
+    PlatformServices& services_;
     ServiceOverlay serviceOverlay_;
     DeveloperOverlay developer_;
     Fonts fonts_;

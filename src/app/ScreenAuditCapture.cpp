@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/InputField.h"
 #include "platform/engine/PieceLook.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/SpriteCatalogue.h"
@@ -109,6 +110,10 @@ ScreenAudit::Control DescribeControl(const Selectable& control, int element) {
     } else if (const auto* toggle = dynamic_cast<const Toggle*>(&control)) {
         c.kind = "toggle";
         c.listeners = toggle->onValueChanged.listenerCount();
+    } else if (dynamic_cast<const InputField*>(&control)) {
+        // A text field works by itself: it takes what is typed.
+        c.kind = "field";
+        c.listeners = 1;
     } else {
         c.kind = "control";
     }

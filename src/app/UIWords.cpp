@@ -1,5 +1,5 @@
-// UIWords.cpp -- click, expect text, expect sprite, expect fill, expect switch, expect interactable and
-// expect link.
+// UIWords.cpp -- click, type, expect text, expect sprite, expect fill, expect switch, expect interactable
+// and expect link.
 #include "app/UIWords.h"
 
 #include <fmt/format.h>
@@ -13,21 +13,52 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/InputField.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Toggle.h"
 
 namespace {
+
+// A toggle flips as a finger's tap flips it: only while it can be worked.
+bool ClickToggle(const std::string& name, Toggle& toggle, std::string& failure) {
+    if (!toggle.gameObject()->activeInHierarchy())
+        return failure = fmt::format("toggle '{}' is hidden", name), false;
+    if (!toggle.IsInteractable())
+        return failure = fmt::format("toggle '{}' is not interactable", name), false;
+    toggle.SetIsOn(!toggle.isOn());
+    return true;
+}
 
 bool Click(ScenarioRunner& runner, const ScenarioRunner::Args& a, std::string& failure) {
     if (a.size() != 1) return failure = "usage: click NAME", false;
     runner.OneClickPerFrame();
     GameObject* object = GameObject::FindIncludingInactive(a[0]);
     if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    if (Toggle* toggle = object->GetComponent<Toggle>()) return ClickToggle(a[0], *toggle, failure);
     Button* button = object->GetComponent<Button>();
     if (!button) return failure = fmt::format("'{}' has no button", a[0]), false;
     std::string why;
     if (!button->TryClick(why))
         return failure = fmt::format("button '{}' cannot be clicked: {}", a[0], why), false;
+    return true;
+}
+
+// Types into a text field as a person would: focus, the text (what the field refuses is dropped), then the
+// end of the edit.
+bool Type(ScenarioRunner& runner, const ScenarioRunner::Args& a, std::string& failure) {
+    if (a.size() != 2) return failure = "usage: type NAME \"TEXT\"", false;
+    runner.OneClickPerFrame();  // the tap that focuses the field
+    GameObject* object = GameObject::FindIncludingInactive(a[0]);
+    if (!object) return failure = fmt::format("no object named '{}'", a[0]), false;
+    InputField* field = object->GetComponent<InputField>();
+    if (!field) return failure = fmt::format("'{}' has no text field", a[0]), false;
+    if (!field->IsInteractable())
+        return failure = fmt::format("text field '{}' cannot be typed into", a[0]), false;
+    field->ActivateInputField();
+    field->SetText("");
+    field->TypeText(a[1]);
+    field->DeactivateInputField();
     return true;
 }
 
@@ -113,6 +144,8 @@ bool ExpectLink(const ScenarioRunner::Args& a, std::string& failure) {
 void UIWords::Register(ScenarioRunner& runner) {
     runner.AddWord("click",
                    [&runner](const ScenarioRunner::Args& a, std::string& f) { return Click(runner, a, f); });
+    runner.AddWord("type",
+                   [&runner](const ScenarioRunner::Args& a, std::string& f) { return Type(runner, a, f); });
     runner.AddWord("expect text", ExpectText);
     runner.AddWord("expect sprite", ExpectSprite);
     runner.AddWord("expect switch", ExpectSwitch);

@@ -88,3 +88,17 @@ std::string WebPage::KeyName(std::string_view domKey) {
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(domKey[0]))));
     return std::string(domKey);
 }
+
+std::string WebPage::TypedText(std::string_view domKey) {
+    if (domKey.empty()) return {};
+    // One code point: its lead byte tells its length, and every other byte is a continuation byte.
+    const auto lead = static_cast<unsigned char>(domKey[0]);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xe  ? 3
+                          : (lead >> 3) == 0x1e ? 4
+                                                : 0;
+    if (length == 0 || domKey.size() != length) return {};
+    if (length == 1 && (lead < 0x20 || lead == 0x7f)) return {};
+    return std::string(domKey);
+}

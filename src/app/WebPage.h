@@ -19,4 +19,7 @@ public:
     // A KeyboardEvent.key as the engine names it ("k" -> "K", "Escape", "F1", " " -> "Space",
     // "Enter" -> "Return", "ArrowLeft" -> "Left"); other names pass unchanged.
     static std::string KeyName(std::string_view domKey);
+    // The text a KeyboardEvent.key types into a focused text field: the key itself when it is one character
+    // (one UTF-8 code point), empty for named keys ("Enter", "Backspace", "F1").
+    static std::string TypedText(std::string_view domKey);
 };

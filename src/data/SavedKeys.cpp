@@ -56,6 +56,7 @@ std::vector<SavedKeys::Entry> SavedKeys::FixedKeys() {
                             RateOk,
                             FirstInit,
                             Booster,
+                            EditorChallenge,
                             Ads,
                             UpPanel,
                             Slider,

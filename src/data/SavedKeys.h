@@ -29,7 +29,7 @@ struct SavedKeys {
     static IntKey LevelObject(int level, int pieceIndex);
 
     // Challenges.
-    static inline const IntKey Challenge{"Challenge", 0};  // also the developer panel's challenge-group flag
+    static inline const IntKey Challenge{"Challenge", 0};  // one-shot: the next level scene is a challenge
     static inline const IntKey ChallengeHard{"ChallengeHard", 0};
     static inline const IntKey ChallengeButton{"ChallengeButton", 0};
     static inline const IntKey HardLock{"HardLock", 0};
@@ -79,13 +79,17 @@ struct SavedKeys {
     // A pop-up panel closed into its icon once: panel object name + icon index.
     static IntKey PopUpClosedIntoIcon(const std::string& panelName, int iconIndex);
 
-    // Developer panel (1 shown, 0 hidden; FirstInit by presence; ColorCamera 1 to 6).
+    // Developer panel (1 shown, 0 hidden; FirstInit by presence; ColorCamera 1 to 6 once chosen).
     static inline const IntKey FirstInit{"FirstInit", 0};
     static inline const IntKey Booster{"Booster", 0};
     static inline const IntKey Ads{"Ads", 0};
+    // The challenge group's state: its own key, since "Challenge" tells the next level scene it is a
+    // challenge.
+    static inline const IntKey EditorChallenge{"EditorChallenge", 0};
     static inline const IntKey UpPanel{"UpPanel", 0};
     static inline const IntKey Slider{"Slider", 0};
-    static inline const IntKey ColorCamera{"ColorCamera", 1, 1, 6};
+    // 0: no background chosen, the level keeps its own (also what a value outside 0..6 reads as).
+    static inline const IntKey ColorCamera{"ColorCamera", 0, 0, 6};
 
     // Every fixed-name key, for checks and tools.
     struct Entry {

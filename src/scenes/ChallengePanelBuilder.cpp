@@ -87,10 +87,24 @@ void BuildTab(ChallengeManager* manager, Transform& card, const char* name, cons
 }
 
 // A close control in the top right corner of `card`, hiding `panel`.
-void CloseControl(const char* name, Transform& card, GameObject* panel) {
+Button* CloseControl(const char* name, Transform& card, GameObject* panel) {
     Button* close = UIFactory::ButtonAt(name, card, "button_close", "", Anchor::kTopRight,
                                         {-kTitleRow, -kTitleRow}, {kControlSide, kControlSide});
     close->onClick.AddListener(panel, [panel] { panel->SetActive(false); });
+    return close;
+}
+
+// The level screen's companions of the challenge entry, built hidden with the screen: the hard-challenge
+// progress beside the entry (its own start hides it for good once complete) and the attention badge on the
+// entry's corner, which closing the panel puts away.
+void ShowEntryCompanions(UIManager& ui, Button& open, Button& close) {
+    if (ui.hardSliderPanel) ui.hardSliderPanel->SetActive(true);
+    if (GameObject* badge = ui.imporIcon) {
+        badge->transform().SetParent(&open.transform(), false);
+        if (auto* rect = badge->GetComponent<RectTransform>()) rect->SetAnchoredPosition({-15, -15});
+        badge->SetActive(true);
+    }
+    close.onClick.AddListener(&ui, &UIManager::CloseChallenge);
 }
 
 // Shown when a replay for a heart is asked for with none left: says so, and leads to the heart panel,
@@ -165,7 +179,9 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     open->onClick.AddListener(panel, [panel] { panel->SetActive(true); });
     Transform& card = *panel->transform().Find("card");
     UIFactory::Label("title", card, "Challenges", 64, Anchor::kTop, {0, -kTitleRow}, {600, 90});
-    CloseControl("challengeCloseBtn", card, panel);
+    Button* close = CloseControl("challengeCloseBtn", card, panel);
+    UIManager* ui = screen ? screen->GetComponent<UIManager>() : nullptr;
+    if (ui) ShowEntryCompanions(*ui, *open, *close);
     BuildTab(manager, card, "normalTab", "Normal", 1, -kTabX);
     BuildTab(manager, card, "hardTab", "Hard", 0, kTabX);
     const glm::vec2 listSize{kColumns * kCell.x, kCard.y - kListTop};
@@ -176,9 +192,7 @@ ChallengeManager* ChallengePanelBuilder::BuildPanel() const {
     BuildHeartPanel(canvas->transform());
     SceneRefs::Wire(*manager);
     // The level screen colours the tabs it selects: they are its tab labels, wired now that they exist.
-    if (screen)
-        if (UIManager* ui = screen->GetComponent<UIManager>())
-            SceneRefs::Wire(*ui, {"normalText", "hardText"});
+    if (ui) SceneRefs::Wire(*ui, {"normalText", "hardText"});
     return manager;
 }
 

@@ -29,6 +29,7 @@
 #include "scenes/ChallengePanelBuilder.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/MapSceneBuilder.h"
+#include "scenes/SpecialEditorBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -168,6 +169,7 @@ void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::share
             if (!file) return LeaveRejectedLevel(name);
             LevelSceneBuilder(*file, *times, kTurningLevelNumber, boosters).Build();
             ChallengePanelBuilder(*settings).BuildManager();
+            SpecialEditorBuilder().Build();
         });
     }
 }
@@ -206,6 +208,7 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
                 const PopUpSettings popUps = PopUpSettings::Load(popUpsPath);
                 LevelSceneBuilder(*file, *times, levelNumber, boosters).WithPopUps(popUps).Build();
                 ChallengePanelBuilder(*challenges).BuildPanel();
+                SpecialEditorBuilder().Build();
             });
         highest = levelNumber;
     }

@@ -203,21 +203,42 @@ void LevelScreenBuilder::BuildTopBar(UIManager& ui) const {
         UIFactory::ButtonAt("Level", bar, "skip_button", "Skip", Anchor::kTopLeft, {250, -190}, {160, 90});
     skip->onClick.AddListener(&ui, &UIManager::LevelUps);
     Hidden(skip->gameObject());
-    Hidden(UIFactory::Rect("specialEditor", root, Anchor::kTopLeft, {60, -300}, {100, 100})->gameObject());
+    // The developer panel's holder, filled by its own builder and shown only while the remote switch is on.
+    Hidden(UIFactory::Fill("specialEditor", root)->gameObject());
     // Hard-challenge clock and progress, and the way out of a challenge.
     Hidden(UIFactory::Label("challengeTimerText", bar, "00:00", 48, Anchor::kCentre, {0, -110}, {240, 60})
                ->gameObject());
     UIFactory::ButtonAt("exit", bar, "exit_button", "", Anchor::kTopLeft, {85, -330},
                         {kControlSide, kControlSide})
         ->onClick.AddListener(&ui, &UIManager::ExitChallenge);
-    GameObject* hardSliderPanel =
-        UIFactory::Rect("hardSliderPanel", root, Anchor::kTop, {0, -330}, {600, 60})->gameObject();
-    hardSliderPanel->AddComponent<Slider>();
-    UIFactory::Label("hardSliderText", hardSliderPanel->transform(), "", 36, Anchor::kCentre, {0, 0},
-                     {600, 60});
-    Hidden(hardSliderPanel);
-    Hidden(UIFactory::ImageAt("imporIcon", root, "challenge_icon", Anchor::kTopRight, {-80, -330}, {90, 90})
-               ->gameObject());
+    BuildHardProgress(ui);
+}
+
+// The hard-challenge progress and the challenge entry's badge belong to the challenge entry, which only the
+// regular levels have: both are built hidden here and shown by the challenge panel that adds the entry.
+void LevelScreenBuilder::BuildHardProgress(UIManager& ui) const {
+    Transform& root = ui.transform();
+    // Right of the challenge entry (its 160-pixel button at 110 from the left edge, 520 below the top).
+    Image* panel = UIFactory::ImageAt("hardSliderPanel", root, "hard_progress_panel", Anchor::kTopLeft,
+                                      {440, -520}, {440, 100});
+    panel->SetRaycastTarget(false);
+    Hidden(panel->gameObject());
+    Transform& bar = panel->transform();
+    UIFactory::Label("caption", bar, "Hard", 36, Anchor::kCentre, {-150, 0}, {110, 60});
+    Image* track = UIFactory::ImageAt("hardSliderTrack", bar, "hard_progress_track", Anchor::kCentre, {20, 0},
+                                      {160, 26});
+    track->SetRaycastTarget(false);
+    Image* fill = UIFactory::ImageAt("hardSlider", track->transform(), "hard_progress_fill", Anchor::kCentre,
+                                     {0, 0}, {160, 26});
+    fill->SetType(ImageType::Filled);
+    fill->SetFillMethod(FillMethod::Horizontal);
+    fill->SetFillAmount(0.0f);
+    fill->SetRaycastTarget(false);
+    UIFactory::Label("hardSliderText", bar, "0/3", 36, Anchor::kCentre, {155, 0}, {90, 60});
+    Image* badge =
+        UIFactory::ImageAt("imporIcon", root, "attention_badge", Anchor::kTopRight, {-80, -330}, {60, 60});
+    badge->SetRaycastTarget(false);
+    Hidden(badge->gameObject());
 }
 
 void LevelScreenBuilder::BuildEffects(UIManager& ui) const {

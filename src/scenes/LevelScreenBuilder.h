@@ -29,6 +29,7 @@ public:
 private:
     void BuildBackground(UIManager& ui) const;
     void BuildTopBar(UIManager& ui) const;
+    void BuildHardProgress(UIManager& ui) const;
     void BuildEffects(UIManager& ui) const;
     void BuildWinPanel(UIManager& ui) const;
     void BuildFailPanel(UIManager& ui) const;

@@ -131,10 +131,9 @@ void UIManager::Start() {
     LevelUp = RemoteSettings::LevelUp.Get();
     if (LevelUp) Show(Level, true);
     ApplyChallengeSettings();
-    if (SavedKeys::HardLock.Get() == 3) Show(hardSliderPanel, false);
     if (challengeHard && challange == 1 && challengeTimerText)
         challengeTimerText->gameObject()->SetActive(true);
-    // side panels: InitHardSlider() runs here once the hard-challenge bar exists.
+    InitHardSlider();
     if (OrvelEvent::Instance) OrvelEvent::Instance->RateUs(currentLevel);
     if (coinPanelButton)
         coinPanelButton->onClick.AddListener(this, [] {
@@ -499,7 +498,7 @@ bool UIManager::LeaveOnce(const char* how) {
 void UIManager::NextLevel() {
     if (!LeaveOnce("NextLevel")) return;
     if (challange == 1) {
-        // side panels: ControlHardSlider() runs first here once the hard-challenge bar exists.
+        ControlHardSlider();
         SavedKeys::Challenge.Set(0);
         const int n = SavedKeys::ChallengeButton.Get();
         ChallengeManager::RecordResult(n, challengeHard, ChallengeManager::kCompleted);

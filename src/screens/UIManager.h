@@ -3,9 +3,10 @@
 // retried, given up, skipped). One per level scene, published in `instance`.
 //
 // The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
-// the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the booster
-// tutorial panel and hand), NoAdsPopup.cpp (the one-time no-ads pop-up and the no-ads purchase) and
-// UIManagerReferences.cpp (the declared scene references).
+// the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the smaller
+// panels beside play: the hard-challenge progress, the challenge entry's badge, the booster tutorial panel
+// and hand), NoAdsPopup.cpp (the one-time no-ads pop-up and the no-ads purchase) and UIManagerReferences.cpp
+// (the declared scene references).
 #pragma once
 
 #include <functional>
@@ -100,8 +101,18 @@ public:
     void RewardX2();
     void TimeFreeze();
 
-    // ---- Booster tutorial panel and hand (SidePanels.cpp) ----
-    // Shows the tutorial panel with `sprite`, its button running `closeTutorial` (`v`), or hides it.
+    // ---- Side panels (SidePanels.cpp) ----
+    // The hard-challenge progress from the saved "HardLock" (0 to 3): the bar filled h/3, the text "h/3",
+    // and the panel hidden for good at 3. A saved value outside 0..3 logs one line and reads as the nearest.
+    void InitHardSlider();
+    // After a completed challenge: "HardLock" rises by one when the challenge completed is the next of the
+    // first three in order (1 from 0, 2 from 1, 3 from 2), whatever its difficulty.
+    void ControlHardSlider();
+    // The rule behind ControlHardSlider: the new progress for progress `h` and completed challenge `n`.
+    static int NextHardLock(int h, int n);
+    // Hides the challenge entry's attention badge.
+    void CloseChallenge();
+    // Shows the booster tutorial panel with `sprite`, its button running `closeTutorial` (`v`), or hides it.
     void ToggleBoosterTutoPanel(bool v, std::function<void()> closeTutorial, const std::string& sprite);
     // Shows the tutorial hand on booster button `id` (`v`), or hides it.
     void ToggleBoosterHand(bool v, int id);
@@ -203,7 +214,7 @@ public:
     Text* normalText = nullptr;
     Text* hardText = nullptr;
     GameObject* hardSliderPanel = nullptr;
-    Slider* hardSlider = nullptr;
+    Image* hardSlider = nullptr;  // filled horizontally: the share of the first three challenges done
     Text* hardSliderText = nullptr;
     GameObject* imporIcon = nullptr;
     // No-ads.

@@ -25,7 +25,7 @@ void UIManager::VisitReferences(SceneRefVisitor& v) {
     v.Ref("coinPanelButton", coinPanelButton);
     v.Ref("settingsBtn", settingsBtn);
     v.Ref("Level", Level);
-    v.Ref("specialEditor", specialEditor);
+    v.Ref("specialEditor", specialEditor);  // the developer panel, built after the screen (SpecialEditorBuilder)
     // Clock effects and level banners.
     v.Ref("freeze", freeze);
     v.Ref("freezeBG", freezeBG);
@@ -74,7 +74,7 @@ void UIManager::VisitReferences(SceneRefVisitor& v) {
     v.Ref("normalText", normalText, {.optional = true});
     v.Ref("hardText", hardText, {.optional = true});
     v.Ref("hardSliderPanel", hardSliderPanel);
-    v.Ref("hardSlider", hardSlider, {.path = "hardSliderPanel"});
+    v.Ref("hardSlider", hardSlider);
     v.Ref("hardSliderText", hardSliderText);
     v.Ref("imporIcon", imporIcon);
     // No-ads.

@@ -68,6 +68,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (!WebHost::current || e->repeat) return EM_FALSE;
     WebHost::current->engine().input().SetKey(WebPage::KeyName(e->key), type == EMSCRIPTEN_EVENT_KEYDOWN);
+    // What the key types, for the game's focused text field.
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+        WebHost::current->engine().input().AddText(WebPage::TypedText(e->key));
     return EM_FALSE;  // the page's own keys (reload, zoom) keep working
 }
 

@@ -50,4 +50,13 @@ TEST(WebPageTest, KeysAreNamedAsTheDesktopNamesThem) {
     for (const auto& [dom, engine] : cases) EXPECT_EQ(WebPage::KeyName(dom), engine) << dom;
 }
 
+TEST(WebPageTest, OnlyKeysOfOneCharacterTypeText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"5", "5"},    {"k", "k"},   {" ", " "},        {"\xc3\xa9", "\xc3\xa9"},
+        {"Enter", ""}, {"", ""},     {"Backspace", ""}, {"F1", ""},
+        {"\x7f", ""},  {"\xc3", ""},
+    };
+    for (const auto& [dom, typed] : cases) EXPECT_EQ(WebPage::TypedText(dom), typed) << dom;
+}
+
 }  // namespace

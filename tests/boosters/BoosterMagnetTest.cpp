@@ -36,6 +36,7 @@ TEST_F(BoosterFixture, TheMagnetTakesTheFirstFreePiecesPlaceInItsSlot) {
     Load({Piece({{0, 0, 0}}, SlideDirection::PlusX), Piece({{1, 0, 0}}, SlideDirection::PlusY),
           Piece({{9, 9, 0}}, SlideDirection::PlusY)});
     UProfil* replaced = Slot(1);
+    const Ref<GameObject> replacedObject(replaced->gameObject());
     Transform* slot = replaced->transform().parent();
     const glm::vec3 at = replaced->transform().position();
     LevelManager::Instance->SpawnMagnet();
@@ -50,7 +51,7 @@ TEST_F(BoosterFixture, TheMagnetTakesTheFirstFreePiecesPlaceInItsSlot) {
     // Started: loose from the cluster, its own collider off, the piece it replaced gone.
     EXPECT_EQ(magnet->transform().parent(), nullptr);
     EXPECT_FALSE(magnet->GetComponent<Collider>()->enabled());
-    EXPECT_FALSE(Shown(replaced->gameObject()));
+    EXPECT_FALSE(replacedObject) << "the piece the magnet replaced is destroyed";
     BoosterMagnet* behaviour = magnet->GetComponent<BoosterMagnet>();
     ASSERT_EQ(behaviour->caughtRigidbodies.size(), 1u);  // piece 0, within reach; piece 2 is far away
     EXPECT_EQ(PiecesLeft(), 1);

@@ -91,7 +91,7 @@ TEST_F(SavedKeysTest, ASavedValueOutsideItsKeysRangeReadsAsTheDefaultWithOneLine
         {"UnlimitedHeart_Timer", false, inf, 0},  // unlimited hearts forever
         {"UnlimitedHeart_Timer", false, -5, 0},
         {"Heart_Timer", false, 1e30, 0},
-        {"ColorCamera", true, 9, 1},
+        {"ColorCamera", true, 9, 0},  // no background chosen: the level keeps its own
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " = " << c.saved);

@@ -192,6 +192,10 @@ private:
         s->normalText = MakeText("normalText");
         s->hardText = MakeText("hardText");
         s->hardSliderPanel = Object("hardSliderPanel");
+        s->hardSlider = MakeImage("hardSlider", &s->hardSliderPanel->transform());
+        s->hardSlider->SetType(ImageType::Filled);
+        s->hardSliderText = MakeText("hardSliderText", &s->hardSliderPanel->transform());
+        s->imporIcon = Object("imporIcon");
         s->noAdsShopItems = {Object("noAdsShopItem0"), Object("noAdsShopItem1")};
         s->content = RectTransform::Create("content", root_);
         s->content->SetSizeDelta({0.0f, 5000.0f});

@@ -41,6 +41,8 @@ void InputState::Sample() {
     keysReleasedRaw_.clear();
     keys_ = keysRaw_;
     for (const auto& k : keysDown_) keys_.insert(k);
+    text_ = std::move(textRaw_);
+    textRaw_.clear();
 }
 
 namespace {
@@ -80,4 +82,8 @@ bool Input::GetKeyDown(const std::string& name) {
 }
 bool Input::GetKeyUp(const std::string& name) {
     return state() && state()->keyUp(name);
+}
+
+std::string Input::inputString() {
+    return state() ? state()->text() : std::string();
 }

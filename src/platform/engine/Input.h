@@ -16,6 +16,8 @@ public:
     void SetPointerHeld(bool held);
     void SetTouchCount(int count) { touchCount_ = count; }
     void SetKey(const std::string& name, bool down);
+    // Text the person typed (UTF-8) since the last sample; the focused text field reads it next frame.
+    void AddText(const std::string& utf8) { textRaw_ += utf8; }
     // A drag across the whole screen moves an axis by this many units on every screen, once the host has
     // handed over its screen's width; the game tunes its drag rates against this unit.
     static constexpr float kAxisUnitsPerScreenWidth = 137.5f;
@@ -36,6 +38,7 @@ public:
     bool key(const std::string& name) const { return keys_.contains(name); }
     bool keyDown(const std::string& name) const { return keysDown_.contains(name); }
     bool keyUp(const std::string& name) const { return keysUp_.contains(name); }
+    const std::string& text() const { return text_; }
 
 private:
     glm::vec2 position_{0.0f};
@@ -49,6 +52,7 @@ private:
     int touchCount_ = 0;
     float pixelsPerUnit_ = 20.0f;
     glm::vec2 axes_{0.0f};
+    std::string textRaw_, text_;
     std::set<std::string> keys_, keysRaw_, keysDown_, keysUp_, keysPressedRaw_, keysReleasedRaw_;
 };
 
@@ -67,4 +71,6 @@ public:
     static bool GetKey(const std::string& name);
     static bool GetKeyDown(const std::string& name);
     static bool GetKeyUp(const std::string& name);
+    // The text typed since the last frame (UTF-8; empty on most frames).
+    static std::string inputString();
 };
