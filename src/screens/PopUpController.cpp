@@ -31,11 +31,11 @@ bool Saved(const std::string& key) {
 
 }  // namespace
 
-std::string PopUpController::CountdownText(float t) {
-    if (!(t > 0.0f)) t = 0.0f;
-    const float h = std::floor(t / 3600.0f);
-    const float m = std::floor((t - 3600.0f * h) / 60.0f);
-    const float s = std::floor(t - 3600.0f * h - 60.0f * m);
+std::string PopUpController::CountdownText(double t) {
+    if (!(t > 0.0)) t = 0.0;
+    const double h = std::floor(t / 3600.0);
+    const double m = std::floor((t - 3600.0 * h) / 60.0);
+    const double s = std::floor(t - 3600.0 * h - 60.0 * m);
     return fmt::format("{:02.0f}:{:02.0f}:{:02.0f}", h, m, s);
 }
 
@@ -72,7 +72,7 @@ size_t PopUpController::Count() {
 void PopUpController::OpenDuePopUps() {
     const size_t n = Count();
     for (size_t i = 0; i < n; ++i) {
-        if (Saved(popUpName[i]) || playtime < startPopUpMinutes * 60.0f * static_cast<float>(i + 1)) continue;
+        if (Saved(popUpName[i]) || playtime < startPopUpMinutes * 60.0 * static_cast<double>(i + 1)) continue;
         SavedKeys::PopUpFlag(popUpName[i]).Set(1);
         PopUp* panel = popUp[i];
         if (panel) panel->gameObject()->SetActive(true);
@@ -87,7 +87,7 @@ void PopUpController::RunCountdowns() {
         if (!Saved(buttonTimeBool[i])) continue;
         buttonTime[i] -= Time::deltaTime();
         if (buttonTimeText[i]) buttonTimeText[i]->SetText(CountdownText(buttonTime[i]));
-        if (buttonTime[i] <= 0.0f) buttonTime[i] = tPI.time[i];
+        if (buttonTime[i] <= 0.0) buttonTime[i] = tPI.time[i];
     }
 }
 

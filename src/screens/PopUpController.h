@@ -26,16 +26,19 @@ public:
 
     // "{0:00}:{1:00}:{2:00}" of `t` seconds as hours, minutes and seconds, each floored; a time below zero
     // (the frame a countdown runs out) reads "00:00:00".
-    static std::string CountdownText(float t);
+    static std::string CountdownText(double t);
 
-    float playtime = 0.0f;                   // seconds of play on this level screen
+    // The play time and the countdowns add up one frame time after another for hours: kept in double, so
+    // that they stay on the clock (a float countdown of 4 hours drifts 14 s in its first hour of 60 Hz
+    // frames, and 20 minutes of play would read 1199.6 s).
+    double playtime = 0.0;                   // seconds of play on this level screen
     std::vector<std::string> popUpName;      // saved per pop-up once it has opened by itself
     std::vector<std::string> popUpIconName;  // saved per icon once its product has been bought
     std::vector<PopUp*> popUp;
     std::vector<Button*> popUpIcon;
     float startPopUpMinutes = 10.0f;
     std::vector<std::string> buttonTimeBool;  // saved per icon once its countdown has started
-    std::vector<float> buttonTime;            // seconds left on each countdown
+    std::vector<double> buttonTime;           // seconds left on each countdown
     std::vector<Text*> buttonTimeText;
     TimePopupIcon tPI;
 
