@@ -374,7 +374,7 @@ void LevelScreenBuilder::BuildNoAdsOffer(UIManager& ui) const {
 
 void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
     // The booster row stays hidden until the booster manager takes it over.
-    Image* row = UIFactory::ImageAt("boosterBG", ui.transform(), "booster_row", Anchor::kBottom, {0, 260},
+    Image* row = UIFactory::ImageAt("boosterBG", ui.transform(), "booster_row", Anchor::kBottom, {0, 310},
                                     {1080, 220});
     const char* sprites[UIManager::kBoosterSlots] = {"booster_freeze", "booster_magnet", "booster_ghost"};
     for (size_t i = 0; i < UIManager::kBoosterSlots; ++i) BuildBooster(row->transform(), i, sprites[i]);
