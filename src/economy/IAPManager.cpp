@@ -55,7 +55,7 @@ void IAPManager::Start() {
     if (!services) return;
     PurchaseService& store = services->Purchases();
     store.Configure();
-    for (const IAPProduct& p : IAPCatalogue::Products()) store.AddProduct(p.id, p.type);
+    for (const IAPProduct& p : IAPCatalogue::Products()) store.AddProduct(p.id, p.type, p.price);
 
     PurchaseListener listener;
     listener.onInitialized = BindWeak(this, [this](PurchaseService& s) { OnInitialized(s); });

@@ -93,7 +93,9 @@ TEST_F(ServiceStartup, TheRemoteLoaderLaysTheRemoteTextOverTheSharedRecordInPlac
         EXPECT_EQ(seenByAnotherComponent->entries, c.entries);
         EXPECT_EQ(seenByAnotherComponent->price, c.price);
         EXPECT_EQ(log.Lines().size(), c.logLines);
-        if (c.logLines) EXPECT_TRUE(log.Contains(setting.name()));
+        if (c.logLines) {
+            EXPECT_TRUE(log.Contains(setting.name()));
+        }
         Object::Destroy(object);
         engine.Frame(kFrame);
     }
