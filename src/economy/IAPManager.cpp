@@ -19,6 +19,7 @@
 #include "platform/engine/Prefs.h"
 #include "progression/HeartSystem.h"
 #include "progression/LevelMap.h"
+#include "screens/PopUpController.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -269,6 +270,8 @@ void IAPManager::RemoveAds() {
     }
     if (NoAdsOffer::Instance) NoAdsOffer::Instance->RemoveButtons();
     if (InGameShop::Instance) InGameShop::Instance->ChangeBundles();
+    // The pop-ups drop their offers with ad removal for their second offers.
+    if (PopUpController::Instance) PopUpController::Instance->NoAdsPurchased();
 }
 
 void IAPManager::StopAds() {
