@@ -218,6 +218,12 @@ void ScenarioRunner::AddEngineWords() {
         Clock::Advance(seconds);
         return true;
     });
+    AddWord("clock set", [](const Args& a, std::string& failure) {
+        const auto time = a.size() == 1 ? Clock::ParseIso(a[0]) : std::nullopt;
+        if (!time) return failure = "usage: clock set YYYY-MM-DDTHH:MM:SSZ", false;
+        Clock::Set(*time);
+        return true;
+    });
     AddWord("scene load", [this](const Args& a, std::string& failure) {
         if (a.size() != 1) return failure = "usage: scene load NAME|INDEX", false;
         int index = 0;
@@ -254,6 +260,13 @@ void ScenarioRunner::AddEngineWords() {
     });
     AddWord("quit", [this](const Args&, std::string&) {
         quit_ = true;
+        return true;
+    });
+    // A line on the output as soon as the script reaches it: a program watching the run sees how far it got.
+    AddWord("echo", [this](const Args& a, std::string&) {
+        std::string line;
+        for (const std::string& word : a) line += (line.empty() ? "" : " ") + word;
+        out_ << line << std::endl;
         return true;
     });
     AddWord("print", [this](const Args& a, std::string& failure) {

@@ -3,9 +3,11 @@
 #include "platform/PurchaseLedger.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -16,6 +18,8 @@
 namespace {
 
 constexpr int kFileVersion = 1;
+// The largest transaction number: the counter stops there rather than wrap.
+constexpr int kMaxTransaction = std::numeric_limits<int>::max();
 
 const char* StateName(PurchaseLedger::State state) {
     return state == PurchaseLedger::State::Owned ? "owned" : "unconfirmed";
@@ -84,7 +88,9 @@ void PurchaseLedger::Load() {
     std::ostringstream text;
     text << in.rdbuf();
     Json doc = Json::parse(text.str(), nullptr, false);
-    const bool readable = in && doc.is_object() && doc.value("version", 0) == kFileVersion &&
+    // A member of another type reads as unreadable, never as an exception out of the store's start.
+    const bool readable = in && doc.is_object() && doc.contains("version") &&
+                          doc["version"].is_number_integer() && doc["version"] == kFileVersion &&
                           doc.contains("lastTransaction") && doc["lastTransaction"].is_number_integer() &&
                           doc.contains("purchases") && doc["purchases"].is_array();
     std::vector<Entry> entries;
@@ -105,13 +111,24 @@ void PurchaseLedger::Load() {
                                error ? "it could not be moved aside" : "moved to " + aside));
         return;
     }
-    lastTransaction_ = doc["lastTransaction"].get<int>();
+    // The counter as saved, kept within what a transaction number can be; NextTransactionId steps over the
+    // numbers of entries held, so a counter saved behind them never gives an id twice.
+    const Json& last = doc["lastTransaction"];
+    lastTransaction_ =
+        last.is_number_unsigned()
+            ? static_cast<int>(std::min<std::uint64_t>(last.get<std::uint64_t>(), kMaxTransaction))
+            : static_cast<int>(std::clamp<std::int64_t>(last.get<std::int64_t>(), 0, kMaxTransaction));
     entries_ = std::move(entries);
 }
 
 std::string PurchaseLedger::NextTransactionId() {
     // The number is taken before it is used: written with the entry that carries it.
-    return fmt::format("local-{:06}", ++lastTransaction_);
+    std::string id;
+    do {
+        if (lastTransaction_ < kMaxTransaction) ++lastTransaction_;
+        id = fmt::format("local-{:06}", lastTransaction_);
+    } while (Find(id) && lastTransaction_ < kMaxTransaction);
+    return id;
 }
 
 void PurchaseLedger::Add(Entry entry) {

@@ -9,6 +9,7 @@
 #include "common/TempDir.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/DeviceStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -100,6 +101,22 @@ TEST_F(ScenarioRunnerTest, SceneWordsAndVisibilityFollowTheEngine) {
 TEST_F(ScenarioRunnerTest, WaitRunsWholeFramesOfGameTime) {
     EXPECT_EQ(Run("wait 0.5\nframes 3"), 0);
     EXPECT_EQ(engine.frameCount(), 33u);
+}
+
+// `clock set` freezes the wall clock at the time given, for scripts whose saved dates must repeat exactly;
+// `echo` writes its words at once, so that a program watching a run knows how far it got.
+TEST_F(ScenarioRunnerTest, ClockSetFreezesTheWallClockAndEchoSaysHowFarTheScriptGot) {
+    EXPECT_EQ(Run("clock set 2026-03-04T05:06:07Z\nframes 30\necho reached line 3"), 0);
+    EXPECT_EQ(Clock::FormatIso(Clock::UtcNow()), "2026-03-04T05:06:07Z");
+    EXPECT_EQ(Run("clock advance 60"), 0);
+    EXPECT_EQ(Clock::FormatIso(Clock::UtcNow()), "2026-03-04T05:07:07Z");
+    EXPECT_EQ(out.str(), "reached line 3\n");
+    for (const char* bad : {"clock set", "clock set 2026-03-04", "clock set 2026-13-04T05:06:07Z"}) {
+        out.str("");
+        EXPECT_EQ(Run(bad), 1) << bad;
+        EXPECT_NE(out.str().find("usage: clock set"), std::string::npos) << out.str();
+    }
+    Clock::Reset();
 }
 
 TEST(CommandLineTest, OptionsAndErrors) {
