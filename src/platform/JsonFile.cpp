@@ -11,7 +11,6 @@
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 
-
 std::optional<Json> JsonFile::ReadObject(const std::string& path, std::string_view what,
                                          std::string_view consequence) {
     std::ifstream in(path, std::ios::binary);
@@ -32,6 +31,10 @@ std::optional<Json> JsonFile::ParseObject(const std::string& text, std::string_v
     } catch (const Json::parse_error& e) {
         auto [line, column] = JsonRecord::LineAndColumn(text, e.byte);
         Log::Error(fmt::format("{}: {}:{}:{}: not valid JSON; {}", what, origin, line, column, consequence));
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        // Well-formed text the parser still cannot hold, such as a number beyond a double (1e309).
+        Log::Error(fmt::format("{}: {}: not readable JSON ({}); {}", what, origin, e.what(), consequence));
         return std::nullopt;
     }
     if (!doc.is_object()) {

@@ -268,6 +268,7 @@ TEST_F(AnalyticsServiceTest, BadRemoteFileChangesNothingAndLogsOneErrorLine) {
         {"syntax error on line 3", dir.Write("bad.json", "{\n  \"A\": 1,\n  \"B\": ,\n}"), "bad.json:3:"},
         {"not an object", dir.Write("array.json", "[1, 2]"), "not a JSON object"},
         {"empty", dir.Write("empty.json", ""), "not valid JSON"},
+        {"a number beyond a double", dir.Write("huge.json", "{\"Inter_Frequency\": 1e309}"), "number overflow"},
     };
     analytics.SetRemote("A", 7);
     for (const auto& c : cases) {

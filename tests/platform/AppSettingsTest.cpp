@@ -64,6 +64,7 @@ TEST(AppSettings, BadFileGivesTheDefaultsWithOneErrorLine) {
          "short.json:3:"},
         {"not an object", dir.Write("list.json", "[\"production\"]"), "not a JSON object"},
         {"empty", dir.Write("empty.json", ""), "not valid JSON"},
+        {"a number beyond a double", dir.Write("huge.json", "{\"tokens\": 1e309}"), "number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
