@@ -119,6 +119,41 @@ void BM_SubmitLargestLevelUiChangingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SubmitLargestLevelUiChangingFrame)->Unit(benchmark::kMillisecond);
 
+// The window's frames on a level screen that nothing moves (level 1 before its first tap, its entrance
+// over): the engine's frame and the play loop's present, which draws and swaps only when the frame
+// changed, then glFinish so the driver's rasteriser threads finish within the iteration. The process's CPU
+// time counts every thread's. `presented` is the share of frames that drew; `always_drawn` (the argument 1)
+// draws and swaps every frame, as the loop did before it compared frames.
+void BM_IdleLevelFrames(benchmark::State& state) {
+    const bool always = state.range(0) == 1;
+    if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
+    Engine engine;
+    GameScenes::Register(engine.scenes(), HOOKLE_ASSETS_DIR);
+    std::string error;
+    auto host = DesktopHost::Open(engine, {.width = 540, .height = 960, .hidden = true}, error);
+    if (!host) return state.SkipWithError(error.c_str());
+    engine.LoadSceneNow(GameScenes::kFirstLevelIndex);
+    for (int i = 0; i < 240; ++i) {  // the level's entrance, and the driver's shader variants
+        engine.Frame(1.0f / 60.0f);
+        host->Present();
+    }
+    const uint64_t before = host->presentedFrames();
+    for (auto _ : state) {
+        engine.Frame(1.0f / 60.0f);
+        if (always)
+            host->Draw(true);
+        else
+            host->Present();
+        glFinish();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["presented"] = static_cast<double>(host->presentedFrames() - before) / n;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    state.SetLabel(std::string(always ? "always drawn, " : "drawn when changed, ") +
+                   (renderer ? renderer : "unknown GL"));
+}
+BENCHMARK(BM_IdleLevelFrames)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 // The whole program up to its first presented frame: start, boot scene, window, one frame drawn and
 // swapped. The time is the program's own report (milliseconds since the kernel started the process);
 // `with_exit_ms` adds closing down, as measured from outside.

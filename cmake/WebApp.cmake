@@ -36,7 +36,7 @@ target_link_libraries(hookle_web PRIVATE hookle_app hookle_render)
 target_compile_definitions(hookle_web PRIVATE HOOKLE_ASSETS_DIR="${HOOKLE_ASSETS_PATH}")
 
 # The packed files: what the game reads at run time, mounted under /assets.
-set(WEB_PACKED levels challenges sprites.json settings.json level_modes.json time_data.json)
+set(WEB_PACKED levels challenges sprites.json settings.json level_modes.json time_data.json boosters.json popups.json)
 set(WEB_PACK_OPTIONS)
 set(WEB_PACK_DEPENDS ${WEB_FONT_OUTPUTS})
 foreach(item ${WEB_PACKED})

@@ -168,6 +168,16 @@ LevelOutcome Autoplay::PlayChallenge(int n, bool hard) {
     return o;
 }
 
+LevelOutcome Autoplay::PlayOpened(int level) {
+    LevelOutcome o;
+    o.level = level;
+    const size_t modeIndex = static_cast<size_t>(level - 1);
+    o.mode = level >= 1 && modeIndex < settings_.modes.size() ? settings_.modes[modeIndex] : 0;
+    PlayLoaded(o);
+    Report(o);
+    return o;
+}
+
 void Autoplay::PlayLoaded(LevelOutcome& o) {
     if (!LevelManager::Instance || !MoveControl::Instance || !UIManager::instance) {
         o.end = "no scene";
@@ -191,30 +201,51 @@ void Autoplay::PlayLoaded(LevelOutcome& o) {
     int turnsInARow = 0;
     float played = 0.0f;
     State state = CurrentState();
-    for (; state == State::Playing; state = CurrentState()) {
-        if (played > kMaxLevelSeconds) break;
-        if (AnswerBoosterTutorial(o) || RescueWithBooster(o, turnsInARow)) {
-            Wait(settings_.thinkSeconds);
-            played += settings_.thinkSeconds;
+    for (bool goOn = true; goOn;) {
+        for (; state == State::Playing; state = CurrentState()) {
+            if (played > kMaxLevelSeconds) break;
+            if (AnswerBoosterTutorial(o) || RescueWithBooster(o, turnsInARow)) {
+                Wait(settings_.thinkSeconds);
+                played += settings_.thinkSeconds;
+                turnsInARow = 0;
+                WaitForRest();
+                continue;
+            }
+            // Out of moves with pieces left, the fail panel is on its way: a tap now would land on its offers.
+            if (MoveControl::Instance && MoveControl::Instance->moveCount <= 0) {
+                Wait(settings_.thinkSeconds);
+                played += settings_.thinkSeconds;
+                continue;
+            }
+            bool blocked = false;
+            const std::optional<glm::vec2> point = ChooseTap(blocked);
+            if (!point) {
+                if (++turnsInARow > kMaxTurnsInARow) break;
+                Turn(o.turns++);
+                played += settings_.thinkSeconds + kTurnFrames * kFrameTime;
+                continue;
+            }
             turnsInARow = 0;
+            Wait(settings_.thinkSeconds);
+            Tap(*point);
+            ++o.taps;
+            o.blockedTaps += blocked;
             WaitForRest();
-            continue;
+            played += settings_.thinkSeconds;
         }
-        bool blocked = false;
-        const std::optional<glm::vec2> point = ChooseTap(blocked);
-        if (!point) {
-            if (++turnsInARow > kMaxTurnsInARow) break;
-            Turn(o.turns++);
-            played += settings_.thinkSeconds + kTurnFrames * kFrameTime;
-            continue;
+        goOn = false;
+        const bool failed = state == State::FailedMoves || state == State::FailedClock;
+        if (failed && settings_.onFail && played <= kMaxLevelSeconds && MoveControl::Instance) {
+            // A continue adds moves: they count as given, not as used.
+            const int before = MoveControl::Instance->moveCount;
+            if (settings_.onFail()) {
+                ++o.continues;
+                if (MoveControl::Instance) movesAtStart_ += MoveControl::Instance->moveCount - before;
+                WaitForRest();
+                state = CurrentState();
+                goOn = state == State::Playing;
+            }
         }
-        turnsInARow = 0;
-        Wait(settings_.thinkSeconds);
-        Tap(*point);
-        ++o.taps;
-        o.blockedTaps += blocked;
-        WaitForRest();
-        played += settings_.thinkSeconds;
     }
     o.won = state == State::Won;
     o.end = state == State::Won               ? "won"
@@ -327,10 +358,14 @@ bool Autoplay::UseFreeBooster(int index, LevelOutcome& o) {
         boosters->booster ? ListEntry(boosters->booster->boosterDatas, index, "the booster record") : nullptr;
     BoosterUI* const* button = ListEntry(boosters->boosterUIs, index, "the booster buttons");
     if (!data || !button || !*button || (*button)->isLocked || !(*button)->boosterBtn) return false;
-    if (SavedKeys::BoosterStartCount(data->name).Get() <= 0) return false;
+    const float coins = SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
+    if (SavedKeys::BoosterStartCount(data->name).Get() <= 0 &&
+        (!settings_.buyBoosters || coins < data->price))
+        return false;
     std::string why;
     if (!(*button)->boosterBtn->TryClick(why) || !boosters->IsWorking(index)) return false;
     ++o.boostersUsed;
+    o.boosterCoins += coins - SavedKeys::Player_Money.Get(SavedKeys::kStartingMoney);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <random>
@@ -33,6 +34,10 @@ struct AutoplaySettings {
     // How long the bot looks before each tap and before each turn, in game seconds: the clock runs on.
     float thinkSeconds = 0.75f;
     std::vector<int> modes;  // level modes by level number - 1 (assets/level_modes.json); 0 when absent
+    // Asked when the fail panel opens; true when it bought or watched a continue and the level plays on.
+    std::function<bool()> onFail;
+    // Rescues may buy a booster with coins once its free stock is empty (the economy's player does).
+    bool buyBoosters = false;
 };
 
 struct LevelOutcome {
@@ -53,7 +58,9 @@ struct LevelOutcome {
     int taps = 0;
     int blockedTaps = 0;
     int turns = 0;
-    int boostersUsed = 0;  // uses that went through: tutorials and rescues
+    int boostersUsed = 0;       // uses that went through: tutorials and rescues
+    int continues = 0;          // continues the fail panel took (bought or watched)
+    float boosterCoins = 0.0f;  // coins the booster uses took
 
     // "12" for level 12, "c3" for challenge 3.
     std::string Label() const;
@@ -72,6 +79,10 @@ public:
     // Plays challenge `n` in one difficulty, started as its button starts it, by a player who has just
     // reached the level that unlocks that difficulty.
     LevelOutcome PlayChallenge(int n, bool hard);
+    // Plays level `level` in the level scene that the caller has just loaded (the map's play button).
+    LevelOutcome PlayOpened(int level);
+    // Runs the engine for `seconds` of game time.
+    void Run(float seconds) { Wait(seconds); }
 
     // Reads assets/level_modes.json ({"modes": [...]}); empty (with one warning) when it cannot be read.
     static std::vector<int> LoadModes(const std::string& path);

@@ -75,6 +75,7 @@ bool TakeAutoplayValue(const std::string& option, const std::string& value, Comm
         }
     } else if (option == "--careless") {
         cl.careless = std::strtod(value.c_str(), &end);
+        cl.carelessGiven = true;
         if (value.empty() || *end != '\0' || !(cl.careless >= 0.0 && cl.careless <= 1.0)) {
             error = "--careless needs a chance from 0 to 1, not '" + value + "'";
             return false;
@@ -146,6 +147,23 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.framesGiven = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+        } else if (a == "--economy-sim" || a == "--rewarded") {
+            if (!TakeValue(args, i, value, error)) return std::nullopt;
+            char* end = nullptr;
+            if (a == "--economy-sim") {
+                const long days = std::strtol(value.c_str(), &end, 10);
+                if (value.empty() || *end != '\0' || days < 1 || days > 3650) {
+                    error = "--economy-sim needs a number of days from 1 to 3650, not '" + value + "'";
+                    return std::nullopt;
+                }
+                cl.economyDays = static_cast<int>(days);
+            } else {
+                cl.rewardedRate = std::strtod(value.c_str(), &end);
+                if (value.empty() || *end != '\0' || !(cl.rewardedRate >= 0.0 && cl.rewardedRate <= 1.0)) {
+                    error = "--rewarded needs a chance from 0 to 1, not '" + value + "'";
+                    return std::nullopt;
+                }
+            }
         } else if (a == "--challenges") {
             cl.challenges = true;
         } else if (a == "--levels" || a == "--careless" || a == "--seed" || a == "--report") {
@@ -161,13 +179,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--autoplay runs only with --headless";
         return std::nullopt;
     }
+    if (cl.economyDays > 0 && (!cl.headless || cl.autoplay)) {
+        error = "--economy-sim runs only with --headless and without --autoplay";
+        return std::nullopt;
+    }
+    // The economy's report has its own default file.
+    if (cl.economyDays > 0 && !cl.reportGiven) cl.report = "docs/economy.csv";
     // The challenge report goes beside the regular one, not over it.
     if (cl.challenges && !cl.reportGiven) cl.report = "docs/balance-challenges.csv";
     return cl;
 }
 
 const char* CommandLine::Usage() {
-    return "usage: hookle --headless (--script FILE | --boot [--frames N] | --autoplay) [options]\n"
+    return "usage: hookle --headless (--script FILE | --boot [--frames N] | --autoplay | --economy-sim DAYS) "
+           "[options]\n"
            "       hookle --window [--size WxH] [--first-frame-report] [options]\n"
            "       hookle --screenshot PNG [--script FILE | --frames N] [--size WxH] [options]\n"
            "  --window        play in a desktop window (default 540x960)\n"
@@ -189,5 +214,10 @@ const char* CommandLine::Usage() {
            "                    normal then hard; report default docs/balance-challenges.csv\n"
            "    --careless P    chance of tapping a random piece instead of a free one (default 0)\n"
            "    --seed S        the bot's random draws (default 1)\n"
-           "    --report FILE   CSV per level, with an SVG chart beside it (default docs/balance.csv)\n";
+           "    --report FILE   CSV per level, with an SVG chart beside it (default docs/balance.csv)\n"
+           "  --economy-sim DAYS  a non-paying player (the careless bot) plays sessions over DAYS days and\n"
+           "                  reports each day; --careless (default 0.3 here), --seed, --report FILE "
+           "(default\n"
+           "                  docs/economy.csv, an SVG beside it)\n"
+           "    --rewarded P    chance that the player watches an offered video (default 0.5)\n";
 }

@@ -25,11 +25,14 @@ struct CommandLine {
     bool autoplay = false;          // headless: the balancing bot plays `firstLevel`..`lastLevel`
     int firstLevel = 1;
     int lastLevel = 100;
-    bool challenges = false;                  // first..last are challenge numbers (--levels cA-cB)
-    double careless = 0.0;                    // chance of a random tap
+    bool challenges = false;  // first..last are challenge numbers (--levels cA-cB)
+    double careless = 0.0;    // chance of a random tap
+    bool carelessGiven = false;
     unsigned long long seed = 1;              // the bot's random draws
     std::string report = "docs/balance.csv";  // the bot's CSV; the SVG chart goes beside it
     bool reportGiven = false;
+    int economyDays = 0;        // headless: the economy simulation over this many days (0: none)
+    double rewardedRate = 0.5;  // the simulated player's chance of watching an offered video
 
     // Parses `args` (without the program name); nullopt and `error` set on a bad argument.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -131,6 +131,7 @@ bool DesktopHost::Start(std::string& error) {
         error = "the UI renderer did not start";
         return false;
     }
+    composer_ = std::make_unique<FrameComposer>(*cluster_, *ui_);
     UpdateScreenSize();
     return true;
 }
@@ -139,6 +140,7 @@ DesktopHost::~DesktopHost() {
     sound_.reset();  // its device closes before SDL stops
     // The renderers' GL objects go while their context is still current.
     overlays_.reset();
+    composer_.reset();
     ui_.reset();
     cluster_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -166,9 +168,14 @@ void DesktopHost::OnFinger(const SDL_TouchFingerEvent& finger, PointerFeed::Phas
 }
 
 void DesktopHost::EnableOverlays() {
+    if (overlays_) return;
     if (PlatformServices* services = PlatformServices::current)
         overlays_ = std::make_unique<OverlayHost>(
             window_, *services, OverlayHost::Fonts{ui_->regularFont(), ui_->boldFont(), ui_->toolFont()});
+}
+
+void DesktopHost::DisableOverlays() {
+    overlays_.reset();
 }
 
 // An overlay over the game keeps the pointer from it; only the end of a press the game already holds
@@ -191,6 +198,8 @@ bool DesktopHost::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetFocus(true);
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                // The window system may have lost the picture: the next frame draws it again.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) composer_->Invalidate();
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && !PointerBlocked(false))
@@ -233,16 +242,33 @@ bool DesktopHost::PumpEvents() {
 void DesktopHost::Draw(bool present) {
     UpdateScreenSize();
     const int w = pointer_.drawable().x, h = pointer_.drawable().y;
-    FrameComposer::Draw(*cluster_, *ui_, w, h, [&] {
+    composer_->Draw(w, h, FrameComposer::When::Always, [&] {
         if (overlays_) overlays_->Draw(w, h);
     });
-    if (present) SDL_GL_SwapWindow(window_);
+    if (present) {
+        SDL_GL_SwapWindow(window_);
+        ++presentedFrames_;
+    } else {
+        composer_->Invalidate();  // the back buffer is not what the window shows
+    }
+}
+
+bool DesktopHost::Present() {
+    UpdateScreenSize();
+    const int w = pointer_.drawable().x, h = pointer_.drawable().y;
+    const bool drawn = composer_->Draw(w, h, FrameComposer::When::Changed, [&] {
+        if (overlays_) overlays_->Draw(w, h);
+    });
+    if (!drawn) return false;
+    SDL_GL_SwapWindow(window_);
+    ++presentedFrames_;
+    return true;
 }
 
 void DesktopHost::DrawUnderFrontUI() {
     UpdateScreenSize();
-    FrameComposer::Draw(*cluster_, *ui_, pointer_.drawable().x, pointer_.drawable().y, {},
-                        FrameComposer::Passes::UnderFrontUI);
+    composer_->Draw(pointer_.drawable().x, pointer_.drawable().y, FrameComposer::When::Always, {},
+                    FrameComposer::Passes::UnderFrontUI);
 }
 
 Screenshot DesktopHost::Capture() const {
@@ -253,22 +279,51 @@ void DesktopHost::OpenSound() {
     if (!sound_) sound_ = SoundPlayer::Open();
 }
 
+double DesktopHost::FramePeriod() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
+}
+
+bool DesktopHost::WaitForFrame(uint64_t deadline) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= deadline) return true;
+        const int ms = static_cast<int>(static_cast<double>(deadline - now) * 1000.0 / frequency);
+        if (ms < 1) return true;  // less than the wait's resolution: the frame is due
+        if (SDL_WaitEventTimeout(nullptr, ms) == 0) continue;
+        // A press, release, key or window change is answered by a frame now; a move only feeds the pointer
+        // (the frame at its time shows where it went).
+        SDL_Event e;
+        const bool answerNow = SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                               e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION;
+        if (answerNow) return true;
+        if (!PumpEvents()) return false;
+    }
+}
+
 void DesktopHost::RunLoop(int maxFrames) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto period = static_cast<Uint64>(FramePeriod() * frequency);
     for (int frame = 0; (maxFrames <= 0 || frame < maxFrames) && PumpEvents(); ++frame) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         if (overlays_) overlays_->Update(dt);
         engine_.Frame(dt);  // the engine drops what a stall adds beyond its longest frame
-        Draw();
+        Present();          // a swap waits for the display when vsync holds; a still frame does not swap
         if (frame == 0) {
             firstPresentMs_ = MillisecondsSinceProcessStart();
             // Opening an audio device can take a tenth of a second (longer when the system has none to
             // find); the first frame does not wait for it.
             OpenSound();
         }
+        if (maxFrames > 0 && frame + 1 >= maxFrames) break;
+        if (!WaitForFrame(now + period)) break;
     }
     // Closing is a focus loss first, so the game saves as it would when a phone leaves it.
     engine_.SetFocus(false);

@@ -12,6 +12,7 @@
 
 #include "app/PointerFeed.h"
 #include "render/ClusterRenderer.h"
+#include "render/FrameComposer.h"
 #include "render/Screenshot.h"
 #include "render/UIRenderer.h"
 
@@ -44,8 +45,14 @@ public:
 
     // Delivers the queued window events to the engine's input and focus; false once the window is closed.
     bool PumpEvents();
-    // Draws the engine's current state into the back buffer and swaps (`present`), at the drawable size.
+    // Draws the engine's current state into the back buffer and swaps (`present`), at the drawable size,
+    // whether or not it changed (screenshots and benchmarks see every frame drawn).
     void Draw(bool present = true);
+    // The play loop's frame: draws and swaps only when what the frame draws differs from the picture on
+    // screen; true when it presented.
+    bool Present();
+    // Frames presented by Present (and Draw with `present`) since the window opened.
+    uint64_t presentedFrames() const { return presentedFrames_; }
     // Draws, without presenting, only what lies under the UI in front of the cluster: the backdrop canvases
     // and the cluster (the screen audit's base for what the front UI covers).
     void DrawUnderFrontUI();
@@ -57,11 +64,18 @@ public:
 
     // Puts the service overlay (ads and store answered by hand) and the F1 developer window over the game,
     // when platform services are running. Play only: scripted runs keep the control surface's answers.
+    // Once on, a second call keeps the overlays as they are (a new host would end what the first shows).
     void EnableOverlays();
+    // Takes the overlays down: an open ad or purchase ends as when a person leaves it, and the services
+    // answer by themselves again.
+    void DisableOverlays();
     OverlayHost* overlays() const { return overlays_.get(); }
 
     // Plays until the window closes, or for `maxFrames` frames when it is above 0: real frame times
     // (the engine clamps a stall to its longest frame), then focus loss so the store commits.
+    // Between frames the loop waits for input until the next frame is due (one display period after the
+    // last began), so a still screen costs the engine's frame alone; a press, release, key or window
+    // change makes the frame due at once.
     void RunLoop(int maxFrames = 0);
 
     // The modes of the game program: play in a window (or, with --first-frame-report, up to the first
@@ -74,6 +88,11 @@ private:
     DesktopHost(Engine& engine, const Options& options);
     bool Start(std::string& error);
     void UpdateScreenSize();
+    // Takes the events that come before `deadline` (performance counter ticks) as they arrive and returns at
+    // the deadline or at the first event a frame should answer at once; false once the window is closed.
+    bool WaitForFrame(uint64_t deadline);
+    // Seconds between two frames: the display's refresh period, or 60 Hz where it reports none.
+    double FramePeriod() const;
     void OnFinger(const SDL_TouchFingerEvent& finger, PointerFeed::Phase phase);
     bool PointerBlocked(bool release) const;
     // The sound output, opened once (after the first frame in play: a device can be slow to open).
@@ -85,9 +104,11 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     std::unique_ptr<ClusterRenderer> cluster_;
     std::unique_ptr<UIRenderer> ui_;
+    std::unique_ptr<FrameComposer> composer_;
     std::unique_ptr<SoundPlayer> sound_;  // null without an audio device: the game plays silent
     std::unique_ptr<OverlayHost> overlays_;
     PointerFeed pointer_;  // mouse and fingers to the engine's pointer, the same mapping as the browser's
-    double firstPresentMs_ = 0.0;  // milliseconds from process start to the loop's first presented frame
+    double firstPresentMs_ = 0.0;
+    uint64_t presentedFrames_ = 0;  // milliseconds from process start to the loop's first presented frame
     bool sdlStarted_ = false;
 };

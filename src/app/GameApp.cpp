@@ -7,13 +7,16 @@
 #include "app/Autoplay.h"
 #include "app/BalanceReport.h"
 #include "app/CommandLine.h"
+#include "app/EconomySim.h"
 #include "app/GameSession.h"
 #include "app/LevelWords.h"
 #include "app/PurchaseWords.h"
 #include "app/ScenarioRunner.h"
 #include "app/ServiceWords.h"
+#include "data/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "progression/LiveSettings.h"
 
 namespace {
 
@@ -62,6 +65,31 @@ int RunAutoplay(Engine& engine, const CommandLine& cl) {
     return lost == 0 && !outcomes.empty() && written ? 0 : 1;
 }
 
+// The economy simulation; 1 when a day broke an invariant or the report was not written.
+int RunEconomy(GameSession& session, const CommandLine& cl) {
+    EconomySettings settings;
+    settings.days = cl.economyDays;
+    // A careful player never loses and so never meets the economy's sinks: the careless bot is the default.
+    settings.careless = cl.carelessGiven ? cl.careless : 0.3;
+    settings.rewardedRate = cl.rewardedRate;
+    settings.seed = cl.seed;
+    settings.modes = Autoplay::LoadModes(HOOKLE_ASSETS_DIR "/level_modes.json");
+    EconomySim sim(session.engine(), session.services(), settings, std::cout);
+    const std::vector<EconomyDay> days = sim.Run();
+    const int outOfCoins = EconomySim::FirstDayOutOf(days, false);
+    const int outOfHearts = EconomySim::FirstDayOutOf(days, true);
+    std::cout << "hookle: economy over " << days.size() << " days; first out of coins: "
+              << (outOfCoins ? "day " + std::to_string(outOfCoins) : std::string("never"))
+              << "; first out of hearts: "
+              << (outOfHearts ? "day " + std::to_string(outOfHearts) : std::string("never")) << "; report "
+              << cl.report << "\n";
+    const bool written = EconomySim::WriteCsv(days, cl.report) && EconomySim::WriteSvg(days, cl.report);
+    const std::vector<std::string> problems =
+        EconomySim::Check(days, settings.days, SavedKeys::kStartingMoney, LiveSettings{}.maxLive);
+    for (const std::string& problem : problems) std::cout << "hookle: economy: " << problem << "\n";
+    return written && problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRegistrar>& registrars,
@@ -73,7 +101,8 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
         return 2;
     }
     const bool drawn = cl->window || !cl->screenshot.empty();
-    const bool headlessRun = cl->headless && (!cl->script.empty() || cl->boot || cl->autoplay);
+    const bool headlessRun =
+        cl->headless && (!cl->script.empty() || cl->boot || cl->autoplay || cl->economyDays > 0);
     if (cl->help || (!drawn && !headlessRun)) {
         std::cout << CommandLine::Usage();
         return cl->help ? 0 : 2;
@@ -99,6 +128,8 @@ int GameApp::Run(const std::vector<std::string>& args, const std::vector<SceneRe
             cl->screenshot.empty() ? runner.RunFile(cl->script) : frontEnd.screenshot(engine, *cl, &runner);
     } else if (cl->autoplay) {
         code = RunAutoplay(engine, *cl);
+    } else if (cl->economyDays > 0) {
+        code = RunEconomy(session, *cl);
     } else if (drawn) {
         if (LoadStartScene(session))
             code = cl->window ? frontEnd.window(engine, *cl) : frontEnd.screenshot(engine, *cl, nullptr);

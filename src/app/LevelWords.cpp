@@ -1,4 +1,4 @@
-// LevelWords.cpp -- tap and expect coins.
+// LevelWords.cpp -- tap, expect coins and the level screen's words.
 #include "app/LevelWords.h"
 
 #include <fmt/format.h>
@@ -17,6 +17,8 @@
 #include "platform/engine/Physics.h"
 #include "platform/engine/PieceLook.h"
 #include "platform/engine/Tween.h"
+#include "screens/ListEntry.h"
+#include "screens/PopUpController.h"
 #include "screens/UIManager.h"
 
 // A screen point whose camera ray meets `piece` before anything else and that no UI element covers, as a
@@ -122,6 +124,21 @@ bool ExpectPulse(const ScenarioRunner::Args& a, std::string& failure) {
     return true;
 }
 
+// Starts pop-up icon I's countdown at S seconds, as a scene whose value it is would start it.
+bool PopUpCountdown(const ScenarioRunner::Args& a, std::string& failure) {
+    int index = 0;
+    double seconds = 0;
+    if (a.size() != 2 || !ScenarioRunner::ParseWhole(a[0], index) ||
+        !ScenarioRunner::ParseNumber(a[1], seconds))
+        return failure = "usage: popup countdown I SECONDS", false;
+    PopUpController* popUps = PopUpController::Instance;
+    if (!popUps) return failure = "no pop-ups in this scene", false;
+    double* countdown = ListEntry(popUps->buttonTime, index, "PopUpController.buttonTime");
+    if (!countdown) return failure = fmt::format("no pop-up countdown {}", index), false;
+    *countdown = seconds;
+    return true;
+}
+
 }  // namespace
 
 void LevelWords::Register(ScenarioRunner& runner) {
@@ -131,6 +148,7 @@ void LevelWords::Register(ScenarioRunner& runner) {
         return PressOn(runner, a, f);
     });
     runner.AddWord("expect coins", ExpectCoins);
+    runner.AddWord("popup countdown", PopUpCountdown);
     runner.AddWord("expect pieces", ExpectPieces);
     runner.AddWord("expect pulse", ExpectPulse);
 }

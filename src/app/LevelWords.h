@@ -1,5 +1,6 @@
 // LevelWords.h -- the scenario runner's words for a level scene: tapping a piece the way a finger would
-// (through the camera ray, so the real path test decides what happens) and reading the coin balance.
+// (through the camera ray, so the real path test decides what happens), reading the coin balance, and
+// setting a pop-up icon's countdown.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -20,6 +21,8 @@ public:
     //   expect coins VALUE    the level's coin balance (the saved balance outside a level)
     //   expect pieces N       the pieces still to clear (the level manager's count)
     //   expect pulse running|paused   the level clock's pulse tween
+    //   popup countdown I SECONDS     pop-up icon I's countdown set to SECONDS, as the scene value it starts
+    //   from
     static void Register(ScenarioRunner& runner);
     // The piece object in slot `slot` of the level root, or null with `failure` saying why.
     static GameObject* PieceInSlot(int slot, std::string& failure);

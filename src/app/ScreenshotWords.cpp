@@ -91,11 +91,16 @@ bool ExpectPng(const ScenarioRunner::Args& a, std::string& failure) {
 // The window's overlays, as a person at the window would bring them up.
 bool Overlays(DesktopHost& host, const ScenarioRunner::Args& a, std::string& failure) {
     const char* usage =
-        "usage: overlays on | overlays developer | overlays rewarded PLACEMENT | overlays interstitial "
+        "usage: overlays on | overlays off | overlays developer | overlays rewarded PLACEMENT | overlays "
+        "interstitial "
         "SOURCE | overlays skip | overlays wait SECONDS | overlays close";
     if (a.size() == 1 && a[0] == "on") {
         host.EnableOverlays();
         if (!host.overlays()) return failure = "no platform services: no overlays", false;
+        return true;
+    }
+    if (a.size() == 1 && a[0] == "off") {
+        host.DisableOverlays();
         return true;
     }
     OverlayHost* overlays = host.overlays();

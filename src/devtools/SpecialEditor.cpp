@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "data/SavedKeys.h"
 #include "economy/AdManager.h"
@@ -93,10 +94,12 @@ std::optional<int> SpecialEditor::ParseLevel(const std::string& text) {
 
 std::optional<float> SpecialEditor::ParseAmount(const std::string& text) {
     const std::string t = Trimmed(text);
-    float amount = 0.0f;
-    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), amount);
-    if (t.empty() || error != std::errc() || end != t.data() + t.size() || !std::isfinite(amount))
-        return std::nullopt;
+    // strtof rather than from_chars: the browser build's C++ library has no float from_chars. The game never
+    // sets a locale, so the decimal point is '.'.
+    if (t.empty()) return std::nullopt;
+    char* end = nullptr;
+    const float amount = std::strtof(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(amount)) return std::nullopt;
     return amount;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/engine/Prefs.h"
 #include "progression/HeartSystem.h"
 #include "progression/LevelMap.h"
+#include "screens/PopUpController.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -54,7 +55,7 @@ void IAPManager::Start() {
     if (!services) return;
     PurchaseService& store = services->Purchases();
     store.Configure();
-    for (const IAPProduct& p : IAPCatalogue::Products()) store.AddProduct(p.id, p.type);
+    for (const IAPProduct& p : IAPCatalogue::Products()) store.AddProduct(p.id, p.type, p.price);
 
     PurchaseListener listener;
     listener.onInitialized = BindWeak(this, [this](PurchaseService& s) { OnInitialized(s); });
@@ -269,6 +270,8 @@ void IAPManager::RemoveAds() {
     }
     if (NoAdsOffer::Instance) NoAdsOffer::Instance->RemoveButtons();
     if (InGameShop::Instance) InGameShop::Instance->ChangeBundles();
+    // The pop-ups drop their offers with ad removal for their second offers.
+    if (PopUpController::Instance) PopUpController::Instance->NoAdsPurchased();
 }
 
 void IAPManager::StopAds() {

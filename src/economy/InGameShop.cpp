@@ -56,6 +56,11 @@ void InGameShop::SellBundle(size_t index, bool withoutAds) {
     if (withoutAds)
         if (const std::string* sprite = ListEntry(bundleSprites, i, "bundleSprites"))
             if (Image* image = button->GetComponent<Image>()) image->SetSprite(*sprite);
+    if (!bundleLabels.empty() || !bundleLabels_woAD.empty()) {
+        if (GameObject* const* shown = ListEntry(bundleLabels, i, "bundleLabels")) Show(*shown, !withoutAds);
+        if (GameObject* const* shown = ListEntry(bundleLabels_woAD, i, "bundleLabels_woAD"))
+            Show(*shown, withoutAds);
+    }
     button->onClick.AddListener(this, [this, id = *id] { PurchaseItem(id); });
 }
 

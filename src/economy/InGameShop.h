@@ -30,6 +30,10 @@ public:
     std::vector<std::string> bundleIDs;      // sold while the player has ads
     std::vector<std::string> bundleId_woAD;  // sold once the player owns permanent no-ads
     std::vector<std::string> bundleSprites;  // the bundle buttons' pictures for the no-ads case
+    // Optional, matched index for index when given: each bundle button's words and price for either set,
+    // shown with the product the button sells, so that it never shows one product and sells another.
+    std::vector<GameObject*> bundleLabels;
+    std::vector<GameObject*> bundleLabels_woAD;
     std::vector<Button*> bundleMLBtns;
     std::vector<std::string> bundleMLIDs;
     GameObject* IAPLoadingScreen = nullptr;

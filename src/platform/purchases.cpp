@@ -119,10 +119,10 @@ void PurchaseService::Configure() {
     ++configuration_;
 }
 
-void PurchaseService::AddProduct(std::string_view id, ProductType type) {
+void PurchaseService::AddProduct(std::string_view id, ProductType type, float listPrice) {
     Record("add_product", Json{{"productId", id}, {"type", ToString(type)}});
     if (FindProduct(id)) return;
-    products_.push_back({std::string(id), type, 0.0f, "USD"});
+    products_.push_back({std::string(id), type, listPrice, "USD"});
 }
 
 std::optional<StoreProduct> PurchaseService::FindProduct(std::string_view id) const {

@@ -106,8 +106,10 @@ public:
     // Begins a new configuration with the standard store module: the product list starts empty and the store
     // is not initialised until the next Initialise answers.
     void Configure();
-    // Adds a product to the configuration; an id added twice keeps its first type.
-    void AddProduct(std::string_view id, ProductType type);
+    // Adds a product to the configuration; an id added twice keeps its first type. The local store offers
+    // it at `listPrice` US dollars (what its sheet shows and a purchase reports as the local price) until
+    // SetLocalizedPrice gives another.
+    void AddProduct(std::string_view id, ProductType type, float listPrice = 0.0f);
     // Later: onInitialized, or an initialisation failure (NoProductsAvailable when no product was added).
     void Initialise(PurchaseListener listener);
     // Later: processPurchase with the delivered purchase, or onPurchaseFailed. PurchasingUnavailable when the

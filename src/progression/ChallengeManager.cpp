@@ -85,7 +85,8 @@ void ChallengeManager::AddButton(size_t index, bool hard) {
     const int* reach = ListEntry(c.reachLevel, d, "a challenge's reachLevel");
     if (state == kUnlocked && reward) Write(made->rewardText, std::to_string(*reward));
     if (state == kFailed && reward) Write(made->rewardTextFail, std::to_string(*reward));
-    if (state == kLocked && reach) Write(made->reachText, std::to_string(*reach));
+    // The unlocking level reads as a level, as the locked boosters' do: "Lv. 14", not a bare number.
+    if (state == kLocked && reach) Write(made->reachText, "Lv. " + std::to_string(*reach));
     buttons.push_back(made);
 }
 

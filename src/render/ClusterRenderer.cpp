@@ -399,7 +399,6 @@ bool ClusterRenderer::Rebuild(glm::vec3 eye) {
     if (narrow) indices16_.assign(geometry_.indices.begin(), geometry_.indices.end());
     indexType_ = narrow ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    Upload();
     return true;
 }
 
@@ -419,33 +418,46 @@ void ClusterRenderer::Upload() {
     glBindVertexArray(0);
 }
 
-void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool clearColour) {
-    const auto start = std::chrono::steady_clock::now();
+bool ClusterRenderer::Prepare(const Camera* camera) {
     drawCalls_ = 0;
     uploaded_ = false;
-    glViewport(0, 0, width, height);
-    if (camera && clearColour) {
-        const glm::vec4& bg = camera->backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
+    buildSeconds_ = 0.0;
+    View view;
+    if (camera && ready_) {
+        if (Rebuild(camera->transform().position())) pendingUpload_ = true;
+        // The meshes are closed and wound outward; the camera's view mirrors z, which turns the winding
+        // seen on screen, so the front face follows the sign of the view's determinant.
+        const glm::mat4 toCamera = camera->worldToCameraMatrix();
+        view.shown = true;
+        view.viewProjection = camera->projectionMatrix() * toCamera;
+        view.frontFace = glm::determinant(glm::mat3(toCamera)) < 0.0f ? GL_CW : GL_CCW;
     }
-    glClear(GL_DEPTH_BUFFER_BIT | (clearColour ? GL_COLOR_BUFFER_BIT : 0));
-    if (!camera || !ready_) return;
-    uploaded_ = Rebuild(camera->transform().position());
+    // What this pass puts on screen: the buffers' contents (new when they wait for an upload) and the view.
+    const bool changed = pendingUpload_ || view.shown != view_.shown || view.frontFace != view_.frontFace ||
+                         view.viewProjection != view_.viewProjection;
+    view_ = view;
+    return changed;
+}
+
+void ClusterRenderer::Submit(int width, int height) {
+    const auto start = std::chrono::steady_clock::now();
+    glViewport(0, 0, width, height);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!view_.shown) return;
+    if (pendingUpload_) Upload();
+    uploaded_ = pendingUpload_;
+    pendingUpload_ = false;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    // The meshes are closed and wound outward; the camera's view mirrors z, which turns the winding seen
-    // on screen, so the front face follows the sign of the view's determinant.
-    const glm::mat4 view = camera->worldToCameraMatrix();
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(glm::determinant(glm::mat3(view)) < 0.0f ? GL_CW : GL_CCW);
+    glFrontFace(view_.frontFace);
     glUseProgram(program_.id());
-    const glm::mat4 viewProjection = camera->projectionMatrix() * view;
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(view_.viewProjection));
     if (!geometry_.indices.empty()) {
         glBindVertexArray(vao_);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry_.indices.size()), indexType_, nullptr);
@@ -455,5 +467,17 @@ void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool cle
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
-    drawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    drawSeconds_ =
+        buildSeconds_ + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ClusterRenderer::Draw(const Camera* camera, int width, int height, bool clearColour) {
+    if (camera && clearColour) {
+        const glm::vec4& bg = camera->backgroundColor;
+        glViewport(0, 0, width, height);
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    Prepare(camera);
+    Submit(width, height);
 }

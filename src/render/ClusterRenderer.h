@@ -79,8 +79,15 @@ public:
     // Creates the program and the buffers in the current GL context; false (logged) when they cannot be
     // made.
     bool Init();
-    // Clears to the camera's background colour (when `clearColour`) and depth, then draws the pieces the
-    // camera sees into a viewport of `width` x `height` pixels. No camera: only the clear.
+    // The frame's CPU half: gathers the pieces, expands them when something moved since the buffers were
+    // filled, and takes the camera's view. True when what Submit would draw differs from what the last
+    // Submit drew (a piece moved, came, went or flashed; the camera moved or its projection changed), so a
+    // host can leave an unchanged frame on screen. No GL calls.
+    bool Prepare(const Camera* camera);
+    // The GL half: clears depth, uploads what Prepare expanded (when it changed) and draws the prepared
+    // view into a viewport of `width` x `height` pixels. Without a camera at Prepare, only the clear.
+    void Submit(int width, int height);
+    // Prepare and Submit, after clearing to the camera's background colour when `clearColour`.
     void Draw(const Camera* camera, int width, int height, bool clearColour);
     // Draw calls the last Draw issued (1 when any piece shows: cubes and arrows share one buffer).
     int lastDrawCalls() const { return drawCalls_; }
@@ -94,7 +101,13 @@ public:
 
 private:
     bool MakeMesh();
-    // Gathers and, when something moved, expands and uploads; true when it uploaded.
+    // What Submit draws the buffers with: nothing without a camera.
+    struct View {
+        bool shown = false;
+        glm::mat4 viewProjection{1.0f};
+        GLenum frontFace = GL_CCW;
+    };
+    // Gathers and, when something moved, expands into the geometry; true when it expanded.
     bool Rebuild(glm::vec3 eye);
     void Upload();
 
@@ -106,6 +119,8 @@ private:
     GLenum indexType_ = GL_UNSIGNED_SHORT;
     Batches batches_, drawn_;            // this frame's instances and the ones the buffers hold
     std::optional<glm::vec3> drawnEye_;  // the camera position the buffers were culled for
+    View view_;                          // the view of the last Prepare
+    bool pendingUpload_ = false;         // the geometry changed since the buffers were filled
     int drawCalls_ = 0;
     bool uploaded_ = false;
     bool ready_ = false;

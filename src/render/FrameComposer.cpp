@@ -1,9 +1,8 @@
-// FrameComposer.cpp -- one frame's passes, in their order.
+// FrameComposer.cpp -- one frame's passes, in their order, and the comparison that skips an unchanged one.
 #include "render/FrameComposer.h"
 
 #include <GLES3/gl3.h>
-
-#include <glm/vec4.hpp>
+#include <imgui.h>
 
 #include "platform/engine/Camera.h"
 #include "render/ClusterRenderer.h"
@@ -14,19 +13,38 @@ namespace {
 constexpr glm::vec4 kNoCameraBackground{0.93f, 0.95f, 0.98f, 1.0f};
 }  // namespace
 
-void FrameComposer::Draw(ClusterRenderer& cluster, UIRenderer& ui, int width, int height,
-                         const std::function<void()>& overlays, Passes passes) {
+bool FrameComposer::Draw(int width, int height, When when, const std::function<void()>& overlays,
+                         Passes passes) {
     const Camera* camera = Camera::main();
+    // The CPU half of every pass, each told apart from what the last drawn frame held.
+    ui_.BeginFrame(width, height);
+    // A backdrop the UI found behind everything is cleared to, not drawn: the largest layer of a frame
+    // costs a software rasteriser a blended, shaded pass over every pixel.
+    glm::vec4 background = camera ? glm::vec4(glm::vec3(camera->backgroundColor), 1.0f) : kNoCameraBackground;
+    if (const std::optional<ImU32>& backdrop = ui_.backdrop())
+        background = glm::vec4(static_cast<float>((*backdrop >> IM_COL32_R_SHIFT) & 0xFF),
+                               static_cast<float>((*backdrop >> IM_COL32_G_SHIFT) & 0xFF),
+                               static_cast<float>((*backdrop >> IM_COL32_B_SHIFT) & 0xFF), 255.0f) /
+                     255.0f;
+    const Target target{width, height, background, passes};
+    if (overlays && passes == Passes::All) overlays();
+    const bool uiChanged = ui_.EndFrame();
+    const bool clusterChanged = cluster_.Prepare(camera);
+    const bool changed = stale_ || uiChanged || clusterChanged || !(target == drawn_);
+    drawn_ = target;
+    if (!changed && when == When::Changed) return false;
+    // A partial frame is not what the screen shows after it: the next one draws whatever it holds.
+    stale_ = passes != Passes::All;
+
     glViewport(0, 0, width, height);
-    const glm::vec4 bg = camera ? camera->backgroundColor : kNoCameraBackground;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClearColor(target.background.r, target.background.g, target.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ui.BeginFrame(width, height);
-    ui.Draw(UIRenderer::Layer::Behind);
-    cluster.Draw(camera, width, height, false);
+    ui_.Submit(UIRenderer::Layer::Behind);
+    cluster_.Submit(width, height);
     if (passes == Passes::All) {
-        ui.Draw(UIRenderer::Layer::InFront);
-        if (overlays) overlays();
+        ui_.Submit(UIRenderer::Layer::InFront);
+        ui_.SubmitWindows();
     }
-    ui.EndFrame();
+    ++drawnFrames_;
+    return true;
 }

@@ -69,7 +69,7 @@ UIRenderer::UIRenderer(SpriteCatalogue sprites)
 
 UIRenderer::~UIRenderer() {
     if (fontLoader_.joinable()) fontLoader_.join();
-    delete list_;
+    for (ImDrawList* list : lists_) delete list;
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
 }
 
@@ -117,7 +117,7 @@ bool UIRenderer::Init(const std::string& fontDir) {
     io.LogFilename = nullptr;
     ready_ = backend_.Init(*atlas_);
     if (!ready_) Log::Error("render: the UI drawing backend did not start");
-    list_ = new ImDrawList(ImGui::GetDrawListSharedData());
+    for (ImDrawList*& list : lists_) list = new ImDrawList(ImGui::GetDrawListSharedData());
     return ready_;
 }
 
@@ -131,36 +131,116 @@ void UIRenderer::BeginFrame(int width, int height) {
     const auto start = std::chrono::steady_clock::now();
     ImGui::NewFrame();
     items_ = Canvas::DrawList();
+    lastItems_ = 0;
+    Build(Layer::Behind);
+    Build(Layer::InFront);
     buildSeconds_ = drawSeconds_ = SecondsSince(start);
 }
 
-void UIRenderer::EndFrame() {
-    // ImGui's own windows (the service overlays, the developer window) go over everything the game drew.
+bool UIRenderer::EndFrame() {
+    const auto start = std::chrono::steady_clock::now();
     ImGui::Render();
     const ImDrawData* windows = ImGui::GetDrawData();
-    if (!ready_ || !windows) return;
-    for (int i = 0; i < windows->CmdListsCount; ++i)
-        backend_.Render(*windows->CmdLists[i], UIDrawBackend::kWindowsLayer, width_, height_);
+    // Each record is replaced: a frame that differs in one layer must not hide a difference in the next.
+    bool same = drawn_[0].Replace(&lists_[0], 1);
+    same = drawn_[1].Replace(&lists_[1], 1) && same;
+    const int windowCount = windows ? windows->CmdListsCount : 0;
+    same = drawn_[UIDrawBackend::kWindowsLayer].Replace(windowCount ? windows->CmdLists : nullptr,
+                                                        windowCount) &&
+           same;
+    buildSeconds_ += SecondsSince(start);
+    drawSeconds_ += SecondsSince(start);
+    return !same;
 }
 
-void UIRenderer::Draw(Layer layer) {
+void UIRenderer::Invalidate() {
+    for (DrawListRecord& record : drawn_) record.Clear();
+}
+
+void UIRenderer::SubmitWindows() {
+    // ImGui's own windows (the service overlays, the developer window) go over everything the game drew.
+    const ImDrawData* windows = ImGui::GetDrawData();
+    if (!ready_ || !windows) return;
     const auto start = std::chrono::steady_clock::now();
-    ImDrawList& list = *list_;
+    for (int i = 0; i < windows->CmdListsCount; ++i)
+        backend_.Render(*windows->CmdLists[i], UIDrawBackend::kWindowsLayer, width_, height_);
+    drawSeconds_ += SecondsSince(start);
+}
+
+void UIRenderer::Submit(Layer layer) {
+    if (!ready_) return;
+    const auto start = std::chrono::steady_clock::now();
+    const int index = layer == Layer::Behind ? 0 : 1;
+    backend_.Render(*lists_[static_cast<size_t>(index)], index, width_, height_);
+    drawSeconds_ += SecondsSince(start);
+}
+
+void UIRenderer::StartList(ImDrawList& list, ImTextureID texture) {
     list._ResetForNewFrame();
     list.Flags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex |
                  ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
-    list.PushTextureID(atlas_->TexID);
+    list.PushTextureID(texture);
     list.PushClipRectFullScreen();
-    lastItems_ = 0;
+}
+
+std::optional<ImU32> UIRenderer::PlainColour(const Canvas::DrawItem& item) const {
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || image->type() != ImageType::Simple) return std::nullopt;
+    const SpriteEntry* entry = image->sprite().empty() ? nullptr : sprites_.Find(image->sprite());
+    const SpriteEntry plain;
+    const SpriteEntry& sprite = entry ? *entry : plain;
+    if (sprite.outline || sprite.radius > 0.0f || !sprite.glyph.empty() || !sprite.caption.empty() ||
+        sprite.vignette > 0.0f)
+        return std::nullopt;
+    // Axis-aligned: a turned rect leaves corners of what lies under it.
+    const glm::mat3& m = item.toScreen;
+    if (m[0][1] != 0.0f || m[1][0] != 0.0f) return std::nullopt;
+    const ImU32 colour = ToImColour(sprite.fill * image->drawColor());
+    if ((colour & IM_COL32_A_MASK) != IM_COL32_A_MASK) return std::nullopt;
+    return colour;
+}
+
+bool UIRenderer::CoversDrawable(const Canvas::DrawItem& item) const {
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    const Rect rect = image && image->preserveAspect() ? image->drawRect() : item.rect;
+    const Rect box = RectTransform::ScreenBounds(item.toScreen, rect);
+    const auto covers = [&](const Rect& r) {
+        return r.xMin() <= 0.0f && r.yMin() <= 0.0f && r.xMax() >= static_cast<float>(width_) &&
+               r.yMax() >= static_cast<float>(height_);
+    };
+    return covers(box) && (!item.clip || covers(*item.clip));
+}
+
+void UIRenderer::Build(Layer layer) {
+    const bool behind = layer == Layer::Behind;
+    ImDrawList& list = *lists_[behind ? 0 : 1];
+    StartList(list, atlas_->TexID);
+    if (behind) backdrop_.reset();
+    // Behind the cluster, while the layer holds nothing but its backdrop (a flat colour over everything), a
+    // plain rect of that colour changes no pixel, and an opaque rect over the whole drawable hides all
+    // before it: it becomes the backdrop, drawn by the clear.
+    bool onlyBackdrop = behind;
     for (const Canvas::DrawItem& item : items_) {
-        const bool behind = item.canvas && item.canvas->effectiveSortingOrder() < 0;
-        if (behind != (layer == Layer::Behind) || !item.visible || !item.graphic) continue;
+        const bool itemBehind = item.canvas && item.canvas->effectiveSortingOrder() < 0;
+        if (itemBehind != behind || !item.visible || !item.graphic) continue;
+        if (behind && item.graphic->drawColor().a > 0.0f) {
+            const std::optional<ImU32> plain = PlainColour(item);
+            if (plain && CoversDrawable(item)) {
+                StartList(list, atlas_->TexID);
+                backdrop_ = plain;
+                onlyBackdrop = true;
+                ++lastItems_;
+                continue;
+            }
+            if (onlyBackdrop && backdrop_ && plain == backdrop_) {
+                ++lastItems_;
+                continue;
+            }
+            onlyBackdrop = false;
+        }
         DrawItem(list, item);
         ++lastItems_;
     }
-    buildSeconds_ += SecondsSince(start);
-    if (ready_) backend_.Render(list, layer == Layer::Behind ? 0 : 1, width_, height_);
-    drawSeconds_ += SecondsSince(start);
 }
 
 void UIRenderer::DrawItem(ImDrawList& list, const Canvas::DrawItem& item) {

@@ -6,7 +6,9 @@
 // while the window opens (PrepareFonts), since nothing of it needs the GL context until the upload.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/SpriteCatalogue.h"
+#include "render/DrawListRecord.h"
 #include "render/UIDrawBackend.h"
 
 struct ImDrawList;
@@ -38,14 +41,25 @@ public:
     // font logs one line and falls back to ImGui's own) and the drawing backend in the current GL context;
     // false when the backend fails.
     bool Init(const std::string& fontDir);
-    // Takes the frame's draw list for a drawable of `width` x `height` pixels.
+    // Starts an ImGui frame for a drawable of `width` x `height` pixels and builds both layers' lists from
+    // the frame's draw list. No GL calls.
     void BeginFrame(int width, int height);
-    // Paints one layer of the frame's items over what is in the framebuffer.
-    void Draw(Layer layer);
-    // Ends the ImGui frame and paints the windows ImGui drew itself in it (the desktop overlays) on top.
-    void EndFrame();
+    // Ends the ImGui frame (ImGui's own windows, drawn between the two calls, are then in its draw data).
+    // True when the two layers and the windows would draw something other than what the last frame's
+    // lists drew. No GL calls.
+    bool EndFrame();
+    // Paints one layer's list over what is in the framebuffer.
+    void Submit(Layer layer);
+    // Paints the windows ImGui drew itself in the frame (the desktop overlays), over everything.
+    void SubmitWindows();
+    // The next EndFrame reports a change whatever the lists hold (the picture on screen is not theirs).
+    void Invalidate();
+    // The colour of the frame's backdrop: a plain opaque rect over the whole drawable in the layer behind,
+    // which is not drawn (it and everything under it would be painted over whole) and is the frame's clear
+    // colour instead. Nothing when the layer has none.
+    const std::optional<ImU32>& backdrop() const { return backdrop_; }
 
-    // Items the last Draw of each layer painted (for tests and benchmarks).
+    // Items the two layers of the last frame hold (for tests and benchmarks).
     size_t lastItemCount() const { return lastItems_; }
     // The game's fonts in the ImGui atlas, for overlays drawn in the same frame.
     ImFont* regularFont() const { return regular_; }
@@ -75,6 +89,12 @@ private:
         std::vector<Line> lines;
     };
     TextLayout LayOut(const Text& text, const Canvas::DrawItem& item) const;
+    void Build(Layer layer);
+    // The colour `item` paints every pixel of its bounds with (a plain opaque rect: no rounding, outline,
+    // glyph, caption, fill or vignette, not turned), or nothing.
+    std::optional<ImU32> PlainColour(const Canvas::DrawItem& item) const;
+    bool CoversDrawable(const Canvas::DrawItem& item) const;
+    static void StartList(ImDrawList& list, ImTextureID texture);
     void DrawItem(ImDrawList& list, const Canvas::DrawItem& item);
     void DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const Image& image);
     void DrawText(ImDrawList& list, const Canvas::DrawItem& item, const Text& text);
@@ -87,7 +107,10 @@ private:
     UIDrawBackend backend_;
     std::vector<Canvas::DrawItem> items_;
     std::set<std::string> reported_;  // unknown sprites and glyphs, logged once each
-    ImDrawList* list_ = nullptr;
+    std::optional<ImU32> backdrop_;
+    std::array<ImDrawList*, 2> lists_{};  // the layer behind the cluster, the layer in front
+    // What the last frame's two layers and ImGui's windows drew (UIDrawBackend's layer order).
+    std::array<DrawListRecord, UIDrawBackend::kLayers> drawn_;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
     ImFont* tool_ = nullptr;

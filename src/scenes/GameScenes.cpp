@@ -192,20 +192,24 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
     auto boosters = std::make_shared<Booster>(Booster::LoadProject((assets / "boosters.json").string()));
     scenes.Register(kMapIndex, kMapName, [modes, boosters] { MapSceneBuilder(*modes, boosters).Build(); });
     RegisterChallenges(scenes, assets / "challenges", times, challenges, boosters);
+    // The pop-ups' scene values are read each time a regular level scene is built.
+    const std::string popUpsPath = (assets / "popups.json").string();
     int highest = 0;
     for (const auto& [number, path] : LevelFiles(assets / "levels")) {
         const int levelNumber = number;
         auto level = std::make_shared<LazyLevel>(path);
         const int buildIndex = kFirstLevelIndex + levelNumber - 1;
         const std::string name = LevelSceneName(buildIndex);
-        scenes.Register(buildIndex, name, [level, times, levelNumber, challenges, boosters, name] {
-            const LevelFile* file = level->Get();
-            if (!file) return LeaveRejectedLevel(name);
-            // Regular levels hold the challenge panel; challenge scenes only the manager.
-            LevelSceneBuilder(*file, *times, levelNumber, boosters).Build();
-            ChallengePanelBuilder(*challenges).BuildPanel();
-            SpecialEditorBuilder().Build();
-        });
+        scenes.Register(
+            buildIndex, name, [level, times, levelNumber, challenges, boosters, name, popUpsPath] {
+                const LevelFile* file = level->Get();
+                if (!file) return LeaveRejectedLevel(name);
+                // Regular levels hold the challenge panel and the pop-ups; challenge scenes only the manager.
+                const PopUpSettings popUps = PopUpSettings::Load(popUpsPath);
+                LevelSceneBuilder(*file, *times, levelNumber, boosters).WithPopUps(popUps).Build();
+                ChallengePanelBuilder(*challenges).BuildPanel();
+                SpecialEditorBuilder().Build();
+            });
         highest = levelNumber;
     }
     return highest;

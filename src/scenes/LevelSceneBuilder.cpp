@@ -41,6 +41,7 @@
 #include "scenes/HeartPanelBuilder.h"
 #include "scenes/LevelScreenBuilder.h"
 #include "scenes/MagnetBuilder.h"
+#include "scenes/PopUpBuilder.h"
 #include "scenes/RatePromptBuilder.h"
 #include "scenes/SettingsPanelBuilder.h"
 #include "scenes/ShopPanelBuilder.h"
@@ -171,6 +172,7 @@ void LevelSceneBuilder::BuildManagers(GameObject* levelRoot) const {
     if (!SettingsManager::Instance) SettingsPanelBuilder().Build();
     HeartPanelBuilder().Build();
     BuildShops(*screen.ui);
+    if (popUps_) PopUpBuilder(*popUps_).Build(*screen.ui);
     SceneRefs::Wire(*GameObject::Create("MoveControl")->AddComponent<MoveControl>());
 
     Tutorial* tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
@@ -190,10 +192,12 @@ void LevelSceneBuilder::BuildShops(UIManager& ui) const {
     UIFactory::Label("title", card, "Banner bundle", 64, Anchor::kTop, {0, -110}, {700, 90}, ink);
     UIFactory::Label("pitch", card, "A bundle for banner lovers", 44, Anchor::kCentre, {0, 40}, {760, 120},
                      ink);
-    UIFactory::ButtonAt("buyBtn", card, "button_green", "Buy", Anchor::kBottom, {0, 130}, {520, 140})
+    UIFactory::ButtonAt("buyBtn", card, "button_buy", "Buy", Anchor::kBottom, {0, 130}, {520, 140})
         ->onClick.AddListener(shop, [shop] { shop->IAP_BannerOffer(); });
     UIManager* screen = &ui;
-    UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90})
+    constexpr float kCloseSide = 130;  // a finger's target
+    UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-80, -80},
+                        {kCloseSide, kCloseSide})
         ->onClick.AddListener(screen, [screen] { screen->ShowBannerOffer(false); });
 }
 

@@ -10,6 +10,7 @@
 
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
+#include "scenes/PopUpSettings.h"
 
 struct Booster;
 class GameObject;
@@ -29,6 +30,13 @@ public:
     LevelSceneBuilder(const LevelFile& level, const TimeData& times, int levelNumber,
                       std::shared_ptr<Booster> boosters = nullptr)
         : level_(level), times_(times), levelNumber_(levelNumber), boosters_(std::move(boosters)) {}
+
+    // The level screen gets the timed offer pop-ups of `settings` (kept by the caller until Build returns);
+    // without this call it has none (challenge scenes, levels built on their own by tests and tools).
+    LevelSceneBuilder& WithPopUps(const PopUpSettings& settings) {
+        popUps_ = &settings;
+        return *this;
+    }
 
     // Creates every object of the scene; call inside a scene builder.
     void Build() const;
@@ -56,4 +64,5 @@ private:
     const TimeData& times_;
     int levelNumber_;
     std::shared_ptr<Booster> boosters_;
+    const PopUpSettings* popUps_ = nullptr;
 };

@@ -298,16 +298,16 @@ void LevelScreenBuilder::BuildFailPanel(UIManager& ui) const {
     ui.failImgSprites = {"fail_img_time", "fail_img_moves"};
     UIFactory::ImageAt("failTxt", card.transform(), ui.failTextSprites[0], Anchor::kTop, {0, -110},
                        {600, 130});
-    UIFactory::ImageAt("failImg", card.transform(), ui.failImgSprites[0], Anchor::kTop, {0, -330},
+    // The heading and its picture are the panel's one title: the screen sets both for the way the level
+    // was lost, so the variants below carry no title of their own.
+    UIFactory::ImageAt("failImg", card.transform(), ui.failImgSprites[0], Anchor::kTop, {0, -360},
                        {260, 260});
-    // The two variants of the panel: each holds its title and its continue offer.
-    auto variant = [&card](const char* name, const char* title) {
-        GameObject* v = Hidden(UIFactory::Fill(name, card.transform())->gameObject());
-        UIFactory::Label("title", v->transform(), title, 52, Anchor::kTop, {0, -500}, {700, 80}, kInk);
-        return v;
+    // The two variants of the panel: each holds its continue offer.
+    auto variant = [&card](const char* name) {
+        return Hidden(UIFactory::Fill(name, card.transform())->gameObject());
     };
-    BuildContinueOffer(ui, *variant("timerLast", "Out of time!"), kTimeOffer);
-    BuildContinueOffer(ui, *variant("moveLast", "Out of moves!"), kMoveOffer);
+    BuildContinueOffer(ui, *variant("timerLast"), kTimeOffer);
+    BuildContinueOffer(ui, *variant("moveLast"), kMoveOffer);
     BuildRetryChoices(card);
 }
 
@@ -360,10 +360,12 @@ void LevelScreenBuilder::BuildNoAdsOffer(UIManager& ui) const {
     Transform& card = *panel->transform().Find("card");
     UIFactory::Label("title", card, "Play without ads", 64, Anchor::kTop, {0, -110}, {800, 100},
                      Color(0.17f, 0.18f, 0.27f));
-    UIFactory::ImageAt("noAdsSpritesButton", card, ui.noAdsSprites[0], Anchor::kCentre, {0, 50}, {800, 500});
-    UIFactory::Label("details", card, "No banner, no videos between levels", 40, Anchor::kCentre, {0, -260},
+    UIFactory::ImageAt("noAdsSpritesButton", card, ui.noAdsSprites[0], Anchor::kCentre, {0, 120}, {800, 360});
+    UIFactory::Label("details", card, "No banner, no videos between levels", 40, Anchor::kCentre, {0, -120},
                      {800, 60}, Color(0.17f, 0.18f, 0.27f));
-    // Buying comes with the store; until then the panel offers only the way out.
+    // Buys the product of the offer sequence's current step.
+    UIFactory::ButtonAt("buyBtn", card, "button_buy", "Remove ads", Anchor::kBottom, {0, 260}, {520, 140})
+        ->onClick.AddListener(&ui, &UIManager::PurchaseOnClick);
     Button* close = UIFactory::ButtonAt("closeBtn", card, "button_secondary", "No thanks", Anchor::kBottom,
                                         {0, 100}, {400, 130});
     close->onClick.AddListener(&ui, [panel] { panel->SetActive(false); });
@@ -373,8 +375,9 @@ void LevelScreenBuilder::BuildNoAdsOffer(UIManager& ui) const {
 }
 
 void LevelScreenBuilder::BuildBoosterRow(UIManager& ui) const {
-    // The booster row stays hidden until the booster manager takes it over.
-    Image* row = UIFactory::ImageAt("boosterBG", ui.transform(), "booster_row", Anchor::kBottom, {0, 260},
+    // The booster row stays hidden until the booster manager takes it over. It stands clear of the banner
+    // strip (a tenth of the screen high at the bottom edge), so that the strip hides none of its labels.
+    Image* row = UIFactory::ImageAt("boosterBG", ui.transform(), "booster_row", Anchor::kBottom, {0, 310},
                                     {1080, 220});
     const char* sprites[UIManager::kBoosterSlots] = {"booster_freeze", "booster_magnet", "booster_ghost"};
     for (size_t i = 0; i < UIManager::kBoosterSlots; ++i) BuildBooster(row->transform(), i, sprites[i]);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr float kSlotSpacing = 185.0f;
+constexpr float kSlotSpacing = 170.0f;
 // The path winds left and right as it climbs.
 constexpr float kSlotSwing[MapSceneBuilder::kSlots] = {-160, 60, 200, 0, -200, -60, 160};
 
@@ -92,13 +92,13 @@ void MapSceneBuilder::Build() const {
     map->levelHardSprite = {"badge_hard", "badge_very_hard"};
     map->levelData = levelData_;
     RectTransform* path =
-        UIFactory::Rect("path", canvas->transform(), Anchor::kCentre, {0, -20}, {1080, 1300});
+        UIFactory::Rect("path", canvas->transform(), Anchor::kCentre, {0, 40}, {1080, 1300});
     BuildSlots(*map, path->transform());
     BuildTopBar(canvas->transform());
     SceneRefs::Wire(*map);
 
     Button* play = UIFactory::ButtonAt("playBtn", canvas->transform(), "button_green", "Play",
-                                       Anchor::kBottom, {0, 200}, {520, 160});
+                                       Anchor::kBottom, {0, 300}, {520, 160});
     play->onClick.AddListener(map, &LevelMap::OpenLevel);
     // The offer buttons open the coin shop's super and VIP offers.
     Button* super = UIFactory::ButtonAt("superBtn", canvas->transform(), "super_offer", "", Anchor::kTopLeft,

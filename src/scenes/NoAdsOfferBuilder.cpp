@@ -15,6 +15,10 @@ namespace {
 
 const Color kInk(0.17f, 0.18f, 0.27f);
 
+// Every control is at least kControlSide square (44 points on a 375-point-wide phone).
+constexpr float kControlSide = 128;
+constexpr float kTitleRow = 110;  // the title's centre, from the card's top
+
 std::string PriceOf(std::string_view productId) {
     const IAPProduct* product = IAPCatalogue::Find(productId);
     return product ? "$" + IAPManager::PriceText(product->price) : "";
@@ -25,14 +29,15 @@ GameObject* OfferPanel(NoAdsOffer& offer, Transform& parent, const char* name, c
                        const char* picture, const char* pitch, const std::string& price, Button*& buy) {
     GameObject* panel = UIFactory::Panel(name, parent, "no_ads_card", {900, 1100});
     Transform& card = *panel->transform().Find("card");
-    UIFactory::Label("title", card, title, 64, Anchor::kTop, {0, -110}, {760, 100}, kInk);
+    UIFactory::Label("title", card, title, 64, Anchor::kTop, {0, -kTitleRow}, {560, 100}, kInk);
     UIFactory::ImageAt("picture", card, picture, Anchor::kCentre, {0, 170}, {700, 400})
         ->SetRaycastTarget(false);
     UIFactory::Label("pitch", card, pitch, 44, Anchor::kCentre, {0, -130}, {760, 120}, kInk);
     buy = UIFactory::ButtonAt("buyBtn", card, "button_green", "Buy " + price, Anchor::kBottom, {0, 150},
                               {520, 140});
     Ref<GameObject> shown(panel);
-    UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90})
+    UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-85, -85},
+                        {kControlSide, kControlSide})
         ->onClick.AddListener(&offer, [shown] {
             if (shown) shown->SetActive(false);
         });

@@ -12,11 +12,22 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Text.h"
 #include "scenes/UIFactory.h"
 
 namespace {
 
 const Color kInk(0.17f, 0.18f, 0.27f);
+
+// The card: a title row with the close control in its corner, the row of tabs, then the active tab's
+// content. Every control is at least kControlSide tall (44 points on a 375-point-wide phone).
+constexpr float kControlSide = 128;
+constexpr glm::vec2 kCard{1000, 1100};
+constexpr float kTitleRow = 85, kTabRow = 235, kContentTop = 330;  // from the card's top
+constexpr glm::vec2 kTab{220, kControlSide};
+constexpr float kTabPitch = 235;
+constexpr int kTabFont = 44;
+constexpr glm::vec2 kContent{960, 740};  // the tallest tab, the bundles, in two rows
 
 std::string PriceOf(std::string_view productId) {
     const IAPProduct* product = IAPCatalogue::Find(productId);
@@ -61,23 +72,26 @@ Button* Bundle(Transform& content, const std::string& holderName, const Item& it
 ShopSystem* ShopPanelBuilder::Build() const {
     RectTransform* canvas = UIFactory::RootCanvas("ShopSystem", kSortingOrder);
     ShopSystem* shop = canvas->gameObject()->AddComponent<ShopSystem>();
-    shop->shopPanel = UIFactory::Panel("shopPanel", shop->transform(), "shop_card", {1000, 1500});
+    shop->shopPanel = UIFactory::Panel("shopPanel", shop->transform(), "shop_card", kCard);
     Transform& card = *shop->shopPanel->transform().Find("card");
-    UIFactory::Label("title", card, "Shop", 64, Anchor::kTop, {0, -80}, {600, 90}, kInk);
-    Button* close =
-        UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight, {-70, -70}, {90, 90});
+    UIFactory::Label("title", card, "Shop", 64, Anchor::kTop, {0, -kTitleRow}, {600, 90}, kInk);
+    Button* close = UIFactory::ButtonAt("closeBtn", card, "button_close", "", Anchor::kTopRight,
+                                        {-kTitleRow, -kTitleRow}, {kControlSide, kControlSide});
     close->onClick.AddListener(shop, [shop] { shop->ToggleShop(false); });
 
     const char* tabNames[] = {"Coins", "Hearts", "No ads", "Bundles"};
     for (int i = 0; i < 4; ++i) {
-        Button* tab = UIFactory::ButtonAt(fmt::format("tab{}", i), card, i == 0 ? "tab_on" : "tab_off",
-                                          tabNames[i], Anchor::kTop, {(i - 1.5f) * 235.0f, -200}, {220, 100});
+        const char* picture = i == 0 ? "tab_on" : "tab_off";
+        Button* tab = UIFactory::ButtonAt(fmt::format("tab{}", i), card, picture, "", Anchor::kTop,
+                                          {(i - 1.5f) * kTabPitch, -kTabRow}, kTab);
+        Text* caption =
+            UIFactory::Label("text", tab->transform(), tabNames[i], kTabFont, Anchor::kCentre, {0, 0}, kTab);
         tab->onClick.AddListener(shop, [shop, i] { shop->SelectShopBtn(i); });
-        RectTransform* scroller =
-            UIFactory::Rect(fmt::format("scroller{}", i), card, Anchor::kTop, {0, -820}, {960, 1100});
+        RectTransform* scroller = UIFactory::Rect(fmt::format("scroller{}", i), card, Anchor::kTop,
+                                                  {0, -kContentTop - 0.5f * kContent.y}, kContent);
         scroller->gameObject()->SetActive(i == 0);
         shop->shopBtns.push_back(
-            ShopBtn{tab->GetComponent<Image>(), "tab_on", "tab_off", scroller->gameObject()});
+            ShopBtn{tab->GetComponent<Image>(), "tab_on", "tab_off", scroller->gameObject(), caption});
     }
     auto content = [shop](int tab) -> Transform& { return shop->shopBtns[tab].scroller->transform(); };
 
@@ -115,9 +129,9 @@ ShopSystem* ShopPanelBuilder::Build() const {
             Bundle(bundles->transform(), fmt::format("noAdsBundle{}", i), adsOn[i], at));
         shop->noAdsBundleIds.push_back(adsOn[i].id);
     }
-    const Item standard[] = {{"hookle_superbundle_2", "Super", "15000 coins, 9 boosters", "bundle_super_2"},
-                             {"hookle_vipbundle_2", "VIP", "35000 coins, 17 boosters", "bundle_vip_2"},
-                             {"hookle_1h_liveandcoins", "Hearts", "1 h hearts, 5000 coins", "bundle_hearts"}};
+    const Item standard[] = {{"hookle_superbundle_2", "Super", "15000 coins\n9 boosters", "bundle_super_2"},
+                             {"hookle_vipbundle_2", "VIP", "35000 coins\n17 boosters", "bundle_vip_2"},
+                             {"hookle_1h_liveandcoins", "Hearts", "1 h hearts\n5000 coins", "bundle_hearts"}};
     for (int i = 0; i < 3; ++i) {
         Button* b = Bundle(bundles->transform(), fmt::format("standartBundle{}", i), standard[i],
                            {(i - 1) * 310.0f, -180.0f});

@@ -85,16 +85,20 @@ Button* UIFactory::ProductButton(const std::string& name, Transform& parent, con
                                  const std::string& price, glm::vec2 anchor, glm::vec2 offset,
                                  glm::vec2 size) {
     ::Button* button = ButtonAt(name, parent, sprite, "", anchor, offset, size);
-    Transform& self = button->transform();
+    ProductLabels(button->transform(), size, title, detail, price);
+    return button;
+}
+
+void UIFactory::ProductLabels(Transform& face, glm::vec2 size, const std::string& title,
+                              const std::string& detail, const std::string& price) {
     const Color ink(0.17f, 0.18f, 0.27f);
-    Label("title", self, title, 44, {0.5f, 1.0f}, {0, -42}, {size.x - 20, 56}, ink);
+    Label("title", face, title, 44, {0.5f, 1.0f}, {0, -42}, {size.x - 20, 56}, ink);
     if (!detail.empty())
-        Label("detail", self, detail, 30, {0.5f, 0.5f}, {0, 4}, {size.x - 20, size.y - 150}, ink);
+        Label("detail", face, detail, 30, {0.5f, 0.5f}, {0, 4}, {size.x - 20, size.y - 150}, ink);
     ::Image* tag =
-        ImageAt("priceTag", self, "price_tag", {0.5f, 0.0f}, {0, 46}, {std::min(240.0f, size.x - 30), 66});
+        ImageAt("priceTag", face, "price_tag", {0.5f, 0.0f}, {0, 46}, {std::min(240.0f, size.x - 30), 66});
     tag->SetRaycastTarget(false);
     Label("price", tag->transform(), price, 38, {0.5f, 0.5f}, {0, 0}, {220, 60});
-    return button;
 }
 
 Button* UIFactory::IconButtonAt(const std::string& name, Transform& parent, const std::string& sprite,

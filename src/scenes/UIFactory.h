@@ -64,6 +64,10 @@ public:
                                    const std::string& title, const std::string& detail,
                                    const std::string& price, glm::vec2 anchor, glm::vec2 offset,
                                    glm::vec2 size);
+    // The labels of ProductButton laid onto `face`, a rect `size` large (the button itself, or one of its
+    // faces when the button sells one of two products).
+    static void ProductLabels(Transform& face, glm::vec2 size, const std::string& title,
+                              const std::string& detail, const std::string& price);
     // A panel: a full-screen dimmer with a centred card of `cardSize`; returns the dimmer (hidden).
     static GameObject* Panel(const std::string& name, Transform& parent, const std::string& cardSprite,
                              glm::vec2 cardSize);

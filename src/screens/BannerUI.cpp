@@ -1,4 +1,4 @@
-// BannerUI.cpp -- sizing the banner strip.
+// BannerUI.cpp -- sizing the banner strip, and its buttons that open the level screen's banner offer.
 #include "screens/BannerUI.h"
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneRefs.h"
+#include "screens/UIManager.h"
 
 float BannerUI::StripRatio(const std::string& deviceModel) {
     const bool iPad = deviceModel.starts_with("iPad") && !deviceModel.starts_with("iPhone");
@@ -35,15 +36,23 @@ void BannerUI::Awake() {
     }
 }
 
+void BannerUI::Update() {
+    // The offer the buttons open is the level screen's: they show only while a level screen is up.
+    const bool offered = UIManager::instance != nullptr;
+    for (Button* button : {bannerBtn, bannerBtn2})
+        if (button && button->gameObject()->activeSelf() != offered) button->gameObject()->SetActive(offered);
+}
+
 void BannerUI::CloseBannerUI() {
     gameObject()->SetActive(false);
 }
 
 void BannerUI::BannerCloseClick() {
-    // side panels: opens the level screen's banner offer (ShowBannerOffer) once the side panels exist.
+    // The banner offer belongs to the level screen; elsewhere (the map) the strip's buttons are hidden.
+    if (UIManager::instance) UIManager::instance->ShowBannerOffer(true);
 }
 
-// The strip's two offer buttons, under the strip; the banner frame has none until the banner offer is built.
+// The strip's two offer buttons, under the strip (optional: a strip built without them only sizes itself).
 // The strip's background is its own image, taken at Awake.
 void BannerUI::VisitReferences(SceneRefVisitor& v) {
     v.Ref("bannerBtn", bannerBtn, {.optional = true, .underOwner = true});

@@ -26,5 +26,6 @@ public:
     Button* bannerBtn2 = nullptr;
 
     void Awake() override;
+    void Update() override;
     void VisitReferences(SceneRefVisitor& v) override;
 };

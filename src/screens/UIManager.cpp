@@ -127,7 +127,7 @@ void UIManager::Start() {
     if (challangeHardpref == 1) challengeHard = true;
     StartLvl();
     adsEnable = RemoteSettings::AdsFirstInterEnable.Get();
-    // side panels: PurchaseControl() runs here once the no-ads panel logic exists.
+    PurchaseControl();
     LevelUp = RemoteSettings::LevelUp.Get();
     if (LevelUp) Show(Level, true);
     ApplyChallengeSettings();

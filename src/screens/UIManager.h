@@ -5,7 +5,8 @@
 // The class is spread over files by responsibility: UIManager.cpp (start-up, the clock, the panels, leaving
 // the level), ContinueOffers.cpp (continues, special packs, x2 reward, freeze), SidePanels.cpp (the smaller
 // panels beside play: the hard-challenge progress, the challenge entry's badge, the booster tutorial panel
-// and hand) and UIManagerReferences.cpp (the declared scene references).
+// and hand), NoAdsPopup.cpp (the one-time no-ads pop-up and the no-ads purchase) and UIManagerReferences.cpp
+// (the declared scene references).
 #pragma once
 
 #include <functional>
@@ -73,6 +74,17 @@ public:
     void SetUI();
     void StartLvl();
     Routine Init();
+
+    // ---- The no-ads pop-up and purchase (NoAdsPopup.cpp) ----
+    // Start-up: the remote first level of the no-ads pop-up, the pop-up itself when it is due, and a debug
+    // line when ads cannot be removed here (switched off remotely, or already removed).
+    void PurchaseControl();
+    // Shows the no-ads pop-up once per install: from the remote level on, while ads are still shown and the
+    // advertising manager does not offer ad removal after interstitials instead.
+    void CheckNoAdsPopup();
+    // The no-ads panel's buy control: the product of the offer sequence's current step; a counter past the
+    // end of NoAdsHookle buys nothing and says so.
+    void PurchaseOnClick();
 
     // ---- Continue offers, special packs, x2 reward, freeze (ContinueOffers.cpp) ----
     void KeepPlaying();

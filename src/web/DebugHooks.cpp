@@ -126,4 +126,14 @@ EMSCRIPTEN_KEEPALIVE double hookle_debug_frame_work_ms() {
     return WebHost::current ? WebHost::current->lastFrameWorkMs() : 0.0;
 }
 
+// Frames drawn since the page started (a frame whose picture did not change is not drawn).
+EMSCRIPTEN_KEEPALIVE double hookle_debug_drawn_frames() {
+    return WebHost::current ? static_cast<double>(WebHost::current->drawnFrames()) : 0.0;
+}
+
+// With `every` not 0, every animation frame is drawn, changed or not (what a drawn frame costs).
+EMSCRIPTEN_KEEPALIVE void hookle_debug_draw_every_frame(int every) {
+    if (WebHost::current) WebHost::current->SetDrawEveryFrame(every != 0);
+}
+
 }  // extern "C"

@@ -126,12 +126,14 @@ bool WebHost::Init(const std::string& assetsDir, std::string& error) {
         error = "the UI renderer did not start";
         return false;
     }
+    composer_ = std::make_unique<FrameComposer>(*cluster_, *ui_);
     FollowCanvasSize();
     return true;
 }
 
 WebHost::~WebHost() {
     if (current == this) current = nullptr;
+    composer_.reset();
     ui_.reset();
     cluster_.reset();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
@@ -161,6 +163,8 @@ void WebHost::SetPageVisible(bool visible) {
     engine_.SetFocus(visible);
     // A page shown again does not replay the time it was hidden.
     if (visible) lastFrameMs_ = emscripten_get_now();
+    // A page shown again may have lost its canvas's picture.
+    if (visible && composer_) composer_->Invalidate();
 }
 
 void WebHost::FollowCanvasSize() {
@@ -191,5 +195,6 @@ void WebHost::Frame() {
 }
 
 void WebHost::Draw() {
-    FrameComposer::Draw(*cluster_, *ui_, pointer_.drawable().x, pointer_.drawable().y);
+    composer_->Draw(pointer_.drawable().x, pointer_.drawable().y,
+                    drawEveryFrame_ ? FrameComposer::When::Always : FrameComposer::When::Changed);
 }

@@ -10,6 +10,7 @@
 
 #include "app/PointerFeed.h"
 #include "render/ClusterRenderer.h"
+#include "render/FrameComposer.h"
 #include "render/UIRenderer.h"
 
 class Engine;
@@ -28,7 +29,9 @@ public:
     // Registers the page's input and visibility handlers and hands the frame to the browser's animation
     // callback; returns at once (the browser owns the loop from here).
     void Start();
-    // One animation frame: the canvas size, the engine's frame with the time since the last, the drawing.
+    // One animation frame: the canvas size, the engine's frame with the time since the last, and the
+    // drawing when the frame draws something other than the picture the canvas shows (a frame that issues
+    // no GL work leaves the canvas as it is: the browser composites nothing new).
     void Frame();
     // The page went hidden (or was left): focus loss, so the store commits; shown again: focus back.
     void SetPageVisible(bool visible);
@@ -36,6 +39,10 @@ public:
     PointerFeed& pointer() { return pointer_; }
     // What the last frame cost on the main thread (engine frame and drawing calls), in milliseconds.
     double lastFrameWorkMs() const { return lastFrameWorkMs_; }
+    // Frames drawn (not skipped as unchanged) since the page started.
+    uint64_t drawnFrames() const { return composer_ ? composer_->drawnFrames() : 0; }
+    // Draws every frame, changed or not (the measurements' cost of a drawn frame).
+    void SetDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
     Engine& engine() { return engine_; }
 
     // The live host (the page has one), for the browser's callbacks.
@@ -52,8 +59,10 @@ private:
     int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     std::unique_ptr<ClusterRenderer> cluster_;
     std::unique_ptr<UIRenderer> ui_;
+    std::unique_ptr<FrameComposer> composer_;
     double lastFrameMs_ = 0.0;
     double lastFrameWorkMs_ = 0.0;
     bool firstFrameMarked_ = false;
     bool visible_ = true;
+    bool drawEveryFrame_ = false;
 };

@@ -41,7 +41,7 @@ namespace {
 
 // The fingerprint of the whole run below. When the game's behaviour changes on purpose, the failure message
 // gives the new value to put here.
-constexpr uint64_t kKeptFingerprint = 0xb6c32ac0ff29a37fULL;
+constexpr uint64_t kKeptFingerprint = 0x805710bffc50b78eULL;
 
 constexpr int kFramesPerFingerprint = 10;
 

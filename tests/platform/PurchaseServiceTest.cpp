@@ -78,6 +78,12 @@ TEST_F(PurchaseServiceTest, ConfigurationListsProductsOnceWithTheirTypes) {
     EXPECT_EQ(gold->localizedPrice, 1.89f);
     EXPECT_EQ(gold->isoCurrencyCode, "EUR");
     EXPECT_FALSE(store.FindProduct("Hookle_1kgold"));  // ids match exactly
+    // Until the store gives its own, a product is offered at the list price it was added with.
+    store.AddProduct("hookle_5kgold", ProductType::Consumable, 7.99f);
+    auto five = store.FindProduct("hookle_5kgold");
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->localizedPrice, 7.99f);
+    EXPECT_EQ(five->isoCurrencyCode, "USD");
 
     store.Configure();  // a new configuration starts empty
     EXPECT_TRUE(store.Products().empty());

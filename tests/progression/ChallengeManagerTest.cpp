@@ -138,7 +138,7 @@ struct ViewCase {
 
 TEST_F(ChallengePanelTest, EachStateShowsItsViewAndNumber) {
     const ViewCase cases[] = {
-        {0, "5|10", "", ""}, {1, "", "100|150", ""}, {2, "", "", "100|150"}, {3, "", "", ""}};
+        {0, "Lv. 5|Lv. 10", "", ""}, {1, "", "100|150", ""}, {2, "", "", "100|150"}, {3, "", "", ""}};
     for (const ViewCase& c : cases) {
         Prefs::DeleteAll();
         Prefs::SetInt("Challenge_1_Normal", c.state);

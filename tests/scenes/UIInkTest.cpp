@@ -43,7 +43,7 @@ TEST(Ink, EveryFillThatCarriesTextReadsWithItsInk) {
           "challenge_tab",  "challenge_tab_off", "coin_panel",       "heart_panel",      "top_bar_normal",
           "top_bar_hard",   "top_bar_very_hard", "win_text_great",   "win_text_awesome", "win_text_perfect",
           "skip_button",    "settings_row",      "win_card",         "fail_card",        "banner_offer_card",
-          "challenge_card", "moves_panel"}) {
+          "challenge_card", "moves_panel",       "price_tag",        "tab_on",           "tab_off"}) {
         const SpriteEntry* entry = sprites.Find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_GE(Ink::ContrastRatio(Ink::On(entry->fill), entry->fill), 4.5) << name;

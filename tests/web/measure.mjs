@@ -7,12 +7,17 @@
 //   JS heap    used JavaScript heap after the load
 //   renderer   resident memory of the page's renderer process (and of the GPU process drawing its WebGL)
 //              after the load, and on the largest level
+//   drawn      frames drawn per second on level 1 while nothing moves (before the first tap) and with only its
+//              clock running (after the first tap's piece has left), and the GPU process's CPU time a second
+//              while nothing moves; a build without the drawn-frame hook draws every animation frame
+//   GPU/frame  the GPU process's CPU time (user + system, where SwiftShader rasterises the WebGL) per drawn
+//              frame on level 1 and on the largest level, with every frame drawn
 //   node tests/web/measure.mjs [--runs N] [--json FILE] [--dir BUILD]   (BUILD: another build of the page)
 import { readFileSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { rm } from 'node:fs/promises';
 import path from 'node:path';
-import { serve, launch, hooks, waitFor, findChromium, root } from './browser.mjs';
+import { serve, launch, hooks, waitFor, findChromium, root, toPage } from './browser.mjs';
 
 const arg = (name, fallback) => (process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : fallback);
 const runs = Number(arg('--runs', 5));
@@ -50,6 +55,79 @@ const frameIntervals = (page, ms) => page.evaluate((duration) => new Promise((re
   requestAnimationFrame(step);
 }).then((times) => times.slice(1).map((t, i) => t - times[i])), ms);
 
+// The process id of the largest chromium process of `profile` of type `type`, or 0.
+function processId(profile, type) {
+  let best = 0, largest = -1;
+  for (const dir of execFileSync('sh', ['-c', 'ls /proc | grep -E "^[0-9]+$"'], { encoding: 'utf8' }).split('\n')) {
+    if (!dir) continue;
+    try {
+      const line = readFileSync(`/proc/${dir}/cmdline`, 'utf8').replaceAll('\0', ' ');
+      if (!line.includes(`--type=${type} `) || !line.includes(profile) || line.includes('--top-chrome-webui')) continue;
+      const rss = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${dir}/status`, 'utf8'));
+      if (rss && Number(rss[1]) > largest) { largest = Number(rss[1]); best = Number(dir); }
+    } catch { /* the process ended */ }
+  }
+  return best;
+}
+
+// CPU milliseconds (user + system, all threads) process `pid` has used so far.
+function cpuMs(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const ticks = Number(fields[11]) + Number(fields[12]);  // utime, stime (fields 14 and 15)
+    return ticks * 10;  // 100 clock ticks a second on Linux
+  } catch { return NaN; }
+}
+
+// Frames the page draws (the hook counts them; without it every animation frame draws).
+const hasDrawnHook = (page) => page.evaluate(() => typeof Module._hookle_debug_drawn_frames === 'function');
+const drawnFrames = (page) => page.evaluate(() => Module._hookle_debug_drawn_frames());
+
+// Frames drawn a second over `ms`, with the GPU process's CPU milliseconds a second over the same time.
+async function drawnPerSecond(page, gpuPid, ms) {
+  const hook = await hasDrawnHook(page);
+  const cpu0 = cpuMs(gpuPid);
+  const start = Date.now();
+  let frames;
+  if (hook) {
+    const before = await drawnFrames(page);
+    await page.waitForTimeout(ms);
+    frames = (await drawnFrames(page)) - before;
+  } else {
+    frames = (await frameIntervals(page, ms)).length;
+  }
+  const seconds = (Date.now() - start) / 1000;
+  return { perSecond: frames / seconds, gpuMsPerSecond: (cpuMs(gpuPid) - cpu0) / seconds };
+}
+
+// The GPU process's CPU milliseconds per drawn frame over `ms`, every frame drawn.
+async function gpuPerDrawnFrame(page, gpuPid, ms) {
+  const hook = await hasDrawnHook(page);
+  if (hook) await page.evaluate(() => Module._hookle_debug_draw_every_frame(1));
+  await page.waitForTimeout(300);
+  const cpu0 = cpuMs(gpuPid);
+  let frames;
+  if (hook) {
+    const before = await drawnFrames(page);
+    await page.waitForTimeout(ms);
+    frames = (await drawnFrames(page)) - before;
+    await page.evaluate(() => Module._hookle_debug_draw_every_frame(0));
+  } else {
+    frames = (await frameIntervals(page, ms)).length;
+  }
+  return frames > 0 ? (cpuMs(gpuPid) - cpu0) / frames : NaN;
+}
+
+// Taps piece `slot` of the level where the game projects it.
+async function tapSlot(page, slot) {
+  const state = await hooks.pieces(page);
+  const piece = state.pieces.find((p) => p.slot === slot);
+  if (!piece) throw new Error(`piece ${slot} is not on screen to tap`);
+  const point = await toPage(page, piece, state);
+  await page.mouse.click(point.x, point.y);
+}
+
 async function measureOnce() {
   const server = await serve(buildDir);
   const { context, profile } = await launch({ width: 720, height: 1280 });
@@ -68,11 +146,21 @@ async function measureOnce() {
     const files = server.sent.map((s) => `${s.name} ${s.bytes} B (${s.gzipped} gzipped)`);
     const rendererKb = residentKb(profile, 'renderer');
     const gpuKb = residentKb(profile, 'gpu-process');
+    const gpuPid = processId(profile, 'gpu-process');
+
+    // Level 1 before the first tap: nothing moves.
+    const idle = await drawnPerSecond(page, gpuPid, 3000);
+    const gpuFrameLevel1 = await gpuPerDrawnFrame(page, gpuPid, 3000);
+    // The first tap sends the tutorial's piece out and starts the clock; once it has gone, only the clock runs.
+    await tapSlot(page, 2);
+    await page.waitForTimeout(2500);
+    const clock = await drawnPerSecond(page, gpuPid, 3000);
 
     await page.evaluate((name) => Module.ccall('hookle_debug_open_scene', null, ['string'], [name]), largestLevel);
     await waitFor(async () => (await hooks.scene(page)) === largestLevel, largestLevel, 15000);
     await page.waitForTimeout(1500);  // the level's entrance
     const intervals = await frameIntervals(page, 3000);
+    const gpuFrameLargest = await gpuPerDrawnFrame(page, gpuPid, 3000);
     const work = [];
     for (let i = 0; i < 30; i++) {
       work.push(await page.evaluate(() => Module._hookle_debug_frame_work_ms()));
@@ -82,6 +170,8 @@ async function measureOnce() {
       transferBytes: transfer, files, firstFrameMs: firstFrame, frameMs: median(intervals),
       frameWorkMs: median(work), jsHeapBytes: metrics.JSHeapUsedSize, rendererRssKb: rendererKb, gpuRssKb: gpuKb,
       rendererRssAfterLevelKb: residentKb(profile, 'renderer'),
+      idleDrawnPerS: idle.perSecond, idleGpuMsPerS: idle.gpuMsPerSecond, clockDrawnPerS: clock.perSecond,
+      clockGpuMsPerS: clock.gpuMsPerSecond, gpuMsPerFrameLevel1: gpuFrameLevel1, gpuMsPerFrameLargest: gpuFrameLargest,
     };
   } finally {
     await context.close();
@@ -101,13 +191,19 @@ for (let i = 0; i < runs; i++) {
   console.log(`run ${i + 1}: transfer ${(r.transferBytes / 1e6).toFixed(3)} MB, first frame ${r.firstFrameMs.toFixed(0)} ms, ` +
               `frame ${r.frameMs.toFixed(1)} ms (work ${r.frameWorkMs.toFixed(1)} ms), JS heap ` +
               `${(r.jsHeapBytes / 1e6).toFixed(1)} MB, renderer ${(r.rendererRssKb / 1024).toFixed(0)} MB, ` +
-              `GPU process ${(r.gpuRssKb / 1024).toFixed(0)} MB`);
+              `GPU process ${(r.gpuRssKb / 1024).toFixed(0)} MB; drawn/s idle ${r.idleDrawnPerS.toFixed(1)} ` +
+              `(GPU ${r.idleGpuMsPerS.toFixed(0)} ms/s), clock ${r.clockDrawnPerS.toFixed(1)} ` +
+              `(GPU ${r.clockGpuMsPerS.toFixed(0)} ms/s), GPU per drawn frame ${r.gpuMsPerFrameLevel1.toFixed(1)} / ` +
+              `${r.gpuMsPerFrameLargest.toFixed(1)} ms`);
 }
 const pick = (key) => median(results.map((r) => r[key]));
 const summary = {
   runs, transferMB: pick('transferBytes') / 1e6, firstFrameMs: pick('firstFrameMs'), frameMs: pick('frameMs'),
   frameWorkMs: pick('frameWorkMs'), jsHeapMB: pick('jsHeapBytes') / 1e6, rendererRssMB: pick('rendererRssKb') / 1024,
   rendererRssAfterLevelMB: pick('rendererRssAfterLevelKb') / 1024, gpuRssMB: pick('gpuRssKb') / 1024,
+  idleDrawnPerS: pick('idleDrawnPerS'), idleGpuMsPerS: pick('idleGpuMsPerS'), clockDrawnPerS: pick('clockDrawnPerS'),
+  clockGpuMsPerS: pick('clockGpuMsPerS'), gpuMsPerFrameLevel1: pick('gpuMsPerFrameLevel1'),
+  gpuMsPerFrameLargest: pick('gpuMsPerFrameLargest'),
   files: results[0].files,
 };
 console.log(`median of ${runs}: transfer ${summary.transferMB.toFixed(3)} MB (goal <= 1.0), first frame ` +
@@ -115,5 +211,9 @@ console.log(`median of ${runs}: transfer ${summary.transferMB.toFixed(3)} MB (go
             `(goal < 40; main-thread work ${summary.frameWorkMs.toFixed(1)} ms), JS heap ${summary.jsHeapMB.toFixed(1)} MB, ` +
             `renderer RSS ${summary.rendererRssMB.toFixed(0)} MB (${summary.rendererRssAfterLevelMB.toFixed(0)} MB on ` +
             `${largestLevel}), GPU process RSS ${summary.gpuRssMB.toFixed(0)} MB`);
+console.log(`  frames drawn a second: level 1 idle ${summary.idleDrawnPerS.toFixed(1)} (GPU process ` +
+            `${summary.idleGpuMsPerS.toFixed(0)} ms CPU a second), clock running ${summary.clockDrawnPerS.toFixed(1)} ` +
+            `(GPU ${summary.clockGpuMsPerS.toFixed(0)} ms/s); GPU process CPU per drawn frame: level 1 ` +
+            `${summary.gpuMsPerFrameLevel1.toFixed(1)} ms, ${largestLevel} ${summary.gpuMsPerFrameLargest.toFixed(1)} ms`);
 for (const f of summary.files) console.log(`  ${f}`);
 if (jsonOut) writeFileSync(jsonOut, JSON.stringify(summary, null, 2) + '\n');

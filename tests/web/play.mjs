@@ -110,7 +110,7 @@ async function run(server, context) {
   const next = await elementOnPage(page, 'nextBtn2');
   // The button's green, off its caption: a quarter of its width in from its left edge.
   const green = win.at(next.page.x - next.width * next.scale * 0.35, next.page.y);
-  check(colourDistance(green, hexColour('#2fbf4f')) <= 24, 'the win panel shows its green Next button',
+  check(colourDistance(green, hexColour('#198536')) <= 24, 'the win panel shows its green Next button',
         `saw ${green}`);
 
   // Next goes to the map, where the current level (slot 3) shows 2.

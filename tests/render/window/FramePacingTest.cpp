@@ -1,0 +1,153 @@
+// FramePacingTest.cpp -- the desktop window presents a frame only when what it draws changed: a level screen
+// left alone presents nothing while the engine runs its frames, and a changed label, a running tween, a
+// fade, a moved camera or a turned cluster each present again (and stop once they are still). Draws for
+// real in a hidden window, so it runs under a virtual display (xvfb-run).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+
+#include "app/DesktopHost.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Tweens.h"
+#include "scenes/GameScenes.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    return x && *x;
+}
+
+class FramePacingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HasDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        GameScenes::Register(engine.scenes(), HOOKLE_ASSETS_DIR);
+        std::string error;
+        host = DesktopHost::Open(engine, {.width = 360, .height = 640, .hidden = true}, error);
+        ASSERT_TRUE(host) << error;
+        engine.LoadSceneNow(GameScenes::kFirstLevelIndex);
+        // The level's entrance (the cluster and the panels easing in, the mode banner's two seconds).
+        PresentsOver(240);
+        ui = UIManager::instance;
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(ui->levelCountText, nullptr);
+    }
+
+    // Frames the window presents over `frames` engine frames of 1/60 s, `before` running ahead of each.
+    int PresentsOver(int frames, const std::function<void(int)>& before = {}) {
+        const uint64_t start = host->presentedFrames();
+        for (int i = 0; i < frames; ++i) {
+            if (before) before(i);
+            engine.Frame(kFrame);
+            host->Present();
+        }
+        return static_cast<int>(host->presentedFrames() - start);
+    }
+
+    Engine engine;
+    std::unique_ptr<DesktopHost> host;
+    UIManager* ui = nullptr;
+};
+
+TEST_F(FramePacingTest, AnIdleLevelScreenPresentsNoFrameOverTwoSeconds) {
+    EXPECT_EQ(PresentsOver(120), 0);
+    // The screenshot path draws whatever the frame holds; the play loop still presents nothing after it.
+    host->Draw(false);
+    EXPECT_GT(host->Capture().DistinctColours(64), 16u) << "the read-back frame is drawn";
+    EXPECT_EQ(PresentsOver(1), 1) << "the window's picture is the one before the read-back frame";
+    EXPECT_EQ(PresentsOver(60), 0);
+}
+
+TEST_F(FramePacingTest, AChangedLabelPresentsOnceThenRests) {
+    EXPECT_EQ(PresentsOver(1, [&](int) { ui->levelCountText->SetText("Level 77"); }), 1);
+    EXPECT_EQ(PresentsOver(60), 0);
+    // Its colour alone, and its visibility, are changes too.
+    EXPECT_EQ(PresentsOver(1, [&](int) { ui->levelCountText->SetColor(Color(1.0f, 0.0f, 0.0f, 1.0f)); }), 1);
+    EXPECT_EQ(PresentsOver(1, [&](int) { ui->levelCountText->gameObject()->SetActive(false); }), 1);
+    EXPECT_EQ(PresentsOver(30), 0);
+    EXPECT_EQ(PresentsOver(1, [&](int) { ui->levelCountText->gameObject()->SetActive(true); }), 1);
+}
+
+TEST_F(FramePacingTest, ARunningTweenPresentsEveryFrameOfItsRunAndThenStops) {
+    Tweens::Scale(ui->levelCountText->transform(), 1.3f, 0.5f);
+    EXPECT_GE(PresentsOver(30), 29);  // the frame the tween lands on may already hold its end
+    PresentsOver(10);
+    EXPECT_EQ(PresentsOver(60), 0);
+    // A fade draws each step of its way out, and nothing once the graphic is gone.
+    Tweens::Fade(*ui->levelCountText, 0.0f, 0.25f);
+    EXPECT_GE(PresentsOver(15), 14);
+    PresentsOver(10);
+    EXPECT_EQ(PresentsOver(60), 0);
+}
+
+TEST_F(FramePacingTest, AMovedCameraOrATurnedClusterPresentsAgain) {
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    // Turned where it stands: the same eye, so the same sides face it, but another view.
+    EXPECT_EQ(PresentsOver(1,
+                           [&](int) {
+                               camera->transform().SetRotation(camera->transform().rotation() *
+                                                               glm::angleAxis(0.02f, glm::vec3(0, 1, 0)));
+                           }),
+              1);
+    EXPECT_EQ(PresentsOver(30), 0);
+    EXPECT_EQ(PresentsOver(1,
+                           [&](int) {
+                               camera->transform().SetPosition(camera->transform().position() +
+                                                               glm::vec3(0, 0.1f, 0));
+                           }),
+              1);
+    EXPECT_EQ(PresentsOver(30), 0);
+    GameObject* holder = GameObject::Find("levelHolder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(PresentsOver(10,
+                           [&](int i) {
+                               holder->transform().SetRotation(
+                                   glm::angleAxis(0.05f * static_cast<float>(i + 1), glm::vec3(0, 1, 0)));
+                           }),
+              10);
+    EXPECT_EQ(PresentsOver(30), 0);
+}
+
+// The level's backdrop (a plain opaque rect over the whole screen) is the frame's clear colour, not a drawn
+// layer: the picture shows its colour, a change of it presents, and the camera's colour under it does not
+// until the backdrop goes.
+TEST_F(FramePacingTest, TheBackdropIsClearedToItsColourAndItsChangesPresent) {
+    ASSERT_NE(ui->backGroundImage, nullptr);
+    ASSERT_NE(ui->backGroundImage2, nullptr);
+    const auto corner = [&] {
+        host->Draw(false);
+        return host->Capture().At(3, host->drawableSize().y * 7 / 10);  // left of the cluster, under the bar
+    };
+    const glm::vec3 fill(0xe8 / 255.0f, 0xf0 / 255.0f, 0xfb / 255.0f);  // background_normal
+    EXPECT_LT(glm::length(corner() - fill), 0.01f);
+    PresentsOver(1);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(PresentsOver(1, [&](int) { camera->backgroundColor = glm::vec4(0.2f, 0.3f, 0.4f, 1.0f); }), 0)
+        << "the camera's colour lies under the backdrop";
+    EXPECT_EQ(PresentsOver(1, [&](int) { ui->backGroundImage->SetColor(Color(0.5f, 1.0f, 1.0f, 1.0f)); }), 1);
+    EXPECT_LT(glm::length(corner() - fill * glm::vec3(0.5f, 1.0f, 1.0f)), 0.01f);
+    PresentsOver(1);
+    EXPECT_EQ(PresentsOver(1,
+                           [&](int) {
+                               ui->backGroundImage->gameObject()->SetActive(false);
+                               ui->backGroundImage2->gameObject()->SetActive(false);
+                           }),
+              1);
+    EXPECT_LT(glm::length(corner() - glm::vec3(0.2f, 0.3f, 0.4f)), 0.01f) << "the camera's colour shows";
+}
+
+}  // namespace
