@@ -51,7 +51,11 @@ target_link_options(hookle_web PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sFILESYSTEM=1 -sMINIFY_HTML=0
-  "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString"
+  # WebGL2's core is all the renderers use: no extension is enabled, none is offered under a GL_ name, the
+  # version strings stay WebGL's, and no GLES-only error is tracked in JavaScript.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
+  -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0 -sGL_TRACK_ERRORS=0
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/shell.html"
   ${WEB_PACK_OPTIONS})
 set_property(TARGET hookle_web APPEND PROPERTY LINK_DEPENDS ${WEB_PACK_DEPENDS})

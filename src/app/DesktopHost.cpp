@@ -75,7 +75,7 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(Engine& engine, const Options& op
 
 bool DesktopHost::Start(std::string& error) {
     // The font atlas rasterises on a worker thread while the window and its context open.
-    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::Load(options_.assetsDir + "/sprites.json"));
+    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::LoadShared(options_.assetsDir + "/sprites.json"));
     ui_->PrepareFonts(options_.assetsDir + "/fonts");
     // Touches arrive as finger events only; SDL's synthetic mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

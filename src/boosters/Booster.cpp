@@ -5,12 +5,11 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 
 std::string Booster::FirstFault() const {
     std::set<std::string, std::less<>> names;
@@ -42,11 +41,9 @@ bool Booster::OverwriteFromRemote(std::string_view text, std::string_view settin
 }
 
 Booster Booster::LoadProject(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = TextFile::Read(path);
     Booster record;
-    if (!in || text.str().empty() || !record.OverwriteFromRemote(text.str(), path)) {
+    if (!text || text->empty() || !record.OverwriteFromRemote(*text, path)) {
         Log::Error(fmt::format("Booster record {} cannot be read; the level screens show no boosters", path));
         return Booster{};
     }

@@ -6,18 +6,17 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "level/LevelGeometry.h"
 #include "level/LevelPalette.h"
 #include "level/LevelValidator.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 
 namespace {
 
@@ -206,12 +205,9 @@ LevelLoadResult Reject(std::string_view sourceName, std::string_view fault) {
 }  // namespace
 
 LevelLoadResult LevelFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Reject(path, "cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return Reject(path, "cannot be read");
-    return Parse(text.str(), path);
+    const std::optional<std::string> text = TextFile::Read(path);
+    if (!text) return Reject(path, "cannot be opened");
+    return Parse(*text, path);
 }
 
 LevelLoadResult LevelFile::Parse(std::string_view text, std::string_view sourceName) {

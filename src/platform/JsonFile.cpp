@@ -2,25 +2,22 @@
 #include "platform/JsonFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 
 std::optional<Json> JsonFile::ReadObject(const std::string& path, std::string_view what,
                                          std::string_view consequence) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = TextFile::Read(path);
+    if (!text) {
         Log::Error(fmt::format("{}: cannot read {}; {}", what, path, consequence));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseObject(text.str(), path, what, consequence);
+    return ParseObject(*text, path, what, consequence);
 }
 
 std::optional<Json> JsonFile::ParseObject(const std::string& text, std::string_view origin,

@@ -7,12 +7,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "boosters/Booster.h"
@@ -22,6 +20,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SpriteCatalogue.h"
+#include "platform/engine/TextFile.h"
 #include "progression/ChallengeButton.h"
 #include "progression/ChallengeLevelData.h"
 #include "progression/LevelData.h"
@@ -81,10 +80,8 @@ std::map<int, fs::path> LevelFiles(const fs::path& folder) {
 
 TimeData LoadTimes(const fs::path& path) {
     TimeData times;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in || !JsonRecord::ParseOver(times, text.str(), path.filename().string()))
+    const std::optional<std::string> text = TextFile::Read(path.string());
+    if (!text || !JsonRecord::ParseOver(times, *text, path.filename().string()))
         Log::Error(fmt::format("Level time record {} cannot be read; level clocks read 0", path.string()));
     return times;
 }
@@ -93,11 +90,9 @@ TimeData LoadTimes(const fs::path& path) {
 // missing or malformed file leaves every level normal and says so.
 LevelData LoadModes(const fs::path& path) {
     LevelData data;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    const bool ok = in && doc.is_object() && doc.contains("modes") && doc["modes"].is_array();
+    const std::optional<std::string> text = TextFile::Read(path.string());
+    const nlohmann::json doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
+    const bool ok = text && doc.is_object() && doc.contains("modes") && doc["modes"].is_array();
     if (ok) {
         for (const auto& mode : doc["modes"])
             data.levelModes.push_back(mode.is_number_integer() ? mode.get<int>() : 0);
@@ -113,10 +108,8 @@ LevelData LoadModes(const fs::path& path) {
 // leaves every challenge without rewards, moves or times and says so.
 ChallengeLevelData LoadChallengeSettings(const fs::path& path) {
     ChallengeLevelData settings;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in || !JsonRecord::ParseOver(settings, text.str(), path.filename().string()))
+    const std::optional<std::string> text = TextFile::Read(path.string());
+    if (!text || !JsonRecord::ParseOver(settings, *text, path.filename().string()))
         Log::Error(
             fmt::format("Challenge settings {} cannot be read; challenges show no rewards", path.string()));
     return settings;

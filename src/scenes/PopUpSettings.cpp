@@ -4,14 +4,13 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "economy/IAPCatalogue.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 
 namespace {
 
@@ -22,14 +21,12 @@ bool PositiveSeconds(float seconds) {
 }  // namespace
 
 PopUpSettings PopUpSettings::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const std::optional<std::string> text = TextFile::Read(path);
+    if (!text) {
         Log::Error(fmt::format("Pop-up settings {} cannot be read; the level screens show no pop-ups", path));
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(*text, path);
 }
 
 PopUpSettings PopUpSettings::Parse(const std::string& text, const std::string& origin) {

@@ -103,6 +103,9 @@ std::unique_ptr<WebHost> WebHost::Open(Engine& engine, const std::string& assets
 }
 
 bool WebHost::Init(const std::string& assetsDir, std::string& error) {
+    // The drawing buffer gets its size before the context exists: resizing it afterwards makes the browser
+    // allocate the context's buffers a second time.
+    FollowCanvasSize();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -110,6 +113,9 @@ bool WebHost::Init(const std::string& assetsDir, std::string& error) {
     attributes.depth = EM_TRUE;
     attributes.antialias = EM_FALSE;
     attributes.alpha = EM_FALSE;
+    // The renderers use WebGL2's core alone; asking the browser for each of its extensions at creation took
+    // longer than creating the context itself.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
         error = "this browser offers no WebGL2 context";
@@ -121,13 +127,12 @@ bool WebHost::Init(const std::string& assetsDir, std::string& error) {
         error = "the cluster renderer did not start";
         return false;
     }
-    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::Load(assetsDir + "/sprites.json"));
+    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::LoadShared(assetsDir + "/sprites.json"));
     if (!ui_->Init(assetsDir + "/fonts")) {
         error = "the UI renderer did not start";
         return false;
     }
     composer_ = std::make_unique<FrameComposer>(*cluster_, *ui_);
-    FollowCanvasSize();
     return true;
 }
 

@@ -88,11 +88,19 @@ void OpenLink(const std::string& url) {
         Log::Warning("web: could not open the link " + url);
 }
 
+// A step of the boot as a performance mark ("hookle-boot-<step>"), so the measurements can say where the time
+// before the first frame goes.
+// clang-format off
+EM_JS(void, hookle_mark_boot, (const char* step), { performance.mark('hookle-boot-' + UTF8ToString(step)); });
+// clang-format on
+
 void Boot(const std::string& remoteFile) {
+    hookle_mark_boot("main");
     // The store is the page's local storage (DeviceStore::DefaultPath() in this build).
     const auto registerGame = [](SceneManager& scenes) { GameScenes::Register(scenes, kAssets); };
     session = new GameSession({.remoteFile = remoteFile, .openLink = OpenLink}, {registerGame});
     session->services().Haptics().SetOutput(Vibrate);
+    hookle_mark_boot("session");
 
     std::string error;
     std::unique_ptr<WebHost> opened = WebHost::Open(session->engine(), kAssets, error);
@@ -102,12 +110,14 @@ void Boot(const std::string& remoteFile) {
         return;
     }
     host = opened.release();
+    hookle_mark_boot("renderers");
     const int start = session->StartScene();
     if (start < 0) {
         hookle_set_status("This build has no scene to show.");
         return;
     }
     session->engine().LoadSceneNow(start);
+    hookle_mark_boot("scene");
     hookle_set_status("");
     host->Start();
 }

@@ -322,6 +322,21 @@ TEST_F(PhysicsTest, ADynamicBodyFallingThroughAStaticTriggerEntersIt) {
     EXPECT_EQ(zoneLog->exits, std::vector<std::string>{"ball"});
 }
 
+// The world's contact pools are sized for the levels' pairs, not Bullet's defaults; a crowd of touching
+// colliders beyond them still reports every pair.
+TEST_F(PhysicsTest, MoreTouchingPairsThanThePoolsHoldAllReportTheirEnter) {
+    constexpr int kCount = 50;  // 1225 touching pairs, past the pools' 1024
+    std::vector<TriggerLog*> logs;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* box = Box(fmt::format("box{}", i), {0.01f * float(i), 0, 0});
+        box->GetComponent<Collider>()->SetTrigger(true);
+        box->AddComponent<Rigidbody>()->SetKinematic(true);
+        logs.push_back(box->AddComponent<TriggerLog>());
+    }
+    Steps(2);
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(logs[i]->enters.size(), size_t(kCount - 1)) << i;
+}
+
 TEST_F(PhysicsTest, CollidersOfOneBodyNeverTriggerEachOther) {
     GameObject* piece = Piece("piece", {0, 0, 0}, /*trigger=*/true);
     piece->AddComponent<BoxCollider>();  // a solid box inside the piece's own trigger boxes

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "common/TempDir.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -43,6 +46,31 @@ TEST(SpriteCatalogueTest, TheShippedRedAlertShadesTheEdgesOnly) {
     ASSERT_NE(alert, nullptr);
     EXPECT_GT(alert->vignette, 0.0f);
     EXPECT_LT(alert->vignette, 0.35f) << "the band must leave the cluster in the middle clear";
+}
+
+// The renderer takes the scenes' reading of the same file instead of parsing it again; a catalogue from
+// another file, or one parsed from text, is never handed out for a path.
+TEST(SpriteCatalogueTest, LoadSharedHandsOutTheInstalledReadingOfTheSamePathOnly) {
+    TempDir dir;
+    const std::string first = dir.File("first.json"), second = dir.File("second.json");
+    std::ofstream(first) << R"({"sprites": {"old": {"size": [1, 1]}}})";
+    std::ofstream(second) << R"({"sprites": {"other": {"size": [2, 2]}}})";
+    SpriteCatalogue::Load(first).InstallAsSizeProvider();
+    // Rewritten on disk: a shared reading still holds what was installed, a fresh one what is there now.
+    std::ofstream(first) << R"({"sprites": {"new": {"size": [3, 3]}}})";
+    const SpriteCatalogue shared = SpriteCatalogue::LoadShared(first);
+    EXPECT_NE(shared.Find("old"), nullptr);
+    EXPECT_EQ(shared.Find("new"), nullptr);
+    EXPECT_NE(SpriteCatalogue::Load(first).Find("new"), nullptr);
+    const SpriteCatalogue other = SpriteCatalogue::LoadShared(second);
+    EXPECT_NE(other.Find("other"), nullptr);
+    EXPECT_EQ(other.Find("old"), nullptr);
+
+    SpriteCatalogue::Parse(R"({"sprites": {"text": {"size": [4, 4]}}})", first).InstallAsSizeProvider();
+    EXPECT_NE(SpriteCatalogue::LoadShared(first).Find("new"), nullptr) << "a text's catalogue has no file";
+    EXPECT_EQ(SpriteCatalogue::LoadShared(first).Find("text"), nullptr);
+    // The shipped catalogue goes back in, for the tests after this one.
+    SpriteCatalogue::Load(std::string(HOOKLE_ASSETS_DIR) + "/sprites.json").InstallAsSizeProvider();
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 //   drawn      frames drawn per second on level 1 while nothing moves (before the first tap) and with only its
 //              clock running (after the first tap's piece has left), and the GPU process's CPU time a second
 //              while nothing moves; a build without the drawn-frame hook draws every animation frame
+//   boot       when each file the page loads was in (its response end) and when each step of the boot
+//              ended (the page's "hookle-boot-*" marks: main entered, session, renderers, start scene), from
+//              navigation start, up to the first drawn frame
 //   GPU/frame  the GPU process's CPU time (user + system, where SwiftShader rasterises the WebGL) per drawn
 //              frame on level 1 and on the largest level, with every frame drawn
-//   node tests/web/measure.mjs [--runs N] [--json FILE] [--dir BUILD]   (BUILD: another build of the page)
+//   node tests/web/measure.mjs [--runs N] [--json FILE] [--dir BUILD] [--start-only]
+//   (BUILD: another build of the page; --start-only: the transfer, the boot and the first frame alone)
 import { readFileSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { rm } from 'node:fs/promises';
@@ -23,6 +27,7 @@ const arg = (name, fallback) => (process.argv.includes(name) ? process.argv[proc
 const runs = Number(arg('--runs', 5));
 const jsonOut = arg('--json', null);
 const buildDir = path.resolve(arg('--dir', root));
+const startOnly = process.argv.includes('--start-only');
 const largestLevel = 'Level100';  // the level with the most pieces and cells (assets/levels/level_100.json)
 
 const median = (values) => {
@@ -137,13 +142,21 @@ async function measureOnce() {
     await waitFor(async () => (await hooks.scene(page)) === 'Level1', 'level 1', 30000);
     await page.waitForFunction(() => performance.getEntriesByName('hookle-first-frame').length > 0);
     const firstFrame = await page.evaluate(() => performance.getEntriesByName('hookle-first-frame')[0].startTime);
+    const boot = await page.evaluate(() => {
+      const steps = {};
+      for (const r of performance.getEntriesByType('resource')) steps[r.name.split('/').pop()] = r.responseEnd;
+      for (const m of performance.getEntriesByType('mark'))
+        if (m.name.startsWith('hookle-boot-')) steps[m.name.slice('hookle-boot-'.length)] = m.startTime;
+      return steps;
+    });
+    const transfer = server.sent.reduce((sum, s) => sum + s.gzipped, 0);
+    const files = server.sent.map((s) => `${s.name} ${s.bytes} B (${s.gzipped} gzipped)`);
+    if (startOnly) return { transferBytes: transfer, files, boot, firstFrameMs: firstFrame };
     await page.waitForTimeout(1000);
     const cdp = await context.newCDPSession(page);
     await cdp.send('HeapProfiler.collectGarbage');
     const metrics = Object.fromEntries((await cdp.send('Performance.enable').then(() =>
       cdp.send('Performance.getMetrics'))).metrics.map((m) => [m.name, m.value]));
-    const transfer = server.sent.reduce((sum, s) => sum + s.gzipped, 0);
-    const files = server.sent.map((s) => `${s.name} ${s.bytes} B (${s.gzipped} gzipped)`);
     const rendererKb = residentKb(profile, 'renderer');
     const gpuKb = residentKb(profile, 'gpu-process');
     const gpuPid = processId(profile, 'gpu-process');
@@ -167,7 +180,7 @@ async function measureOnce() {
       await page.waitForTimeout(30);
     }
     return {
-      transferBytes: transfer, files, firstFrameMs: firstFrame, frameMs: median(intervals),
+      transferBytes: transfer, files, boot, firstFrameMs: firstFrame, frameMs: median(intervals),
       frameWorkMs: median(work), jsHeapBytes: metrics.JSHeapUsedSize, rendererRssKb: rendererKb, gpuRssKb: gpuKb,
       rendererRssAfterLevelKb: residentKb(profile, 'renderer'),
       idleDrawnPerS: idle.perSecond, idleGpuMsPerS: idle.gpuMsPerSecond, clockDrawnPerS: clock.perSecond,
@@ -188,6 +201,10 @@ const results = [];
 for (let i = 0; i < runs; i++) {
   const r = await measureOnce();
   results.push(r);
+  if (startOnly) {
+    console.log(`run ${i + 1}: transfer ${(r.transferBytes / 1e6).toFixed(3)} MB, first frame ${r.firstFrameMs.toFixed(0)} ms`);
+    continue;
+  }
   console.log(`run ${i + 1}: transfer ${(r.transferBytes / 1e6).toFixed(3)} MB, first frame ${r.firstFrameMs.toFixed(0)} ms, ` +
               `frame ${r.frameMs.toFixed(1)} ms (work ${r.frameWorkMs.toFixed(1)} ms), JS heap ` +
               `${(r.jsHeapBytes / 1e6).toFixed(1)} MB, renderer ${(r.rendererRssKb / 1024).toFixed(0)} MB, ` +
@@ -197,6 +214,10 @@ for (let i = 0; i < runs; i++) {
               `${r.gpuMsPerFrameLargest.toFixed(1)} ms`);
 }
 const pick = (key) => median(results.map((r) => r[key]));
+// Each boot step's median over the runs that have it, in the order the steps ended.
+const bootSteps = [...new Set(results.flatMap((r) => Object.keys(r.boot)))]
+  .map((step) => [step, median(results.filter((r) => step in r.boot).map((r) => r.boot[step]))])
+  .sort((a, b) => a[1] - b[1]);
 const summary = {
   runs, transferMB: pick('transferBytes') / 1e6, firstFrameMs: pick('firstFrameMs'), frameMs: pick('frameMs'),
   frameWorkMs: pick('frameWorkMs'), jsHeapMB: pick('jsHeapBytes') / 1e6, rendererRssMB: pick('rendererRssKb') / 1024,
@@ -204,16 +225,24 @@ const summary = {
   idleDrawnPerS: pick('idleDrawnPerS'), idleGpuMsPerS: pick('idleGpuMsPerS'), clockDrawnPerS: pick('clockDrawnPerS'),
   clockGpuMsPerS: pick('clockGpuMsPerS'), gpuMsPerFrameLevel1: pick('gpuMsPerFrameLevel1'),
   gpuMsPerFrameLargest: pick('gpuMsPerFrameLargest'),
-  files: results[0].files,
+  files: results[0].files, boot: Object.fromEntries(bootSteps),
 };
-console.log(`median of ${runs}: transfer ${summary.transferMB.toFixed(3)} MB (goal <= 1.0), first frame ` +
-            `${summary.firstFrameMs.toFixed(0)} ms (goal < 700), frame on ${largestLevel} ${summary.frameMs.toFixed(1)} ms ` +
-            `(goal < 40; main-thread work ${summary.frameWorkMs.toFixed(1)} ms), JS heap ${summary.jsHeapMB.toFixed(1)} MB, ` +
-            `renderer RSS ${summary.rendererRssMB.toFixed(0)} MB (${summary.rendererRssAfterLevelMB.toFixed(0)} MB on ` +
-            `${largestLevel}), GPU process RSS ${summary.gpuRssMB.toFixed(0)} MB`);
-console.log(`  frames drawn a second: level 1 idle ${summary.idleDrawnPerS.toFixed(1)} (GPU process ` +
-            `${summary.idleGpuMsPerS.toFixed(0)} ms CPU a second), clock running ${summary.clockDrawnPerS.toFixed(1)} ` +
-            `(GPU ${summary.clockGpuMsPerS.toFixed(0)} ms/s); GPU process CPU per drawn frame: level 1 ` +
-            `${summary.gpuMsPerFrameLevel1.toFixed(1)} ms, ${largestLevel} ${summary.gpuMsPerFrameLargest.toFixed(1)} ms`);
+if (startOnly) {
+  console.log(`median of ${runs}: transfer ${summary.transferMB.toFixed(3)} MB, first frame ` +
+              `${summary.firstFrameMs.toFixed(0)} ms`);
+} else {
+  console.log(`median of ${runs}: transfer ${summary.transferMB.toFixed(3)} MB (goal <= 1.0), first frame ` +
+              `${summary.firstFrameMs.toFixed(0)} ms (goal < 700), frame on ${largestLevel} ${summary.frameMs.toFixed(1)} ms ` +
+              `(goal < 40; main-thread work ${summary.frameWorkMs.toFixed(1)} ms), JS heap ${summary.jsHeapMB.toFixed(1)} MB, ` +
+              `renderer RSS ${summary.rendererRssMB.toFixed(0)} MB (${summary.rendererRssAfterLevelMB.toFixed(0)} MB on ` +
+              `${largestLevel}), GPU process RSS ${summary.gpuRssMB.toFixed(0)} MB`);
+  console.log(`  frames drawn a second: level 1 idle ${summary.idleDrawnPerS.toFixed(1)} (GPU process ` +
+              `${summary.idleGpuMsPerS.toFixed(0)} ms CPU a second), clock running ${summary.clockDrawnPerS.toFixed(1)} ` +
+              `(GPU ${summary.clockGpuMsPerS.toFixed(0)} ms/s); GPU process CPU per drawn frame: level 1 ` +
+              `${summary.gpuMsPerFrameLevel1.toFixed(1)} ms, ${largestLevel} ${summary.gpuMsPerFrameLargest.toFixed(1)} ms`);
+}
+console.log(`  before the first frame (ms from navigation): ` +
+            bootSteps.map(([step, ms]) => `${step} ${ms.toFixed(0)}`).join(', ') +
+            `, first frame ${summary.firstFrameMs.toFixed(0)}`);
 for (const f of summary.files) console.log(`  ${f}`);
 if (jsonOut) writeFileSync(jsonOut, JSON.stringify(summary, null, 2) + '\n');

@@ -82,6 +82,12 @@ async function run(server, context) {
   await waitFor(async () => (await hooks.pieces(page)).pieces.length === 4, 'the four pieces of level 1');
   const level = await shoot(page, 'web_level_1.png');
   check(level.distinctColours() > 16, 'level 1 is drawn');
+  // The shell's early fetches must be the ones the loader takes: a preload it does not match costs the
+  // file's whole transfer a second time.
+  for (const name of ['/index.js', '/index.wasm', '/index.data']) {
+    const requests = server.sent.filter((s) => s.name === name).length;
+    check(requests === 1, `${name} is fetched once`, `${requests} requests`);
+  }
   const otherTab = await openSecondTab(context, server.url);
   await page.bringToFront();  // the browser gives a tab behind another hardly any animation frames
   const start = await hooks.pieces(page);

@@ -118,7 +118,11 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void FireTriggerEvents();
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (about 4 MB, cleared
+    // while the world is made, which the browser build felt at its start); the largest level's pieces make
+    // far fewer pairs, and past a pool Bullet takes its objects from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes();
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -3,13 +3,12 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 
 namespace {
 
@@ -49,14 +48,20 @@ std::optional<SpriteEntry> ReadEntry(const Json& json, std::string& error) {
 }  // namespace
 
 SpriteCatalogue SpriteCatalogue::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const std::optional<std::string> text = TextFile::Read(path);
+    if (!text) {
         Log::Error(fmt::format("Sprite catalogue {} cannot be read; sprites have no native size", path));
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    SpriteCatalogue catalogue = Parse(*text, path);
+    catalogue.source_ = path;
+    return catalogue;
+}
+
+SpriteCatalogue SpriteCatalogue::LoadShared(const std::string& path) {
+    const SpriteCatalogue* installed = Installed();
+    if (installed && !installed->source_.empty() && installed->source_ == path) return *installed;
+    return Load(path);
 }
 
 SpriteCatalogue SpriteCatalogue::Parse(const std::string& text, const std::string& sourceName) {

@@ -39,6 +39,9 @@ public:
     // Reads the catalogue at `path`; a missing or malformed file (or entry) logs one line and is skipped.
     static SpriteCatalogue Load(const std::string& path);
     static SpriteCatalogue Parse(const std::string& text, const std::string& sourceName);
+    // The installed catalogue when it was read from `path`, else `path` read anew: the scenes and the
+    // renderer of one run share one reading of the file (it is the larger part of the start's parsing).
+    static SpriteCatalogue LoadShared(const std::string& path);
 
     const SpriteEntry* Find(const std::string& name) const;
     size_t size() const { return entries_.size(); }
@@ -51,4 +54,5 @@ public:
 
 private:
     std::map<std::string, SpriteEntry, std::less<>> entries_;
+    std::string source_;  // the file it was read from; empty when parsed from text
 };
