@@ -11,6 +11,7 @@
 #include "LevelTightener.h"
 #include "LevelView.h"
 #include "PlayMoves.h"
+#include "scenes/ChallengePanelBuilder.h"
 
 namespace {
 
@@ -61,6 +62,22 @@ LevelPlan LevelCurve::Plan(int number) {
     return plan;
 }
 
+LevelPlan LevelCurve::ChallengePlan(int n, int pieces, const std::string& name, int normalMoves,
+                                    int hardMoves) {
+    LevelPlan plan;
+    plan.number = n;
+    plan.mode = 1;  // the hard levels' deeper choice and candidate count
+    plan.pieces = pieces;
+    plan.depthBias = kDepthBias[plan.mode];
+    plan.seed = 104729ull * static_cast<std::uint64_t>(n) * 3 * kCandidates;
+    plan.goalLoss = DifficultyGoal::ForChallenge(ChallengePanelBuilder::ReachLevel(n, false), false);
+    plan.moves = normalMoves;
+    plan.hardGoalLoss = DifficultyGoal::ForChallenge(ChallengePanelBuilder::ReachLevel(n, true), true);
+    plan.hardMoves = hardMoves;
+    plan.name = name;
+    return plan;
+}
+
 int LevelCurve::Seconds(int pieces, int depth) {
     const int raw = 30 + 3 * pieces + 4 * depth;
     return (raw + 4) / 5 * 5;
@@ -102,7 +119,7 @@ std::optional<CurveLevel> LevelCurve::Build(const LevelPlan& plan) {
         settings.seed = plan.seed + static_cast<std::uint64_t>(k);
         settings.pieces = plan.pieces;
         settings.depthBias = plan.depthBias;
-        settings.name = LevelName(plan.number);
+        settings.name = plan.name.empty() ? LevelName(plan.number) : plan.name;
         std::optional<LevelFile> level = LevelGenerator::Generate(settings);
         if (!level) continue;
         if (!KeepsContentRules(*level, LevelRater::Rate(*level))) continue;
@@ -110,15 +127,21 @@ std::optional<CurveLevel> LevelCurve::Build(const LevelPlan& plan) {
         goal.moves = plan.moves;
         goal.careless = DifficultyGoal::kCareless;
         goal.lossRate = plan.goalLoss;
+        goal.secondMoves = plan.hardMoves;
+        goal.secondLossRate = plan.hardGoalLoss;
         LevelTightener::Tighten(
             *level, goal, [](const LevelFile& l) { return KeepsContentRules(l); }, settings.seed);
         LevelRating rating = LevelRater::Rate(*level);
         if (!KeepsContentRules(*level, rating)) continue;
-        const CarelessForecast forecast =
-            CarelessModel(*level).Forecast(plan.moves, DifficultyGoal::kCareless);
-        const double miss = std::abs(forecast.lossRate - plan.goalLoss);
+        const CarelessModel model(*level);
+        const CarelessForecast forecast = model.Forecast(plan.moves, DifficultyGoal::kCareless);
+        const CarelessForecast hard = plan.hardMoves > 0
+                                          ? model.Forecast(plan.hardMoves, DifficultyGoal::kCareless)
+                                          : CarelessForecast{};
+        const double miss = std::abs(forecast.lossRate - plan.goalLoss) +
+                            (plan.hardMoves > 0 ? std::abs(hard.lossRate - plan.hardGoalLoss) : 0.0);
         if (!best || miss < bestMiss) {
-            best = CurveLevel{std::move(*level), std::move(rating), forecast};
+            best = CurveLevel{std::move(*level), std::move(rating), forecast, hard};
             bestMiss = miss;
         }
     }

@@ -19,12 +19,17 @@ struct LevelPlan {
     std::uint64_t seed = 0;  // the first candidate's seed; candidate k uses seed + k
     double goalLoss = 0.0;   // the careless player's loss rate aimed at (DifficultyGoal)
     int moves = 0;           // the moves the game gives the level
+    // A challenge's hard difficulty plays the same cluster with these moves toward this goal (0: none).
+    int hardMoves = 0;
+    double hardGoalLoss = 0.0;
+    std::string name;  // the display name; LevelName(number) when empty
 };
 
 struct CurveLevel {
     LevelFile level;
     LevelRating rating;
-    CarelessForecast forecast;  // at the plan's moves, DifficultyGoal::kCareless, CarelessModel::kRuns
+    CarelessForecast forecast;      // at the plan's moves, DifficultyGoal::kCareless, CarelessModel::kRuns
+    CarelessForecast hardForecast;  // at the plan's hard moves, for a challenge
 };
 
 class LevelCurve {
@@ -36,6 +41,9 @@ public:
     // Every 10th level is very hard (2), every other 5th hard (1), the rest normal (0).
     static int Mode(int number);
     static LevelPlan Plan(int number);
+    // Challenge `n` with `pieces` pieces under `name`: both difficulties' moves and goals.
+    static LevelPlan ChallengePlan(int n, int pieces, const std::string& name, int normalMoves,
+                                   int hardMoves);
     // The first clock of a freshly generated level: 30 s, 3 s per piece and 4 s per removal round, rounded
     // up to 5 s. The shipped clock is then set from the careful bot's time (ClockFromCarefulTime).
     static int Seconds(int pieces, int depth);

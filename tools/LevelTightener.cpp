@@ -14,13 +14,24 @@ constexpr std::array<SlideDirection, 6> kDirections = {SlideDirection::PlusX, Sl
                                                        SlideDirection::PlusZ, SlideDirection::MinusZ};
 constexpr double kNearEnough = 0.01;
 
+// A trial's forecasts: the first play's, and the second's when the goal has one.
+struct Trial {
+    CarelessForecast first, second;
+};
+
+double Miss(const Trial& t, const TightenGoal& goal) {
+    double miss = std::abs(t.first.lossRate - goal.lossRate);
+    if (goal.secondMoves > 0) miss += std::abs(t.second.lossRate - goal.secondLossRate);
+    return miss;
+}
+
 // Nearer the goal first; at the same distance (the loss moves in whole plays), more blocked taps below
 // the goal and fewer above it, which leads the sweep toward it.
-bool Better(const CarelessForecast& a, const CarelessForecast& b, double goal) {
-    const double da = std::abs(a.lossRate - goal), db = std::abs(b.lossRate - goal);
+bool Better(const Trial& a, const Trial& b, const TightenGoal& goal) {
+    const double da = Miss(a, goal), db = Miss(b, goal);
     if (std::abs(da - db) > 1e-9) return da < db;
-    return a.lossRate < goal ? a.meanBlockedTaps > b.meanBlockedTaps + 1e-9
-                             : a.meanBlockedTaps < b.meanBlockedTaps - 1e-9;
+    return a.first.lossRate < goal.lossRate ? a.first.meanBlockedTaps > b.first.meanBlockedTaps + 1e-9
+                                            : a.first.meanBlockedTaps < b.first.meanBlockedTaps - 1e-9;
 }
 
 }  // namespace
@@ -28,9 +39,14 @@ bool Better(const CarelessForecast& a, const CarelessForecast& b, double goal) {
 CarelessForecast LevelTightener::Tighten(LevelFile& level, const TightenGoal& goal, const Keeps& keeps,
                                          std::uint64_t seed) {
     auto forecast = [&goal](const LevelFile& l) {
-        return CarelessModel(l).Forecast(goal.moves, goal.careless, goal.runs, goal.seed);
+        const CarelessModel model(l);
+        Trial t;
+        t.first = model.Forecast(goal.moves, goal.careless, goal.runs, goal.seed);
+        if (goal.secondMoves > 0)
+            t.second = model.Forecast(goal.secondMoves, goal.careless, goal.runs, goal.seed);
+        return t;
     };
-    CarelessForecast best = forecast(level);
+    Trial best = forecast(level);
     LevelRandom random(seed);
     std::vector<size_t> order(level.pieces.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -38,15 +54,15 @@ CarelessForecast LevelTightener::Tighten(LevelFile& level, const TightenGoal& go
         bool changed = false;
         random.Shuffle(order);
         for (size_t p : order) {
-            if (std::abs(best.lossRate - goal.lossRate) < kNearEnough) return best;
+            if (Miss(best, goal) < kNearEnough) return best.first;
             const SlideDirection was = level.pieces[p].direction;
             SlideDirection keep = was;
             for (SlideDirection d : kDirections) {
                 if (d == was) continue;
                 level.pieces[p].direction = d;
                 if (!keeps(level)) continue;
-                const CarelessForecast trial = forecast(level);
-                if (Better(trial, best, goal.lossRate)) {
+                const Trial trial = forecast(level);
+                if (Better(trial, best, goal)) {
                     best = trial;
                     keep = d;
                 }
@@ -56,5 +72,5 @@ CarelessForecast LevelTightener::Tighten(LevelFile& level, const TightenGoal& go
         }
         if (!changed) break;
     }
-    return best;
+    return best.first;
 }

@@ -18,6 +18,10 @@ struct TightenGoal {
     int runs = 300;  // plays per trial; the same seed for every trial, so that trials compare fairly
     std::uint64_t seed = CarelessModel::kSeed;
     int passes = 6;  // sweeps over every piece and direction at most
+    // A second play of the same cluster with other moves and its own goal (a challenge's hard difficulty);
+    // 0 moves for none. The sweep then brings the sum of the two misses down.
+    int secondMoves = 0;
+    double secondLossRate = 0.0;
 };
 
 class LevelTightener {
@@ -25,7 +29,7 @@ public:
     // True when a level may ship (solvable, the content rules).
     using Keeps = std::function<bool(const LevelFile&)>;
 
-    // Changes `level` in place; returns its forecast at the end.
+    // Changes `level` in place; returns the first play's forecast at the end.
     static CarelessForecast Tighten(LevelFile& level, const TightenGoal& goal, const Keeps& keeps,
                                     std::uint64_t seed);
 };

@@ -8,6 +8,10 @@
 //                                   the level mode rhythm and the level clocks
 //   level_tool clocks --assets DIR --report CSV [--from A] [--to B]
 //                                   the generated levels' clocks from the careful bot's times
+//   level_tool staircase [--assets DIR] --out SVG REPORT...
+//                                   the staircase chart and table: goals, forecast, the bot's measured loss
+//   level_tool challenges --assets DIR
+//                                   the challenge levels rebuilt to both difficulties' goals
 //   level_tool goals --assets DIR   the difficulty goals beside the level modes (difficulty_goals.json)
 //   level_tool forecast [--careless P] [--runs R] FILE...
 //                                   the careless player's predicted loss for each level or challenge
@@ -33,6 +37,7 @@
 #include "LevelRater.h"
 #include "LevelWriter.h"
 #include "PlayMoves.h"
+#include "StaircaseChart.h"
 #include "level/LevelFile.h"
 #include "platform/engine/Log.h"
 #include "scenes/ChallengePanelBuilder.h"
@@ -45,8 +50,11 @@ int Usage() {
                  "       level_tool generate --seed S --pieces N --out FILE [--depth-bias B] [--fill F]\n"
                  "       level_tool content --assets DIR [--from A] [--to B]\n"
                  "       level_tool goals --assets DIR\n"
+                 "       level_tool challenges --assets DIR\n"
+                 "       level_tool staircase [--assets DIR] --out SVG REPORT_CSV...\n"
                  "       level_tool clocks --assets DIR --report CAREFUL_CSV [--from A] [--to B]\n"
-                 "       level_tool forecast [--careless P] [--runs R] [--challenges FILE] LEVEL_FILE...\n");
+                 "       level_tool forecast [--careless P] [--runs R] [--seed S] [--challenges FILE] "
+                 "LEVEL_FILE...\n");
     return 2;
 }
 
@@ -201,6 +209,84 @@ int Clocks(const std::map<std::string, std::string>& options) {
     return WriteTimes(options.at("assets") + "/time_data.json", seconds, seconds.rbegin()->first) ? 0 : 1;
 }
 
+// The staircase chart and table: the goals and the model's forecast for DIR's levels against the careless
+// bot's autoplay reports (one CSV per seed); the SVG to --out, the table per block of ten to stdout.
+int Staircase(int argc, char** argv) {
+    std::string assets = "assets", out;
+    std::vector<std::string> reports;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--assets" || a == "--out") && i + 1 < argc)
+            (a == "--out" ? out : assets) = argv[++i];
+        else if (a.starts_with("--"))
+            return Usage();
+        else
+            reports.push_back(a);
+    }
+    if (out.empty() || reports.empty()) return Usage();
+    const auto goal = DifficultyGoal::Load(assets + "/difficulty_goals.json");
+    if (!goal) return 1;
+    std::vector<StaircaseRow> rows;
+    for (const std::string& path : reports) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in || !StaircaseChart::AddReport(text.str(), rows)) {
+            Log::Error(fmt::format("'{}' is not an autoplay report", path));
+            return 1;
+        }
+    }
+    for (StaircaseRow& r : rows) {
+        const auto loaded = LevelFile::Load(fmt::format("{}/levels/level_{:03}.json", assets, r.level));
+        if (!loaded.ok() || r.level < 1 || static_cast<size_t>(r.level) > goal->levels.size()) {
+            Log::Error(fmt::format("Level {} has no level file or no goal", r.level));
+            return 1;
+        }
+        r.goal = goal->levels[static_cast<size_t>(r.level - 1)];
+        const int pieces = static_cast<int>(loaded.level->pieces.size());
+        r.predicted = CarelessModel(*loaded.level)
+                          .Forecast(PlayMoves::ForLevel(r.level, pieces), DifficultyGoal::kCareless)
+                          .lossRate;
+    }
+    std::ofstream svg(out, std::ios::binary);
+    svg << StaircaseChart::Svg(rows);
+    std::printf("%s", StaircaseChart::Table(rows).c_str());
+    return svg ? 0 : 1;
+}
+
+// The challenge levels regenerated to their goals: each keeps its name and piece count (the challenge
+// settings' move counts follow the pieces) and is built for both difficulties' moves and goals.
+int Challenges(const std::map<std::string, std::string>& options) {
+    if (!options.contains("assets")) return Usage();
+    const std::string dir = options.at("assets") + "/challenges";
+    const auto settings = PlayMoves::LoadChallengeSettings(dir + "/challenge_settings.json");
+    if (!settings) return 1;
+    for (int n = 1; n <= ChallengePanelBuilder::kChallenges; ++n) {
+        const std::string path = fmt::format("{}/challenge_{:02}.json", dir, n);
+        const LevelLoadResult old = LevelFile::Load(path);
+        if (!old.ok()) {
+            std::printf("%s\n", old.error.c_str());
+            return 1;
+        }
+        const int pieces = static_cast<int>(old.level->pieces.size());
+        const LevelPlan plan = LevelCurve::ChallengePlan(n, pieces, old.level->name,
+                                                         PlayMoves::ForChallenge(n, false, pieces, *settings),
+                                                         PlayMoves::ForChallenge(n, true, pieces, *settings));
+        const auto built = LevelCurve::Build(plan);
+        if (!built) {
+            std::printf("challenge %d: no candidate keeps the content rules\n", n);
+            return 1;
+        }
+        if (!LevelWriter::Save(built->level, path)) return 1;
+        std::printf(
+            "challenge %2d: %2d pieces, moves %2d / %2d, careless loss %4.1f %% / %4.1f %% (goal %4.1f %% / "
+            "%4.1f %%)\n",
+            n, pieces, plan.moves, plan.hardMoves, 100.0 * built->forecast.lossRate,
+            100.0 * built->hardForecast.lossRate, 100.0 * plan.goalLoss, 100.0 * plan.hardGoalLoss);
+    }
+    return 0;
+}
+
 // The difficulty goals for the levels of DIR/level_modes.json and the challenges, into
 // DIR/difficulty_goals.json.
 int Goals(const std::map<std::string, std::string>& options) {
@@ -224,16 +310,17 @@ int Goals(const std::map<std::string, std::string>& options) {
 // file is forecast in both difficulties (its moves from the challenge settings, --challenges FILE,
 // default assets/challenges/challenge_settings.json beside it).
 int Forecast(int argc, char** argv) {
-    double careless = DifficultyGoal::kCareless, runs = CarelessModel::kRuns;
+    double careless = DifficultyGoal::kCareless, runs = CarelessModel::kRuns,
+           seed = static_cast<double>(CarelessModel::kSeed);
     std::string settingsPath;
     std::vector<std::string> files;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--careless" || a == "--runs" || a == "--challenges") && i + 1 < argc) {
+        if ((a == "--careless" || a == "--runs" || a == "--seed" || a == "--challenges") && i + 1 < argc) {
             std::map<std::string, std::string> one{{a.substr(2), argv[++i]}};
             if (a == "--challenges")
                 settingsPath = one.begin()->second;
-            else if (!Number(one, a.substr(2), a == "--runs" ? runs : careless))
+            else if (!Number(one, a.substr(2), a == "--runs" ? runs : a == "--seed" ? seed : careless))
                 return Usage();
         } else if (a.starts_with("--")) {
             return Usage();
@@ -266,7 +353,8 @@ int Forecast(int argc, char** argv) {
         for (int hard = 0; hard <= (challenge ? 1 : 0); ++hard) {
             const int moves = challenge ? PlayMoves::ForChallenge(number, hard, pieces, *settings)
                                         : PlayMoves::ForLevel(number, pieces);
-            const CarelessForecast f = model.Forecast(moves, careless, static_cast<int>(runs));
+            const CarelessForecast f =
+                model.Forecast(moves, careless, static_cast<int>(runs), static_cast<std::uint64_t>(seed));
             std::printf(
                 "%s%d%s %2d pieces %2d moves: loss %5.1f %%, %5.2f blocked taps, %.2f of view blocked\n",
                 challenge ? "c" : "", number, challenge ? (hard ? " hard  " : " normal") : "", pieces, moves,
@@ -289,11 +377,13 @@ int main(int argc, char** argv) {
         return allGood ? 0 : 1;
     }
     if (command == "forecast") return Forecast(argc, argv);
+    if (command == "staircase") return Staircase(argc, argv);
     std::map<std::string, std::string> options;
     if (!Options(argc, argv, 2, options)) return Usage();
     if (command == "generate") return Generate(options);
     if (command == "content") return Content(options);
     if (command == "goals") return Goals(options);
     if (command == "clocks") return Clocks(options);
+    if (command == "challenges") return Challenges(options);
     return Usage();
 }

@@ -120,4 +120,34 @@ TEST(Staircase, EachGeneratedLevelsPredictedLossKeepsToItsGoal) {
     }
 }
 
+TEST(Staircase, EachChallengesPredictedLossKeepsToItsGoals) {
+    // Both difficulties play one cluster. Where the hard one gets fewer moves its own goal is aimed at;
+    // where both get the same moves (the scene's limit is the lower one) they lose alike, and the cluster
+    // keeps to the normal goal without passing the hard one.
+    const DifficultyGoal goal = ShippedGoal();
+    const auto settings =
+        PlayMoves::LoadChallengeSettings((kAssets / "challenges" / "challenge_settings.json").string());
+    ASSERT_TRUE(settings);
+    ASSERT_EQ(static_cast<int>(goal.challengeNormal.size()), ChallengePanelBuilder::kChallenges);
+    for (int n = 1; n <= ChallengePanelBuilder::kChallenges; ++n) {
+        const auto loaded =
+            LevelFile::Load((kAssets / fmt::format("challenges/challenge_{:02}.json", n)).string());
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        const int pieces = static_cast<int>(loaded.level->pieces.size());
+        const CarelessModel model(*loaded.level);
+        const int normalMoves = PlayMoves::ForChallenge(n, false, pieces, *settings);
+        const int hardMoves = PlayMoves::ForChallenge(n, true, pieces, *settings);
+        const double normal = model.Forecast(normalMoves, DifficultyGoal::kCareless).lossRate;
+        const double hard = model.Forecast(hardMoves, DifficultyGoal::kCareless).lossRate;
+        const double normalGoal = goal.challengeNormal[n - 1], hardGoal = goal.challengeHard[n - 1];
+        EXPECT_NEAR(normal, normalGoal, std::max(kLevelTolerance, kLevelShare * normalGoal))
+            << "challenge " << n;
+        if (hardMoves != normalMoves)
+            EXPECT_NEAR(hard, hardGoal, std::max(kLevelTolerance, kLevelShare * hardGoal))
+                << "challenge " << n;
+        else
+            EXPECT_LE(hard, hardGoal + kLevelTolerance) << "challenge " << n;
+    }
+}
+
 }  // namespace
