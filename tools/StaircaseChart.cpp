@@ -19,15 +19,23 @@ double Y(double share) {
     return kTop + (1.0 - share / kTopShare) * (kHeight - kTop - kBottom);
 }
 
-StaircaseRow& RowFor(std::vector<StaircaseRow>& rows, int level) {
+StaircaseRow& RowFor(std::vector<StaircaseRow>& rows, int level, int mode = -1) {
+    auto same = [&](const StaircaseRow& r) { return r.level == level && (mode < 0 || r.mode == mode); };
     for (StaircaseRow& r : rows)
-        if (r.level == level) return r;
+        if (same(r)) return r;
     rows.push_back(StaircaseRow{});
     rows.back().level = level;
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.level < b.level; });
+    rows.back().mode = std::max(mode, 0);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.level != b.level ? a.level < b.level : a.mode < b.mode;
+    });
     for (StaircaseRow& r : rows)
-        if (r.level == level) return r;
+        if (same(r)) return r;
     return rows.back();
+}
+
+std::string Percent(double v) {
+    return fmt::format("{:.1f} %", 100.0 * v);
 }
 
 std::string Polyline(const std::vector<StaircaseRow>& rows, double StaircaseRow::*value, int last) {
@@ -38,7 +46,8 @@ std::string Polyline(const std::vector<StaircaseRow>& rows, double StaircaseRow:
 
 }  // namespace
 
-bool StaircaseChart::AddReport(const std::string& csv, std::vector<StaircaseRow>& rows) {
+bool StaircaseChart::AddReport(const std::string& csv, std::vector<StaircaseRow>& rows,
+                               std::vector<StaircaseRow>& challenges) {
     std::stringstream in(csv);
     std::string line;
     std::getline(in, line);
@@ -47,9 +56,12 @@ bool StaircaseChart::AddReport(const std::string& csv, std::vector<StaircaseRow>
         std::vector<std::string> cells;
         std::stringstream row(line);
         for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-        if (cells.size() < 4 || cells[0].empty() || cells[0][0] == 'c') continue;
-        StaircaseRow& r = RowFor(rows, std::atoi(cells[0].c_str()));
-        r.mode = std::atoi(cells[1].c_str());
+        if (cells.size() < 4 || cells[0].empty()) continue;
+        const bool challenge = cells[0][0] == 'c';
+        const int mode = std::atoi(cells[1].c_str());
+        StaircaseRow& r = challenge ? RowFor(challenges, std::atoi(cells[0].c_str() + 1), mode)
+                                    : RowFor(rows, std::atoi(cells[0].c_str()));
+        r.mode = mode;
         ++r.plays;
         const std::string& result = cells[3];
         if (result == "moves")
@@ -147,5 +159,26 @@ std::string StaircaseChart::Table(const std::vector<StaircaseRow>& rows) {
         }
     }
     if (!all.empty()) line("all", all);
+    return out;
+}
+
+std::string StaircaseChart::ChallengeTable(const std::vector<StaircaseRow>& challenges) {
+    std::string out =
+        "| Challenge | Normal: goal | predicted | measured | Hard: goal | predicted | measured |\n"
+        "|---|---|---|---|---|---|---|\n";
+    for (const StaircaseRow& r : challenges) {
+        if (r.mode != 0) continue;
+        out += fmt::format("| {} | {} | {} | {} ({} of {})", r.level, Percent(r.goal), Percent(r.predicted),
+                           Percent(r.measured()), r.lost(), r.plays);
+        const auto hard = std::find_if(challenges.begin(), challenges.end(), [&r](const StaircaseRow& h) {
+            return h.level == r.level && h.mode == 1;
+        });
+        if (hard != challenges.end())
+            out +=
+                fmt::format(" | {} | {} | {} ({} of {}) |\n", Percent(hard->goal), Percent(hard->predicted),
+                            Percent(hard->measured()), hard->lost(), hard->plays);
+        else
+            out += " | - | - | - |\n";
+    }
     return out;
 }

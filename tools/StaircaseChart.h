@@ -21,10 +21,14 @@ struct StaircaseRow {
 
 class StaircaseChart {
 public:
-    // Adds the regular levels of one autoplay report (its CSV text); false when the text is no report.
-    static bool AddReport(const std::string& csv, std::vector<StaircaseRow>& rows);
+    // Adds the regular levels of one autoplay report (its CSV text) to `rows` and its challenge plays to
+    // `challenges` (`level` the challenge, `mode` 1 for hard); false when the text is no report.
+    static bool AddReport(const std::string& csv, std::vector<StaircaseRow>& rows,
+                          std::vector<StaircaseRow>& challenges);
     // Target (line), predicted (dashed line) and measured (dots, very hard ones red) per level.
     static std::string Svg(const std::vector<StaircaseRow>& rows);
     // A markdown table per block of ten levels, with a line for all levels.
     static std::string Table(const std::vector<StaircaseRow>& rows);
+    // A markdown table with a line per challenge: both difficulties' goal, prediction and measure.
+    static std::string ChallengeTable(const std::vector<StaircaseRow>& challenges);
 };

@@ -226,12 +226,12 @@ int Staircase(int argc, char** argv) {
     if (out.empty() || reports.empty()) return Usage();
     const auto goal = DifficultyGoal::Load(assets + "/difficulty_goals.json");
     if (!goal) return 1;
-    std::vector<StaircaseRow> rows;
+    std::vector<StaircaseRow> rows, challenges;
     for (const std::string& path : reports) {
         std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
-        if (!in || !StaircaseChart::AddReport(text.str(), rows)) {
+        if (!in || !StaircaseChart::AddReport(text.str(), rows, challenges)) {
             Log::Error(fmt::format("'{}' is not an autoplay report", path));
             return 1;
         }
@@ -247,6 +247,28 @@ int Staircase(int argc, char** argv) {
         r.predicted = CarelessModel(*loaded.level)
                           .Forecast(PlayMoves::ForLevel(r.level, pieces), DifficultyGoal::kCareless)
                           .lossRate;
+    }
+    if (!challenges.empty()) {
+        const auto settings =
+            PlayMoves::LoadChallengeSettings(assets + "/challenges/challenge_settings.json");
+        if (!settings) return 1;
+        for (StaircaseRow& r : challenges) {
+            const auto loaded =
+                LevelFile::Load(fmt::format("{}/challenges/challenge_{:02}.json", assets, r.level));
+            const auto& goals = r.mode == 1 ? goal->challengeHard : goal->challengeNormal;
+            if (!loaded.ok() || r.level < 1 || static_cast<size_t>(r.level) > goals.size()) {
+                Log::Error(fmt::format("Challenge {} has no level file or no goal", r.level));
+                return 1;
+            }
+            r.goal = goals[static_cast<size_t>(r.level - 1)];
+            const int pieces = static_cast<int>(loaded.level->pieces.size());
+            r.predicted = CarelessModel(*loaded.level)
+                              .Forecast(PlayMoves::ForChallenge(r.level, r.mode == 1, pieces, *settings),
+                                        DifficultyGoal::kCareless)
+                              .lossRate;
+        }
+        std::printf("%s", StaircaseChart::ChallengeTable(challenges).c_str());
+        if (rows.empty()) return 0;
     }
     std::ofstream svg(out, std::ios::binary);
     svg << StaircaseChart::Svg(rows);
