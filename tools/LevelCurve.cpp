@@ -75,6 +75,7 @@ LevelPlan LevelCurve::ChallengePlan(int n, int pieces, const std::string& name, 
     plan.hardGoalLoss = DifficultyGoal::ForChallenge(ChallengePanelBuilder::ReachLevel(n, true), true);
     plan.hardMoves = hardMoves;
     plan.name = name;
+    plan.blockedInView = true;
     return plan;
 }
 
@@ -111,6 +112,19 @@ bool LevelCurve::KeepsContentRules(const LevelFile& level) {
                 .solvable;
 }
 
+namespace {
+
+bool ShowsABlockedPiece(const LevelFile& level) {
+    const LevelSolver solver(level);
+    const LevelView view(level);
+    const RemovedSet none(level.pieces.size(), false);
+    for (size_t p = 0; p < level.pieces.size(); ++p)
+        if (!view.IsHidden(p, none) && !solver.IsFree(p, none)) return true;
+    return false;
+}
+
+}  // namespace
+
 std::optional<CurveLevel> LevelCurve::Build(const LevelPlan& plan) {
     std::optional<CurveLevel> best;
     double bestMiss = 0;
@@ -122,17 +136,25 @@ std::optional<CurveLevel> LevelCurve::Build(const LevelPlan& plan) {
         settings.name = plan.name.empty() ? LevelName(plan.number) : plan.name;
         std::optional<LevelFile> level = LevelGenerator::Generate(settings);
         if (!level) continue;
-        if (!KeepsContentRules(*level, LevelRater::Rate(*level))) continue;
+        if (!KeepsContentRules(*level, LevelRater::Rate(*level)) ||
+            (plan.blockedInView && !ShowsABlockedPiece(*level)))
+            continue;
         TightenGoal goal;
         goal.moves = plan.moves;
         goal.careless = DifficultyGoal::kCareless;
         goal.lossRate = plan.goalLoss;
         goal.secondMoves = plan.hardMoves;
         goal.secondLossRate = plan.hardGoalLoss;
+        const bool blockedInView = plan.blockedInView;
         LevelTightener::Tighten(
-            *level, goal, [](const LevelFile& l) { return KeepsContentRules(l); }, settings.seed);
+            *level, goal,
+            [blockedInView](const LevelFile& l) {
+                return KeepsContentRules(l) && (!blockedInView || ShowsABlockedPiece(l));
+            },
+            settings.seed);
         LevelRating rating = LevelRater::Rate(*level);
-        if (!KeepsContentRules(*level, rating)) continue;
+        if (!KeepsContentRules(*level, rating) || (plan.blockedInView && !ShowsABlockedPiece(*level)))
+            continue;
         const CarelessModel model(*level);
         const CarelessForecast forecast = model.Forecast(plan.moves, DifficultyGoal::kCareless);
         const CarelessForecast hard = plan.hardMoves > 0

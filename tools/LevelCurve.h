@@ -23,6 +23,9 @@ struct LevelPlan {
     int hardMoves = 0;
     double hardGoalLoss = 0.0;
     std::string name;  // the display name; LevelName(number) when empty
+    // The cluster must show a blocked piece to the default camera at the start (a challenge: even its
+    // easiest cluster shows what a wasted tap is).
+    bool blockedInView = false;
 };
 
 struct CurveLevel {
