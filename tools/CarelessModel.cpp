@@ -69,7 +69,7 @@ CarelessForecast CarelessModel::Forecast(int moves, double careless, int runs, s
     const int n = static_cast<int>(pieces());
     if (runs <= 0 || n == 0) return forecast;
     LevelRandom random(seed);
-    long lost = 0, blockedTotal = 0;
+    long lost = 0, blockedTotal = 0, turns = 0;
     double blockedShare = 0.0;
     long taps = 0;
     std::vector<int> inView;
@@ -119,6 +119,7 @@ CarelessForecast CarelessModel::Forecast(int moves, double careless, int runs, s
                 if (target < 0) {
                     view = (view + 1) % kViews;
                     ++turnsInARow;
+                    ++turns;
                     continue;
                 }
             }
@@ -138,6 +139,7 @@ CarelessForecast CarelessModel::Forecast(int moves, double careless, int runs, s
     }
     forecast.lossRate = static_cast<double>(lost) / runs;
     forecast.meanBlockedTaps = static_cast<double>(blockedTotal) / runs;
+    forecast.meanTurns = static_cast<double>(turns) / runs;
     forecast.meanVisibleBlocked = taps ? blockedShare / static_cast<double>(taps) : 0.0;
     return forecast;
 }

@@ -18,6 +18,7 @@ struct CarelessForecast {
     double lossRate = 0.0;          // share of plays lost on moves
     double meanBlockedTaps = 0.0;   // blocked taps per play, lost plays counted up to their last move
     double meanVisibleBlocked = 0;  // mean share of blocked pieces among those in view, over all taps
+    double meanTurns = 0.0;         // turns of the cluster per play
 };
 
 class CarelessModel {

@@ -378,9 +378,10 @@ int Forecast(int argc, char** argv) {
             const CarelessForecast f =
                 model.Forecast(moves, careless, static_cast<int>(runs), static_cast<std::uint64_t>(seed));
             std::printf(
-                "%s%d%s %2d pieces %2d moves: loss %5.1f %%, %5.2f blocked taps, %.2f of view blocked\n",
+                "%s%d%s %2d pieces %2d moves: loss %5.1f %%, %5.2f blocked taps, %.2f of view blocked, %.1f "
+                "turns\n",
                 challenge ? "c" : "", number, challenge ? (hard ? " hard  " : " normal") : "", pieces, moves,
-                100.0 * f.lossRate, f.meanBlockedTaps, f.meanVisibleBlocked);
+                100.0 * f.lossRate, f.meanBlockedTaps, f.meanVisibleBlocked, f.meanTurns);
         }
     }
     return allGood ? 0 : 1;
