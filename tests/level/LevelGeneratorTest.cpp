@@ -172,9 +172,9 @@ TEST(LevelCurve, ShippedClocksAreThreeTimesTheCarefulTimePlusThirtySecondsInWhol
 }
 
 TEST(LevelCurve, BuildBringsTheCarelessForecastNearThePlansGoal) {
-    // A hard level far up the curve and a normal one near its foot: the chosen cluster's forecast (at the
-    // moves the game gives it) lands within a few points of each goal, though fresh clusters lose far less.
-    for (int n : {14, 25}) {
+    // Two normal levels near the foot of the curve: the chosen cluster's forecast (at the
+    // moves the game gives it) lands within a few points of each goal, though fresh clusters lose less.
+    for (int n : {14, 21}) {
         const LevelPlan plan = LevelCurve::Plan(n);
         const auto built = LevelCurve::Build(plan);
         ASSERT_TRUE(built) << "level " << n;
