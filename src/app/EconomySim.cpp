@@ -399,6 +399,25 @@ std::vector<PackValue> EconomySim::PackValues(const std::vector<EconomyDay>& day
     return packs;
 }
 
+std::string EconomySim::DayTable(const std::vector<EconomyDay>& days) {
+    std::string table =
+        "| Day | Level reached | Plays | Won | Coins earned | Spent: continues | Spent: boosters | Spent: "
+        "hearts | "
+        "Boosters used | Continues (bought / watched) | Hearts spent | Hearts waited for | Longest run "
+        "without a "
+        "win (plays / hearts) | Interstitials | Coins at end | Hearts at end |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const EconomyDay& d : days)
+        table += fmt::format(
+            "| {} | {} | {} | {} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {} | {} / {} | {} | {} | {} / {} | {} "
+            "| "
+            "{:.0f} | {} |\n",
+            d.day, d.levelReached, d.plays, d.won, d.coinsEarned, d.spentContinues, d.spentBoosters,
+            d.spentHearts, d.boostersUsed, d.continuesBought, d.continuesWatched, d.heartsSpent,
+            d.heartsWaited, d.streakPlays, d.streakHearts, d.interstitials, d.coinsEnd, d.heartsEnd);
+    return table;
+}
+
 std::string EconomySim::PackTable(const std::vector<PackValue>& packs) {
     std::string table =
         "| Pack | Price (USD) | Coins | Ghosts | Magnets | Freezes | First move continues | Heart refills | "

@@ -103,6 +103,8 @@ public:
     // at `refillGold`, and days of the run's spending.
     static std::vector<PackValue> PackValues(const std::vector<EconomyDay>& days,
                                              const std::vector<float>& boosterPrices, float refillGold);
+    // The days as a Markdown table, one row a day.
+    static std::string DayTable(const std::vector<EconomyDay>& days);
     // The pack values as a Markdown table, one row a pack.
     static std::string PackTable(const std::vector<PackValue>& packs);
 

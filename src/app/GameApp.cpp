@@ -91,6 +91,7 @@ int RunEconomy(GameSession& session, const CommandLine& cl) {
                   << longest->streakHearts << " hearts, "
                   << EconomySim::RefillsIn(longest->streakHearts, LiveSettings{}.maxLive)
                   << " heart refills (day " << longest->day << ")\n";
+    std::cout << "hookle: the days:\n" << EconomySim::DayTable(days);
     std::cout << "hookle: what each coin pack buys at these prices:\n"
               << EconomySim::PackTable(EconomySim::PackValues(days, sim.BoosterPrices(), sim.RefillGold()));
     const bool written = EconomySim::WriteCsv(days, cl.report) &&
