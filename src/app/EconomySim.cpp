@@ -242,7 +242,10 @@ bool EconomySim::OnFail(EconomyDay& day) {
     }
     const int price = PriceOn(FindBelow(offer->transform(), label));
     const float coins = Coins();
-    if (price < 0 || coins < static_cast<float>(price)) return false;
+    const float dearest =
+        boosterPrices_.empty() ? 0.0f : *std::max_element(boosterPrices_.begin(), boosterPrices_.end());
+    const float reserve = static_cast<float>(settings_.reserveRescues) * dearest;
+    if (price < 0 || coins - static_cast<float>(price) < reserve) return false;
     if (!Click(buy, offer)) return false;
     bot_->autoplay->Run(kAnswerSeconds);
     if (!UIManager::instance || Shown(UIManager::instance->failPanel)) return false;

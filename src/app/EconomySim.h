@@ -4,7 +4,7 @@
 // booster row (free stock, then coins), the heart panel (a rewarded heart at the same rate, else the coin
 // refill, else waiting for a heart while the UTC clock moves on) and the win panel's collect button. It
 // never pays money. Per day it sums what the player won, earned, spent by sink, and waited for, and how long
-// the player went without a win: the plays lost in a row and how often the hearts ran out meanwhile.
+// the player went without a win: the plays lost in a row and the heart refills they took.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,10 @@ struct EconomySettings {
     int sessionsPerDay = 3;    // spread evenly over the day
     int playsPerSession = 6;   // level plays (won or lost) a session lasts
     int continuesPerPlay = 2;  // continues the player takes before giving a play up
-    std::vector<int> modes;    // level modes by level number - 1
+    // A continue is bought only when the coins left after it still buy this many uses of the dearest booster:
+    // the player keeps the means to rescue the next levels rather than sink them into one lost play.
+    int reserveRescues = 20;
+    std::vector<int> modes;  // level modes by level number - 1
 };
 
 struct EconomyDay {
@@ -64,8 +67,8 @@ struct PackValue {
     float ghosts = 0.0f, magnets = 0.0f, freezes = 0.0f;  // bought booster uses
     float moveContinues = 0.0f;  // first continues of the move offer (its lowest price)
     float heartRefills = 0.0f;
-    float days =
-        0.0f;  // days of the run's coin spending (boosters, continues, refills), 0 when it spent none
+    // Days of the run's coin spending (boosters, continues, refills); 0 when it spent none.
+    float days = 0.0f;
 };
 
 class EconomySim {
