@@ -92,6 +92,21 @@ TEST_F(FramePacingTest, ARunningTweenPresentsEveryFrameOfItsRunAndThenStops) {
     EXPECT_EQ(PresentsOver(60), 0);
 }
 
+// The running clock changes its label once a second and its pulse holds still until the last seconds: the
+// level screen then presents at most twice a second. In the last ten seconds the pulse and the red alert
+// move on every frame, and every frame is presented.
+TEST_F(FramePacingTest, TheRunningClockPresentsAtMostTwiceASecondUntilItsLastSeconds) {
+    ui->timer = 60.0f;
+    ui->isPlay = true;
+    const int calm = PresentsOver(300);
+    EXPECT_GE(calm, 4) << "the label's seconds are shown";
+    EXPECT_LE(calm, 10) << "5 s of the running clock";
+    EXPECT_EQ(ui->timerText->text(), UIManager::ClockText(ui->timer));
+    ui->timer = 9.0f;
+    PresentsOver(1);
+    EXPECT_GE(PresentsOver(60), 58) << "the last seconds pulse";
+}
+
 TEST_F(FramePacingTest, AMovedCameraOrATurnedClusterPresentsAgain) {
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
