@@ -47,11 +47,12 @@ const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vFace;
 in vec4 vColour;
+uniform vec4 uVeil;  // rgb x a + rgb of the veil over the frame (0, 0, 0, 1: none)
 out vec4 fragColour;
 void main() {
     float nearEdge = max(abs(vFace.x), abs(vFace.y));
     float edge = smoothstep(0.80, 0.94, nearEdge);
-    fragColour = vec4(vColour.rgb * (1.0 - 0.38 * edge), vColour.a);
+    fragColour = vec4(vColour.rgb * (1.0 - 0.38 * edge) * uVeil.a + uVeil.rgb, vColour.a);
 }
 )";
 
@@ -351,6 +352,7 @@ ClusterRenderer::~ClusterRenderer() {
 bool ClusterRenderer::Init() {
     if (!program_.Build("cluster", kVertexShader, kFragmentShader)) return false;
     viewProjection_ = program_.Uniform("uViewProjection");
+    veil_ = program_.Uniform("uVeil");
     ready_ = MakeMesh();
     return ready_;
 }
@@ -439,7 +441,7 @@ bool ClusterRenderer::Prepare(const Camera* camera) {
     return changed;
 }
 
-void ClusterRenderer::Submit(int width, int height) {
+void ClusterRenderer::Submit(int width, int height, const Veil& veil) {
     const auto start = std::chrono::steady_clock::now();
     glViewport(0, 0, width, height);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -458,6 +460,7 @@ void ClusterRenderer::Submit(int width, int height) {
     glFrontFace(view_.frontFace);
     glUseProgram(program_.id());
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(view_.viewProjection));
+    glUniform4f(veil_, veil.add.r, veil.add.g, veil.add.b, veil.keep);
     if (!geometry_.indices.empty()) {
         glBindVertexArray(vao_);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry_.indices.size()), indexType_, nullptr);
