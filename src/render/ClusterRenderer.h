@@ -113,8 +113,8 @@ private:
     bool Rebuild(glm::vec3 eye);
     void Upload();
 
-    GlProgram program_;
-    GLint viewProjection_ = -1, veil_ = -1;
+    GlProgram program_, veiledProgram_;  // the plain colours, and the same under a veil
+    GLint viewProjection_ = -1, veiledViewProjection_ = -1, veil_ = -1;
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     Geometry geometry_;                // what the buffers hold
     std::vector<uint16_t> indices16_;  // the indices as uploaded while they fit in 16 bits
@@ -126,6 +126,7 @@ private:
     int drawCalls_ = 0;
     bool uploaded_ = false;
     bool ready_ = false;
+    bool veiledTried_ = false;  // the veiled program is built once, when first needed
     double buildSeconds_ = 0.0;
     double drawSeconds_ = 0.0;
 };
