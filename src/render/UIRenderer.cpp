@@ -215,7 +215,7 @@ int UIRenderer::FindVeil() const {
         const Canvas::DrawItem& item = items_[static_cast<size_t>(i)];
         const bool itemBehind = item.canvas && item.canvas->effectiveSortingOrder() < 0;
         if (itemBehind || !item.visible || !item.graphic) continue;
-        if (PlainFill(item) && CoversDrawable(item)) return i;
+        if (CoversDrawable(item) && PlainFill(item)) return i;  // the bounds first: most items fail there
     }
     return -1;
 }

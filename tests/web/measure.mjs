@@ -11,8 +11,8 @@
 //              clock running (after the first tap's piece has left), and the GPU process's CPU time a second
 //              while nothing moves; a build without the drawn-frame hook draws every animation frame
 //   GPU/frame  the GPU process's CPU time (user + system, where SwiftShader rasterises the WebGL) per drawn
-//              frame on level 1 and on the largest level, with every frame drawn: the largest level as it opens
-//              (its booster tutorial panel over it) and once the panel is closed
+//              frame on level 1 and on the largest level, with every frame drawn: the largest level as it opens,
+//              and a little later, once a booster tutorial panel over it (if one opens) is closed
 //   turning    the main thread's work a frame on the largest level while a drag turns its cluster
 //   node tests/web/measure.mjs [--runs N] [--json FILE] [--dir BUILD]   (BUILD: another build of the page)
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -189,7 +189,8 @@ async function measureOnce() {
     }
     // The largest level as it is played: its first visit opens a booster's tutorial panel over it.
     const tutorial = await hooks.element(page, 'boosterTutoPanelBtn');
-    if (tutorial.found && tutorial.visible) {
+    const panelOpen = Boolean(tutorial.found && tutorial.visible);
+    if (panelOpen) {
       const state = await hooks.pieces(page);
       const point = await toPage(page, tutorial, state);
       await page.mouse.click(point.x, point.y);
@@ -216,7 +217,7 @@ async function measureOnce() {
       rendererRssAfterLevelKb: residentKb(profile, 'renderer'),
       idleDrawnPerS: idle.perSecond, idleGpuMsPerS: idle.gpuMsPerSecond, clockDrawnPerS: clock.perSecond,
       clockGpuMsPerS: clock.gpuMsPerSecond, gpuMsPerFrameLevel1: gpuFrameLevel1, gpuMsPerFrameLargest: gpuFrameLargest,
-      gpuMsPerFrameLargestPlay: gpuFramePlay, turningWorkMs: turning.ms, turningDrawn: turning.drawn,
+      gpuMsPerFrameLargestPlay: gpuFramePlay, largestPanelOpen: panelOpen ? 1 : 0, turningWorkMs: turning.ms, turningDrawn: turning.drawn,
     };
   } finally {
     await context.close();
@@ -239,7 +240,8 @@ for (let i = 0; i < runs; i++) {
               `GPU process ${(r.gpuRssKb / 1024).toFixed(0)} MB; drawn/s idle ${r.idleDrawnPerS.toFixed(1)} ` +
               `(GPU ${r.idleGpuMsPerS.toFixed(0)} ms/s), clock ${r.clockDrawnPerS.toFixed(1)} ` +
               `(GPU ${r.clockGpuMsPerS.toFixed(0)} ms/s), GPU per drawn frame ${r.gpuMsPerFrameLevel1.toFixed(1)} / ` +
-              `${r.gpuMsPerFrameLargest.toFixed(1)} ms (${r.gpuMsPerFrameLargestPlay.toFixed(1)} ms in play); turning ` +
+              `${r.gpuMsPerFrameLargest.toFixed(1)} ms (${r.largestPanelOpen ? 'its tutorial panel open; ' : ''}` +
+              `${r.gpuMsPerFrameLargestPlay.toFixed(1)} ms a little later${r.largestPanelOpen ? ', the panel closed' : ''}); turning ` +
               `${r.turningWorkMs.toFixed(1)} ms a frame (${r.turningDrawn} frames drawn)`);
 }
 const pick = (key) => median(results.map((r) => r[key]));
@@ -250,6 +252,7 @@ const summary = {
   idleDrawnPerS: pick('idleDrawnPerS'), idleGpuMsPerS: pick('idleGpuMsPerS'), clockDrawnPerS: pick('clockDrawnPerS'),
   clockGpuMsPerS: pick('clockGpuMsPerS'), gpuMsPerFrameLevel1: pick('gpuMsPerFrameLevel1'),
   gpuMsPerFrameLargest: pick('gpuMsPerFrameLargest'), gpuMsPerFrameLargestPlay: pick('gpuMsPerFrameLargestPlay'),
+  largestPanelOpen: pick('largestPanelOpen'),
   turningWorkMs: pick('turningWorkMs'), turningDrawn: pick('turningDrawn'),
   files: results[0].files,
 };
@@ -262,7 +265,9 @@ console.log(`  frames drawn a second: level 1 idle ${summary.idleDrawnPerS.toFix
             `${summary.idleGpuMsPerS.toFixed(0)} ms CPU a second), clock running ${summary.clockDrawnPerS.toFixed(1)} ` +
             `(GPU ${summary.clockGpuMsPerS.toFixed(0)} ms/s); GPU process CPU per drawn frame: level 1 ` +
             `${summary.gpuMsPerFrameLevel1.toFixed(1)} ms, ${largestLevel} ${summary.gpuMsPerFrameLargest.toFixed(1)} ms ` +
-            `(its booster tutorial open; ${summary.gpuMsPerFrameLargestPlay.toFixed(1)} ms once closed)`);
+            `(${summary.largestPanelOpen ? 'its booster tutorial panel open; ' : ''}` +
+            `${summary.gpuMsPerFrameLargestPlay.toFixed(1)} ms a little later` +
+            `${summary.largestPanelOpen ? ', the panel closed' : ''})`);
 console.log(`  main-thread work a frame on ${largestLevel} while a drag turns the cluster: ` +
             `${summary.turningWorkMs.toFixed(1)} ms (goal <= 3.5; ${summary.turningDrawn} frames drawn over the drag)`);
 for (const f of summary.files) console.log(`  ${f}`);
