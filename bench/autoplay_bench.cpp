@@ -23,10 +23,11 @@ void PlayLevels(benchmark::State& state, const std::vector<int>& levels, double 
     int lost = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto session = std::make_unique<GameSession>(
-            GameSession::Options{.storePath = ":memory:"},
-            std::vector<GameSession::SceneRegistrar>{
-                [](SceneManager& scenes) { GameScenes::Register(scenes, HOOKLE_ASSETS_DIR); }});
+        auto session =
+            std::make_unique<GameSession>(GameSession::Options{.storePath = ":memory:"},
+                                          std::vector<GameSession::SceneRegistrar>{[](SceneManager& scenes) {
+                                              GameScenes::Register(scenes, HOOKLE_ASSETS_DIR);
+                                          }});
         Log::SetEcho(false);
         AutoplaySettings settings;
         settings.careless = careless;

@@ -310,6 +310,29 @@ TEST_F(PhysicsTest, PiecesSlidingIntoEachOtherEnterOnceOnEachSide) {
     EXPECT_EQ(restLog->enters, std::vector<std::string>{"mover"});
 }
 
+// Colliders that rest for many steps keep their contacts, still meet a mover, and reach queries and events
+// at once when they move again.
+TEST_F(PhysicsTest, LongRestingCollidersKeepTheirContactsAndMeetMoversAfterwards) {
+    GameObject* sensor = Piece("sensor", {0, 0, 0}, /*trigger=*/true);
+    auto* sensorLog = sensor->AddComponent<TriggerLog>();
+    GameObject* block = Box("block", {0, 1, 0});  // inside the sensor's column from the start
+    Steps(200);
+    EXPECT_EQ(sensorLog->enters, std::vector<std::string>{"block"});
+    EXPECT_TRUE(sensorLog->exits.empty()) << "a contact at rest is kept";
+    EXPECT_EQ(HitName({2, 0, -5}, {0, 0, 1}), "sensor");
+
+    block->transform().SetPosition({0, 1, 10});
+    EXPECT_EQ(HitName({0, 1, 5}, {0, 0, 1}), "block");
+    Steps(1);
+    EXPECT_EQ(sensorLog->exits, std::vector<std::string>{"block"});
+
+    GameObject* mover = Box("mover", {-3, 2, 0});
+    mover->AddComponent<Mover>();
+    Steps(60);  // through the top of the sensor's column and out at x = 3
+    EXPECT_EQ(sensorLog->enters, (std::vector<std::string>{"block", "mover"}));
+    EXPECT_EQ(sensorLog->exits, (std::vector<std::string>{"block", "mover"}));
+}
+
 TEST_F(PhysicsTest, ADynamicBodyFallingThroughAStaticTriggerEntersIt) {
     GameObject* zone = Box("zone", {0, 0, 0}, {4, 1, 4});
     zone->GetComponent<Collider>()->SetTrigger(true);

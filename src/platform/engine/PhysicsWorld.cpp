@@ -35,6 +35,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return a && b && Interacts(*a, *b);
 }
 
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) updateSingleAabb(m_nonStaticRigidBodies[i]);
+}
+
 }  // namespace physics_detail
 
 namespace {
