@@ -213,6 +213,35 @@ TEST_F(PhysicsTest, ColliderEditsReachQueries) {
     EXPECT_NEAR(box->bounds().max().z, 4.0f, 1e-5f);
 }
 
+// Queries with nothing moved between them share one sync: an edit that moves no transform still reaches
+// the next query.
+TEST_F(PhysicsTest, EditsThatMoveNoTransformReachTheNextQuery) {
+    GameObject* go = Box("box", {0, 0, 5});
+    auto* box = go->GetComponent<BoxCollider>();
+    auto distance = [] {
+        auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 4.5f, 1e-5f);
+    box->SetSize({1, 1, 3});
+    EXPECT_NEAR(distance(), 3.5f, 1e-5f);
+    box->SetCenter({0, 0, 1});
+    EXPECT_NEAR(distance(), 4.5f, 1e-5f);
+    box->SetEnabled(false);
+    EXPECT_EQ(distance(), -1.0f);
+    box->SetEnabled(true);
+    EXPECT_NEAR(distance(), 4.5f, 1e-5f);
+
+    // A trigger flag and a body's kind are read at the sync as well.
+    auto* log = Piece("sensor", {0, -2, 5})->AddComponent<TriggerLog>();  // its top box overlaps the box
+    go->AddComponent<Rigidbody>()->SetKinematic(true);
+    Steps(2);
+    EXPECT_TRUE(log->enters.empty()) << "two solids report nothing";
+    box->SetTrigger(true);
+    Steps(1);
+    EXPECT_EQ(log->enters, std::vector<std::string>{"box"});
+}
+
 // ---- sphere overlaps -------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, OverlapSphereFindsTouchingCollidersUpToItsMaximum) {

@@ -143,5 +143,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider::Box> scratchBoxes;
     uint64_t nextSerial = 1;
     uint64_t epoch = 1;  // bumped when bodies come, go or change kind: attachments are resolved again
+    // Transform::LatestVersion and PhysicsEdits::Count at the start of the last sync.
+    uint64_t syncedMoves = 0, syncedEdits = 0;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 };
