@@ -54,6 +54,7 @@ int RunAutoplay(Engine& engine, const CommandLine& cl) {
     settings.lastLevel = cl.lastLevel;
     settings.challenges = cl.challenges;
     settings.careless = cl.careless;
+    settings.rescues = cl.rescues;
     settings.seed = cl.seed;
     settings.modes = Autoplay::LoadModes(HOOKLE_ASSETS_DIR "/level_modes.json");
     const std::vector<LevelOutcome> outcomes = Autoplay(engine, settings, std::cout).PlayAll();
