@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <iostream>
 
 #include "app/GameSession.h"
 #include "app/LevelWords.h"
@@ -28,6 +29,7 @@
 #include "platform/engine/Selectable.h"
 #include "platform/engine/Transform.h"
 #include "scenes/GameScenes.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -62,12 +64,12 @@ std::string MonkeyResult::Summary(std::uint32_t seed) const {
     std::string out = fmt::format(
         "monkey seed {} (HOOKLE_MONKEY_SEED={} replays it): {:.1f} simulated minutes, {} actions ({}) from "
         "level "
-        "{}; {} levels won, {} failed, {} continues, {} purchases granted, {} videos watched, {} hearts "
+        "{}{}; {} levels won, {} failed, {} continues, {} purchases granted, {} videos watched, {} hearts "
         "spent, "
         "coins +{:.0f} -{:.0f}; {} error lines logged\n",
-        seed, seed, simulatedSeconds / 60.0, actions, kinds, startLevel, totals.levelsWon,
-        totals.levelsFailed, totals.continues, totals.purchasesGranted, totals.videosWatched,
-        totals.heartsSpent, totals.coinsEarned, totals.coinsSpent, errorLines);
+        seed, seed, simulatedSeconds / 60.0, actions, kinds, startLevel, tightMoves ? " with few moves" : "",
+        totals.levelsWon, totals.levelsFailed, totals.continues, totals.purchasesGranted,
+        totals.videosWatched, totals.heartsSpent, totals.coinsEarned, totals.coinsSpent, errorLines);
     if (violations.empty()) return out;
     out += fmt::format("stopped at action {} ({}):\n", actions, stoppedAt);
     for (const std::string& v : violations) out += "  broken: " + v + "\n";
@@ -105,6 +107,8 @@ void Monkey::Start() {
                                           GameScenes::Register(scenes, HOOKLE_ASSETS_DIR);
                                       }});
     Log::SetEcho(false);
+    // A tight run's levels give fewer moves than pieces, so that its player meets the fail panel often.
+    if (tightMoves_) session_->services().Analytics().SetRemoteText("OffsetMoveCount", "-40");
     recordsSeen_ = 0;
     if (!referee_)
         referee_ = std::make_unique<MonkeyReferee>(session_->engine());
@@ -182,7 +186,7 @@ std::string Monkey::TapPiece() {
     const Camera* camera = Camera::main();
     if (!level || !camera) return ClickControl();
     // Mostly a piece whose way out is free, as a player who looks first would pick; now and then any.
-    const bool careful = Chance(0.75);
+    const bool careful = Chance(care_);
     std::vector<glm::vec2> points;
     for (UProfil* piece : level->levelObjects) {
         if (!piece || piece->isFinished || !piece->gameObject()->activeInHierarchy()) continue;
@@ -332,7 +336,11 @@ std::string Monkey::Relaunch() {
 
 std::string Monkey::Act() {
     Weights w;
-    if (LevelManager::Instance) w.piece = 60;
+    // While a level is in play most touches go to its pieces.
+    if (LevelManager::Instance && UIManager::instance && UIManager::instance->isPlay) {
+        w.piece = 70;
+        w.click = 20;
+    }
     const std::array<int, 10> weights{w.click, w.piece, w.tap,      w.drag,   w.wait,
                                       w.focus, w.clock, w.services, w.reload, w.relaunch};
     std::discrete_distribution<int> pick(weights.begin(), weights.end());
@@ -346,7 +354,8 @@ std::string Monkey::Act() {
         case 3:
             return Drag();
         case 4: {
-            const int frames = Between(20, 300);
+            // In a level, now and then long enough for its clock to run out.
+            const int frames = LevelManager::Instance && Chance(0.25) ? Between(600, 3600) : Between(20, 300);
             Frames(frames);
             return fmt::format("wait {} frames", frames);
         }
@@ -365,6 +374,11 @@ std::string Monkey::Act() {
 
 MonkeyResult Monkey::Run() {
     result_ = {};
+    // How carefully this run's player picks pieces: careless players run out of moves and meet the fail
+    // panel, its continues and the retry.
+    care_ = Uniform(0.2, 0.95);
+    tightMoves_ = Chance(0.35);
+    result_.tightMoves = tightMoves_;
     Random::Seed(settings_.seed);
     Clock::Set(*Clock::ParseIso("2027-01-01T08:00:00Z"));
     Log::SetSink([this](LogLevel level, std::string_view line) {
@@ -416,6 +430,7 @@ MonkeyResult Monkey::Run() {
             result_.violations = referee_->Judge(before, after, window_);
             action = fmt::format("{}: {} in {} (coins {:.0f}, hearts {}, level {})", result_.actions, action,
                                  scene, after.coins, after.hearts, after.level);
+            if (settings_.trace) std::cout << action << "\n";
             result_.trail.push_back(action);
             if (result_.trail.size() > kTrailLength) result_.trail.pop_front();
             if (!result_.violations.empty()) {

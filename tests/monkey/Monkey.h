@@ -23,6 +23,7 @@ struct MonkeySettings {
     std::uint32_t seed = 1;
     double minutes = 1.0;   // simulated play time (frames of 1/60 s; clock jumps do not count)
     std::string storePath;  // the store file the game keeps (and a restart reopens)
+    bool trace = false;     // every action printed as it is judged
     // Called after every action before the referee judges it, with the action's number: a test plants a
     // fault here to see the referee catch it.
     std::function<void(int action)> meddle;
@@ -38,7 +39,8 @@ struct MonkeyResult {
     std::deque<std::string> log;          // the game's last log lines
     MonkeyReferee::Totals totals;
     int startLevel = 1;
-    int errorLines = 0;  // error lines the game logged
+    bool tightMoves = false;  // the run's levels gave fewer moves than pieces
+    int errorLines = 0;       // error lines the game logged
     // A report of the run: seed, minutes, actions by kind, what the game did, and where it stopped.
     std::string Summary(std::uint32_t seed) const;
 };
@@ -78,5 +80,7 @@ private:
     std::vector<CallRecord> earlierRecords_;  // records of a session closed during the current action
     size_t recordsSeen_ = 0;
     double simulated_ = 0;
+    bool tightMoves_ = false;  // the remote settings cut every level's moves
+    double care_ = 0.75;       // the share of piece taps that pick a piece whose way out is free
     MonkeyResult result_;
 };
