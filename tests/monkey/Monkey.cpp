@@ -177,6 +177,14 @@ std::string Monkey::ClickControl() {
     const Target& t = targets[static_cast<size_t>(Between(0, static_cast<int>(targets.size()) - 1))];
     const std::string name = t.control->gameObject()->name;
     Tap(t.point.x, t.point.y);
+    // Now and then the game is closed right after a press: a purchase is then cut off on its way (delivered
+    // and not yet taken, taken and not verified, granted and not yet finished), and the store delivers it
+    // again at the next start.
+    if (Chance(0.06)) {
+        const int frames = Between(0, 3);
+        Frames(frames);
+        return fmt::format("click {} then {} frames and {}", name, frames, Relaunch());
+    }
     Frames(Between(4, 40));
     return "click " + name;
 }
@@ -324,7 +332,23 @@ std::string Monkey::ReloadScene() {
     return "scene reload " + name;
 }
 
+void Monkey::JudgeNow() {
+    const auto& records = session_->services().Recorder().Records();
+    window_.records = earlierRecords_;
+    window_.records.insert(window_.records.end(), records.begin() + static_cast<long>(recordsSeen_),
+                           records.end());
+    recordsSeen_ = records.size();
+    earlierRecords_.clear();
+    const MonkeyReferee::Snapshot after = referee_->Take();
+    for (std::string& v : referee_->Judge(before_, after, window_))
+        result_.violations.push_back(std::move(v));
+    before_ = after;
+    window_ = {};
+}
+
 std::string Monkey::Relaunch() {
+    // What the action did before the game closed is judged on its own, as the game last showed it.
+    JudgeNow();
     Stop();
     window_.relaunched = true;
     const double away = Chance(0.5) ? Uniform(0, 7200) : 0.0;
@@ -408,7 +432,7 @@ MonkeyResult Monkey::Run() {
     }
     try {
         Start();
-        MonkeyReferee::Snapshot before = referee_->Take();
+        before_ = referee_->Take();
         const double end = settings_.minutes * 60.0;
         while (simulated_ < end) {
             window_ = {};
@@ -421,15 +445,9 @@ MonkeyResult Monkey::Run() {
                 settings_.meddle(result_.actions);
                 Frames(1);
             }
-            const auto& records = session_->services().Recorder().Records();
-            window_.records = earlierRecords_;
-            window_.records.insert(window_.records.end(), records.begin() + static_cast<long>(recordsSeen_),
-                                   records.end());
-            recordsSeen_ = records.size();
-            const MonkeyReferee::Snapshot after = referee_->Take();
-            result_.violations = referee_->Judge(before, after, window_);
+            JudgeNow();
             action = fmt::format("{}: {} in {} (coins {:.0f}, hearts {}, level {})", result_.actions, action,
-                                 scene, after.coins, after.hearts, after.level);
+                                 scene, before_.coins, before_.hearts, before_.level);
             if (settings_.trace) std::cout << action << "\n";
             result_.trail.push_back(action);
             if (result_.trail.size() > kTrailLength) result_.trail.pop_front();
@@ -437,7 +455,6 @@ MonkeyResult Monkey::Run() {
                 result_.stoppedAt = action;
                 break;
             }
-            before = after;
         }
     } catch (const std::exception& e) {
         result_.violations.push_back(fmt::format("the game threw: {}", e.what()));

@@ -56,6 +56,8 @@ private:
     void Stop();
     // Runs `frames` frames; the wall clock moves with them.
     void Frames(int frames);
+    // Judges the game as it is now against `before_` over the window since, and starts a new window.
+    void JudgeNow();
     // One random action; its name for the trail.
     std::string Act();
     std::string ClickControl();
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<MonkeyReferee> referee_;
     MonkeyReferee::Window window_;
+    MonkeyReferee::Snapshot before_;
     std::vector<CallRecord> earlierRecords_;  // records of a session closed during the current action
     size_t recordsSeen_ = 0;
     double simulated_ = 0;
