@@ -88,6 +88,29 @@ TEST(MonkeyTest, RandomPlayKeepsEveryRule) {
                              runs, seconds / 60.0, actions);
 }
 
+// ---- Seeds that once found a fault ----------------------------------------------------------------------
+
+// Each kept with the fault it found, now fixed: the same seed plays the same run while the game and the
+// monkey stay as they were; a change to either plays another run from it, still a run that must keep
+// every rule.
+struct KeptSeed {
+    std::uint32_t seed;
+    double minutes;
+    const char* found;
+};
+
+TEST(MonkeyTest, KeptSeedsKeepEveryRule) {
+    const KeptSeed kept[] = {
+        {10, 1.0, "the last free Ghost booster reported a coin transaction of its price, no coin moved"},
+        {13, 1.0, "the last free Ghost booster reported a coin transaction of its price, no coin moved"},
+    };
+    for (const KeptSeed& k : kept) {
+        SCOPED_TRACE(fmt::format("seed {}: {}", k.seed, k.found));
+        const MonkeyResult result = Play(k.seed, k.minutes);
+        EXPECT_TRUE(result.violations.empty()) << result.Summary(k.seed);
+    }
+}
+
 // ---- The referee catches what it is there for ---------------------------------------------------------
 
 // A fault planted once, behind the game's back, at the first action from kPlantAt where it can be, and the
