@@ -6,14 +6,18 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DifficultyGoal.h"
 #include "LevelGenerator.h"
+#include "LevelTightener.h"
+#include "LevelView.h"
+#include "PlayMoves.h"
+#include "scenes/ChallengePanelBuilder.h"
 
 namespace {
 
 constexpr int kFirstPieces = 25;  // the last hand-made level has 25
 constexpr int kLastPieces = 40;
 constexpr std::array<int, 3> kExtraPieces = {0, 4, 8};
-constexpr std::array<int, 3> kExtraDepth = {0, 2, 3};
 // Hard levels look through more candidates for their deeper chains.
 constexpr std::array<int, 3> kCandidatesPerMode = {LevelCurve::kCandidates, 2 * LevelCurve::kCandidates,
                                                    3 * LevelCurve::kCandidates};
@@ -51,15 +55,38 @@ LevelPlan LevelCurve::Plan(int number) {
     const double t = Progress(number);
     plan.pieces = static_cast<int>(std::lround(kFirstPieces + t * (kLastPieces - kFirstPieces))) +
                   kExtraPieces[plan.mode];
-    plan.targetDepth = static_cast<int>(std::lround(5 + t * 3)) + kExtraDepth[plan.mode];
     plan.depthBias = kDepthBias[plan.mode];
     plan.seed = 7919ull * static_cast<std::uint64_t>(number) * 3 * kCandidates;
+    plan.goalLoss = DifficultyGoal::ForLevel(number, plan.mode);
+    plan.moves = PlayMoves::ForLevel(number, plan.pieces);
+    return plan;
+}
+
+LevelPlan LevelCurve::ChallengePlan(int n, int pieces, const std::string& name, int normalMoves,
+                                    int hardMoves) {
+    LevelPlan plan;
+    plan.number = n;
+    plan.mode = 1;  // the hard levels' deeper choice and candidate count
+    plan.pieces = pieces;
+    plan.depthBias = kDepthBias[plan.mode];
+    plan.seed = 104729ull * static_cast<std::uint64_t>(n) * 3 * kCandidates;
+    plan.goalLoss = DifficultyGoal::ForChallenge(ChallengePanelBuilder::ReachLevel(n, false), false);
+    plan.moves = normalMoves;
+    plan.hardGoalLoss = DifficultyGoal::ForChallenge(ChallengePanelBuilder::ReachLevel(n, true), true);
+    plan.hardMoves = hardMoves;
+    plan.name = name;
+    plan.blockedInView = true;
     return plan;
 }
 
 int LevelCurve::Seconds(int pieces, int depth) {
     const int raw = 30 + 3 * pieces + 4 * depth;
     return (raw + 4) / 5 * 5;
+}
+
+int LevelCurve::ClockFromCarefulTime(double carefulSeconds) {
+    const double raw = kClockFactor * std::max(carefulSeconds, 0.0) + kClockSlack;
+    return static_cast<int>(std::ceil(raw / 5.0 - 1e-9)) * 5;
 }
 
 bool LevelCurve::KeepsContentRules(const LevelFile& level, const LevelRating& rating) {
@@ -73,22 +100,70 @@ bool LevelCurve::KeepsContentRules(const LevelFile& level, const LevelRating& ra
     return straight * 2 <= level.pieces.size();
 }
 
+bool LevelCurve::KeepsContentRules(const LevelFile& level) {
+    const LevelSolver solver(level);
+    if (!solver.Solve().solvable) return false;
+    const LevelView view(level);
+    if (view.Hidden(RemovedSet(level.pieces.size(), false)).empty()) return false;
+    return !solver
+                .Solve([&view](size_t piece, const RemovedSet& removed) {
+                    return !view.IsHidden(piece, removed);
+                })
+                .solvable;
+}
+
+namespace {
+
+bool ShowsABlockedPiece(const LevelFile& level) {
+    const LevelSolver solver(level);
+    const LevelView view(level);
+    const RemovedSet none(level.pieces.size(), false);
+    for (size_t p = 0; p < level.pieces.size(); ++p)
+        if (!view.IsHidden(p, none) && !solver.IsFree(p, none)) return true;
+    return false;
+}
+
+}  // namespace
+
 std::optional<CurveLevel> LevelCurve::Build(const LevelPlan& plan) {
     std::optional<CurveLevel> best;
-    int bestMiss = 0;
+    double bestMiss = 0;
     for (int k = 0; k < kCandidatesPerMode[plan.mode]; ++k) {
         GeneratorSettings settings;
         settings.seed = plan.seed + static_cast<std::uint64_t>(k);
         settings.pieces = plan.pieces;
         settings.depthBias = plan.depthBias;
-        settings.name = LevelName(plan.number);
+        settings.name = plan.name.empty() ? LevelName(plan.number) : plan.name;
         std::optional<LevelFile> level = LevelGenerator::Generate(settings);
         if (!level) continue;
+        if (!KeepsContentRules(*level, LevelRater::Rate(*level)) ||
+            (plan.blockedInView && !ShowsABlockedPiece(*level)))
+            continue;
+        TightenGoal goal;
+        goal.moves = plan.moves;
+        goal.careless = DifficultyGoal::kCareless;
+        goal.lossRate = plan.goalLoss;
+        goal.secondMoves = plan.hardMoves;
+        goal.secondLossRate = plan.hardGoalLoss;
+        const bool blockedInView = plan.blockedInView;
+        LevelTightener::Tighten(
+            *level, goal,
+            [blockedInView](const LevelFile& l) {
+                return KeepsContentRules(l) && (!blockedInView || ShowsABlockedPiece(l));
+            },
+            settings.seed);
         LevelRating rating = LevelRater::Rate(*level);
-        if (!KeepsContentRules(*level, rating)) continue;
-        const int miss = std::abs(static_cast<int>(rating.depth()) - plan.targetDepth);
+        if (!KeepsContentRules(*level, rating) || (plan.blockedInView && !ShowsABlockedPiece(*level)))
+            continue;
+        const CarelessModel model(*level);
+        const CarelessForecast forecast = model.Forecast(plan.moves, DifficultyGoal::kCareless);
+        const CarelessForecast hard = plan.hardMoves > 0
+                                          ? model.Forecast(plan.hardMoves, DifficultyGoal::kCareless)
+                                          : CarelessForecast{};
+        const double miss = std::abs(forecast.lossRate - plan.goalLoss) +
+                            (plan.hardMoves > 0 ? std::abs(hard.lossRate - plan.hardGoalLoss) : 0.0);
         if (!best || miss < bestMiss) {
-            best = CurveLevel{std::move(*level), std::move(rating)};
+            best = CurveLevel{std::move(*level), std::move(rating), forecast, hard};
             bestMiss = miss;
         }
     }

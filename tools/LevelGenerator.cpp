@@ -17,8 +17,6 @@ constexpr std::array<SlideDirection, 6> kDirections = {SlideDirection::PlusX, Sl
                                                        SlideDirection::PlusY, SlideDirection::MinusY,
                                                        SlideDirection::PlusZ, SlideDirection::MinusZ};
 constexpr int kShapeTries = 24;
-// Share of the box the pieces should fill: room enough that the fill stays a rounded blob.
-constexpr double kFillShare = 0.72;
 constexpr double kMeanCells = 3.8;
 
 // The box the cluster is packed into, with the owner of each cell.
@@ -39,8 +37,8 @@ private:
     std::vector<int> owners_;
 };
 
-GridCell BoxSize(int pieces, LevelRandom& random) {
-    const double volume = pieces * kMeanCells / kFillShare;
+GridCell BoxSize(int pieces, double fillShare, LevelRandom& random) {
+    const double volume = pieces * kMeanCells / std::clamp(fillShare, 0.3, 1.0);
     const double side = std::cbrt(volume);
     GridCell size;
     for (int axis = 0; axis < 3; ++axis)
@@ -213,7 +211,7 @@ std::optional<LevelFile> LevelGenerator::Generate(const GeneratorSettings& setti
     if (settings.pieces < 1 || settings.minCells < 2 || settings.maxCells < settings.minCells)
         return std::nullopt;
     LevelRandom random(settings.seed);
-    Box box(BoxSize(settings.pieces, random));
+    Box box(BoxSize(settings.pieces, settings.fillShare, random));
     std::vector<LevelPiece> pieces;
     for (const GridCell& start : FillOrder(box.size(), random)) {
         if (static_cast<int>(pieces.size()) == settings.pieces) break;

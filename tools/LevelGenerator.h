@@ -18,6 +18,8 @@ struct GeneratorSettings {
     // filled (so that later pieces will hold it in) instead of a random free one: higher gives deeper
     // chains.
     double depthBias = 0.5;
+    // Share of the packing box the pieces fill: a fuller box stands more pieces in each other's way.
+    double fillShare = 0.72;
     int minCells = 2;
     int maxCells = 6;
     std::string name;  // written into the level as its display name

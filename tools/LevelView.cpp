@@ -5,6 +5,9 @@
 
 LevelView::LevelView(const LevelFile& level) : level_(level), grid_(level) {}
 
+LevelView::LevelView(const LevelFile& level, GridCell towardCamera)
+    : level_(level), grid_(level), towardCamera_(towardCamera) {}
+
 bool LevelView::IsHidden(size_t piece, const RemovedSet& removed) const {
     assert(piece < level_.pieces.size() && removed.size() == level_.pieces.size() &&
            "piece index out of range");
@@ -21,8 +24,7 @@ std::vector<size_t> LevelView::Hidden(const RemovedSet& removed) const {
 }
 
 bool LevelView::CellCovered(size_t piece, GridCell cell, const RemovedSet& removed) const {
-    const GridCell towardCamera(0, 0, 1);
-    for (GridCell c = cell + towardCamera; grid_.Inside(c); c += towardCamera) {
+    for (GridCell c = cell + towardCamera_; grid_.Inside(c); c += towardCamera_) {
         const int owner = grid_.At(c);
         if (owner >= 0 && static_cast<size_t>(owner) != piece && !removed[owner]) return true;
     }

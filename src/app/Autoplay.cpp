@@ -211,7 +211,8 @@ void Autoplay::PlayLoaded(LevelOutcome& o) {
                 WaitForRest();
                 continue;
             }
-            // Out of moves with pieces left, the fail panel is on its way: a tap now would land on its offers.
+            // Out of moves with pieces left, the fail panel is on its way: a tap now would land on its
+            // offers.
             if (MoveControl::Instance && MoveControl::Instance->moveCount <= 0) {
                 Wait(settings_.thinkSeconds);
                 played += settings_.thinkSeconds;
@@ -341,7 +342,7 @@ bool Autoplay::RescueWithBooster(LevelOutcome& o, int turnsInARow) {
     const LevelManager* level = LevelManager::Instance;
     const MoveControl* moves = MoveControl::Instance;
     const UIManager* ui = UIManager::instance;
-    if (!BoosterManager::Instance || !level || level->objectCount <= 0) return false;
+    if (!settings_.rescues || !BoosterManager::Instance || !level || level->objectCount <= 0) return false;
     if (moves && moves->moveCount < level->objectCount &&
         (UseFreeBooster(BoosterManager::kGhost, o) || UseFreeBooster(BoosterManager::kMagnet, o)))
         return true;

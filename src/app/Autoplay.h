@@ -38,6 +38,9 @@ struct AutoplaySettings {
     std::function<bool()> onFail;
     // Rescues may buy a booster with coins once its free stock is empty (the economy's player does).
     bool buyBoosters = false;
+    // False: no rescue at all (the booster tutorials are still answered), so that a measured loss rate is
+    // the level's own and not what one booster from the free stock hid.
+    bool rescues = true;
 };
 
 struct LevelOutcome {

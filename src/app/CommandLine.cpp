@@ -166,6 +166,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--challenges") {
             cl.challenges = true;
+        } else if (a == "--no-rescues") {
+            cl.rescues = false;
         } else if (a == "--levels" || a == "--careless" || a == "--seed" || a == "--report") {
             if (!TakeValue(args, i, value, error) || !TakeAutoplayValue(a, value, cl, error))
                 return std::nullopt;
@@ -213,6 +215,7 @@ const char* CommandLine::Usage() {
            "    --challenges    play the challenge levels (all, or those --levels cA-cB names), each in\n"
            "                    normal then hard; report default docs/balance-challenges.csv\n"
            "    --careless P    chance of tapping a random piece instead of a free one (default 0)\n"
+           "    --no-rescues    no booster rescue from the free stock (the tutorials are still answered)\n"
            "    --seed S        the bot's random draws (default 1)\n"
            "    --report FILE   CSV per level, with an SVG chart beside it (default docs/balance.csv)\n"
            "  --economy-sim DAYS  a non-paying player (the careless bot) plays sessions over DAYS days and\n"

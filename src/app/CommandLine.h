@@ -28,6 +28,7 @@ struct CommandLine {
     bool challenges = false;  // first..last are challenge numbers (--levels cA-cB)
     double careless = 0.0;    // chance of a random tap
     bool carelessGiven = false;
+    bool rescues = true;  // the bot may rescue a level with a booster's free stock (--no-rescues: never)
     unsigned long long seed = 1;              // the bot's random draws
     std::string report = "docs/balance.csv";  // the bot's CSV; the SVG chart goes beside it
     bool reportGiven = false;

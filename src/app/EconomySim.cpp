@@ -12,7 +12,10 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
+#include "boosters/Booster.h"
+#include "boosters/BoosterManager.h"
 #include "data/SavedKeys.h"
+#include "economy/IAPCatalogue.h"
 #include "level/LevelManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/engine/Button.h"
@@ -100,6 +103,10 @@ std::vector<EconomyDay> EconomySim::Run() {
         day.day = d;
         day.heartsMin = day.heartsMax = Hearts();
         day.coinsMin = Coins();
+        // A run without a win carried over from the day before is under way today too.
+        day.streakPlays = streakPlays_;
+        day.streakHearts = streakHearts_;
+        day.streakRefills = RefillsIn(streakHearts_, MaxHearts());
         const size_t interstitialsBefore = calls.Count("ads", "interstitial_shown");
         const size_t rewardedBefore = calls.Count("ads", "show_rewarded");
         const size_t purchasesBefore = calls.Count("purchases", "start_purchase");
@@ -144,11 +151,13 @@ void EconomySim::Session(EconomyDay& day) {
             return;
         }
         continuesThisPlay_ = 0;
+        NotePrices();
         const LevelOutcome o = bot_->autoplay->PlayOpened(level);
         ++day.plays;
         day.boostersUsed += o.boostersUsed;
         day.spentBoosters += o.boosterCoins;
         Observe(day);
+        const int heartsBefore = day.heartsSpent;
         if (o.won) {
             ++day.won;
             CollectWin(day);
@@ -156,6 +165,7 @@ void EconomySim::Session(EconomyDay& day) {
             ++day.lost;
             GiveUp(day);
         }
+        EndPlay(day, o.won, day.heartsSpent - heartsBefore);
         Observe(day);
     }
 }
@@ -232,7 +242,10 @@ bool EconomySim::OnFail(EconomyDay& day) {
     }
     const int price = PriceOn(FindBelow(offer->transform(), label));
     const float coins = Coins();
-    if (price < 0 || coins < static_cast<float>(price)) return false;
+    const float dearest =
+        boosterPrices_.empty() ? 0.0f : *std::max_element(boosterPrices_.begin(), boosterPrices_.end());
+    const float reserve = static_cast<float>(settings_.reserveRescues) * dearest;
+    if (price < 0 || coins - static_cast<float>(price) < reserve) return false;
     if (!Click(buy, offer)) return false;
     bot_->autoplay->Run(kAnswerSeconds);
     if (!UIManager::instance || Shown(UIManager::instance->failPanel)) return false;
@@ -296,6 +309,39 @@ bool EconomySim::ClickObject(GameObject* object) {
     return button && button->TryClick(why);
 }
 
+void EconomySim::EndPlay(EconomyDay& day, bool won, int heartsSpent) {
+    if (won) {
+        streakPlays_ = streakHearts_ = 0;
+        return;
+    }
+    ++streakPlays_;
+    streakHearts_ += heartsSpent;
+    day.streakPlays = std::max(day.streakPlays, streakPlays_);
+    day.streakHearts = std::max(day.streakHearts, streakHearts_);
+    day.streakRefills = std::max(day.streakRefills, RefillsIn(streakHearts_, MaxHearts()));
+}
+
+int EconomySim::RefillsIn(int hearts, int maxHearts) {
+    const int bar = std::max(1, maxHearts);
+    // The first full bar is the hearts the player had; every bar beyond it had to come back first.
+    return (std::max(0, hearts - bar) + bar - 1) / bar;
+}
+
+void EconomySim::NotePrices() {
+    const BoosterManager* boosters = BoosterManager::Instance;
+    if (boosters && boosters->booster) {
+        boosterPrices_.clear();
+        for (const Booster::BoosterData& data : boosters->booster->boosterDatas)
+            boosterPrices_.push_back(data.price);
+    }
+    if (HeartSystem::instance)
+        refillGold_ = static_cast<float>(HeartSystem::instance->liveSettings.refillGold);
+}
+
+int EconomySim::MaxHearts() const {
+    return HeartSystem::instance ? HeartSystem::instance->liveSettings.maxLive : LiveSettings{}.maxLive;
+}
+
 void EconomySim::Observe(EconomyDay& day) {
     day.heartsMin = std::min(day.heartsMin, Hearts());
     day.heartsMax = std::max(day.heartsMax, Hearts());
@@ -321,6 +367,72 @@ int EconomySim::FirstDayOutOf(const std::vector<EconomyDay>& days, bool hearts) 
     return 0;
 }
 
+std::vector<PackValue> EconomySim::PackValues(const std::vector<EconomyDay>& days,
+                                              const std::vector<float>& boosterPrices, float refillGold) {
+    float spent = 0.0f;
+    for (const EconomyDay& d : days) spent += d.spentContinues + d.spentBoosters + d.spentHearts;
+    const float perDay = days.empty() ? 0.0f : spent / static_cast<float>(days.size());
+    auto uses = [](float coins, float price) { return price > 0.0f ? std::floor(coins / price) : 0.0f; };
+    auto priceOf = [&](size_t i) { return i < boosterPrices.size() ? boosterPrices[i] : 0.0f; };
+    // The move offer's lowest price (its first rung), which every play starts from.
+    constexpr float kFirstMoveContinue = 500.0f;
+    std::vector<PackValue> packs;
+    for (const IAPProduct& product : IAPCatalogue::Products()) {
+        float coins = 0.0f;
+        bool onlyCoins = true;
+        for (const IAPProduct::Grant& g : product.grants) {
+            if (g.step == IAPProduct::Step::Coins) coins += g.amount;
+            onlyCoins = onlyCoins && g.step != IAPProduct::Step::Boosters &&
+                        g.step != IAPProduct::Step::UnlimitedHearts && g.step != IAPProduct::Step::NoAds;
+        }
+        if (coins <= 0.0f || !onlyCoins) continue;
+        PackValue& v = packs.emplace_back();
+        v.id = std::string(product.id);
+        v.dollars = product.price;
+        v.coins = coins;
+        v.freezes = uses(coins, priceOf(0));
+        v.magnets = uses(coins, priceOf(1));
+        v.ghosts = uses(coins, priceOf(2));
+        v.moveContinues = uses(coins, kFirstMoveContinue);
+        v.heartRefills = uses(coins, refillGold);
+        v.days = perDay > 0.0f ? coins / perDay : 0.0f;
+    }
+    std::sort(packs.begin(), packs.end(),
+              [](const PackValue& a, const PackValue& b) { return a.coins < b.coins; });
+    return packs;
+}
+
+std::string EconomySim::DayTable(const std::vector<EconomyDay>& days) {
+    std::string table =
+        "| Day | Level reached | Plays | Won | Coins earned | Spent: continues | Spent: boosters | Spent: "
+        "hearts | "
+        "Boosters used | Continues (bought / watched) | Hearts spent | Hearts waited for | Longest run "
+        "without a "
+        "win (plays / hearts) | Interstitials | Coins at end | Hearts at end |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const EconomyDay& d : days)
+        table += fmt::format(
+            "| {} | {} | {} | {} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {} | {} / {} | {} | {} | {} / {} | {} "
+            "| "
+            "{:.0f} | {} |\n",
+            d.day, d.levelReached, d.plays, d.won, d.coinsEarned, d.spentContinues, d.spentBoosters,
+            d.spentHearts, d.boostersUsed, d.continuesBought, d.continuesWatched, d.heartsSpent,
+            d.heartsWaited, d.streakPlays, d.streakHearts, d.interstitials, d.coinsEnd, d.heartsEnd);
+    return table;
+}
+
+std::string EconomySim::PackTable(const std::vector<PackValue>& packs) {
+    std::string table =
+        "| Pack | Price (USD) | Coins | Ghosts | Magnets | Freezes | First move continues | Heart refills | "
+        "Days of this player's spending |\n|---|---|---|---|---|---|---|---|---|\n";
+    for (const PackValue& v : packs)
+        table +=
+            fmt::format("| {} | {:.2f} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {} |\n", v.id,
+                        v.dollars, v.coins, v.ghosts, v.magnets, v.freezes, v.moveContinues, v.heartRefills,
+                        v.days > 0.0f ? fmt::format("{:.1f}", v.days) : std::string("-"));
+    return table;
+}
+
 bool EconomySim::WriteCsv(const std::vector<EconomyDay>& days, const std::string& path) {
     std::ofstream out(path);
     if (!out) {
@@ -330,27 +442,30 @@ bool EconomySim::WriteCsv(const std::vector<EconomyDay>& days, const std::string
     out << "day,plays,won,lost,level_reached,coins_earned,spent_continues,spent_boosters,spent_hearts,"
            "continues_bought,continues_watched,boosters_used,hearts_spent,hearts_watched,heart_refills,"
            "hearts_waited,waited_minutes,longest_wait_hearts,rewarded_watched,interstitials,coins_end,"
-           "coins_min,hearts_end,hearts_min,hearts_max,purchases_started\n";
+           "coins_min,hearts_end,hearts_min,hearts_max,purchases_started,streak_plays,streak_hearts,streak_"
+           "refills\n";
     for (const EconomyDay& d : days)
         out << fmt::format(
             "{},{},{},{},{},{:.0f},{:.0f},{:.0f},{:.0f},{},{},{},{},{},{},{},{:.0f},{},{},{},{:.0f},"
-            "{:.0f},{},{},{},{}\n",
+            "{:.0f},{},{},{},{},{},{},{}\n",
             d.day, d.plays, d.won, d.lost, d.levelReached, d.coinsEarned, d.spentContinues, d.spentBoosters,
             d.spentHearts, d.continuesBought, d.continuesWatched, d.boostersUsed, d.heartsSpent,
             d.heartsWatched, d.heartRefills, d.heartsWaited, d.waitedMinutes, d.longestWaitHearts,
             d.rewardedWatched, d.interstitials, d.coinsEnd, d.coinsMin, d.heartsEnd, d.heartsMin, d.heartsMax,
-            d.purchasesStarted);
+            d.purchasesStarted, d.streakPlays, d.streakHearts, d.streakRefills);
     return static_cast<bool>(out);
 }
 
-bool EconomySim::WriteSvg(const std::vector<EconomyDay>& days, const std::string& csvPath) {
-    constexpr double kW = 1000, kH = 420, kL = 60, kR = 60, kT = 40, kB = 40;
+bool EconomySim::WriteSvg(const std::vector<EconomyDay>& days, const std::string& csvPath, int maxLive) {
+    constexpr double kW = 1000, kH = 420, kL = 60, kR = 60, kT = 56, kB = 40;
     const std::string path = csvPath.substr(0, csvPath.rfind('.')) + ".svg";
-    double maxCoins = 1000, maxHearts = 5;
+    // The most hearts a run without a win may spend: a full bar and one heart refill.
+    const double stuckAt = static_cast<double>((kMaxStuckRefills + 1) * std::max(1, maxLive));
+    double maxCoins = 1000, maxHearts = stuckAt + 2;
     for (const EconomyDay& d : days) {
         maxCoins = std::max(maxCoins, static_cast<double>(d.coinsEnd));
-        maxHearts =
-            std::max({maxHearts, static_cast<double>(d.heartsEnd), static_cast<double>(d.heartsWaited)});
+        maxHearts = std::max({maxHearts, static_cast<double>(d.heartsEnd),
+                              static_cast<double>(d.heartsWaited), static_cast<double>(d.streakHearts)});
     }
     const size_t n = std::max<size_t>(days.size(), 2);
     auto x = [&](size_t i) {
@@ -365,8 +480,14 @@ bool EconomySim::WriteSvg(const std::vector<EconomyDay>& days, const std::string
         "<text x=\"{2}\" y=\"20\" font-size=\"13\" fill=\"#1766d3\">coins at day end (left axis, max "
         "{5:.0f})</text>\n"
         "<text x=\"{6}\" y=\"20\" font-size=\"13\" fill=\"#d32f2f\" text-anchor=\"end\">hearts at day end, "
-        "bars: hearts waited for (right axis, max {7:.0f})</text>\n",
-        kW, kH, kL, kH - kB, kW - kR, maxCoins, kW - kR, maxHearts);
+        "bars: hearts waited for (right axis, max {7:.0f})</text>\n"
+        "<text x=\"{6}\" y=\"38\" font-size=\"13\" fill=\"#ef6c00\" text-anchor=\"end\">longest run without "
+        "a "
+        "win that day, in hearts; dashed: the most it may be, one heart refill ({8:.0f})</text>\n"
+        "<line x1=\"{2}\" y1=\"{9:.1f}\" x2=\"{4}\" y2=\"{9:.1f}\" stroke=\"#ef6c00\" "
+        "stroke-dasharray=\"6 4\"/>\n",
+        kW, kH, kL, kH - kB, kW - kR, maxCoins, kW - kR, maxHearts, stuckAt,
+        kH - kB - (kH - kT - kB) * stuckAt / maxHearts);
     for (size_t i = 0; i < days.size(); ++i) {
         const double bar = (kW - kL - kR) / static_cast<double>(n) * 0.4;
         const double top = yh(days[i].heartsWaited);
@@ -386,6 +507,7 @@ bool EconomySim::WriteSvg(const std::vector<EconomyDay>& days, const std::string
     };
     svg += line("#1766d3", yc, [](const EconomyDay& d) { return static_cast<double>(d.coinsEnd); });
     svg += line("#d32f2f", yh, [](const EconomyDay& d) { return static_cast<double>(d.heartsEnd); });
+    svg += line("#ef6c00", yh, [](const EconomyDay& d) { return static_cast<double>(d.streakHearts); });
     svg += fmt::format(
         "<text x=\"{:.0f}\" y=\"{:.0f}\" font-size=\"12\" text-anchor=\"middle\">day</text>\n</svg>\n",
         kW / 2, kH - 6);
@@ -420,6 +542,11 @@ std::vector<std::string> EconomySim::Check(const std::vector<EconomyDay>& days, 
         if (d.purchasesStarted > 0)
             problems.push_back(fmt::format("day {}: {} money purchases started by a player who never pays",
                                            d.day, d.purchasesStarted));
+        if (const int refills = RefillsIn(d.streakHearts, maxHearts); refills > kMaxStuckRefills)
+            problems.push_back(
+                fmt::format("day {}: stuck: {} plays in a row without a win spent {} hearts, {} heart "
+                            "refills (at most {})",
+                            d.day, d.streakPlays, d.streakHearts, refills, kMaxStuckRefills));
         coins = d.coinsEnd;
         watched += d.heartsWatched;
         if (d.heartsMin < 0 || d.heartsMax > maxHearts + watched)

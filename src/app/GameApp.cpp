@@ -54,6 +54,7 @@ int RunAutoplay(Engine& engine, const CommandLine& cl) {
     settings.lastLevel = cl.lastLevel;
     settings.challenges = cl.challenges;
     settings.careless = cl.careless;
+    settings.rescues = cl.rescues;
     settings.seed = cl.seed;
     settings.modes = Autoplay::LoadModes(HOOKLE_ASSETS_DIR "/level_modes.json");
     const std::vector<LevelOutcome> outcomes = Autoplay(engine, settings, std::cout).PlayAll();
@@ -83,7 +84,19 @@ int RunEconomy(GameSession& session, const CommandLine& cl) {
               << "; first out of hearts: "
               << (outOfHearts ? "day " + std::to_string(outOfHearts) : std::string("never")) << "; report "
               << cl.report << "\n";
-    const bool written = EconomySim::WriteCsv(days, cl.report) && EconomySim::WriteSvg(days, cl.report);
+    const auto longest = std::max_element(
+        days.begin(), days.end(),
+        [](const EconomyDay& a, const EconomyDay& b) { return a.streakHearts < b.streakHearts; });
+    if (longest != days.end())
+        std::cout << "hookle: longest run without a win: " << longest->streakPlays << " plays, "
+                  << longest->streakHearts << " hearts, "
+                  << EconomySim::RefillsIn(longest->streakHearts, LiveSettings{}.maxLive)
+                  << " heart refills (day " << longest->day << ")\n";
+    std::cout << "hookle: the days:\n" << EconomySim::DayTable(days);
+    std::cout << "hookle: what each coin pack buys at these prices:\n"
+              << EconomySim::PackTable(EconomySim::PackValues(days, sim.BoosterPrices(), sim.RefillGold()));
+    const bool written = EconomySim::WriteCsv(days, cl.report) &&
+                         EconomySim::WriteSvg(days, cl.report, LiveSettings{}.maxLive);
     const std::vector<std::string> problems =
         EconomySim::Check(days, settings.days, SavedKeys::kStartingMoney, LiveSettings{}.maxLive);
     for (const std::string& problem : problems) std::cout << "hookle: economy: " << problem << "\n";

@@ -96,6 +96,18 @@ TEST(CommandLineAutoplayTest, LevelsNameRegularOrChallengeLevels) {
     }
 }
 
+TEST(CommandLineAutoplayTest, RescuesStayOnUnlessTurnedOff) {
+    std::string error;
+    const auto plain = CommandLine::Parse({"--headless", "--autoplay", "--careless", "0.3"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_TRUE(plain->rescues);
+    const auto off =
+        CommandLine::Parse({"--headless", "--autoplay", "--no-rescues", "--careless", "0.3"}, error);
+    ASSERT_TRUE(off) << error;
+    EXPECT_FALSE(off->rescues);
+    EXPECT_DOUBLE_EQ(off->careless, 0.3);
+}
+
 TEST(CommandLineAutoplayTest, RefusesMalformedRanges) {
     for (const char* range :
          {"c1-11", "1-c11", "c", "c-3", "c0-c3", "c5-c2", "-5", " 5", "5-", "5-x", "cc1"}) {

@@ -141,14 +141,14 @@ TEST(LevelCurve, EveryTenthLevelIsVeryHardAndEveryOtherFifthHard) {
     for (const auto& [level, mode] : cases) EXPECT_EQ(LevelCurve::Mode(level), mode) << "level " << level;
 }
 
-TEST(LevelCurve, HardLevelsPlanMorePiecesAndDeeperChainsThanTheirNeighbours) {
+TEST(LevelCurve, HardLevelsPlanMorePiecesAndAHigherLossThanTheirNeighbours) {
     for (int n = LevelCurve::kFirstGeneratedLevel + 1; n < LevelCurve::kLastLevel; ++n) {
         const LevelPlan plan = LevelCurve::Plan(n);
         if (plan.mode == 0) continue;
         for (int neighbour : {n - 1, n + 1}) {
             const LevelPlan other = LevelCurve::Plan(neighbour);
             EXPECT_GT(plan.pieces, other.pieces) << "level " << n << " vs " << neighbour;
-            EXPECT_GT(plan.targetDepth, other.targetDepth) << "level " << n << " vs " << neighbour;
+            EXPECT_GT(plan.goalLoss, other.goalLoss) << "level " << n << " vs " << neighbour;
         }
     }
 }
@@ -162,6 +162,26 @@ TEST(LevelCurve, ClocksGrowWithPiecesAndDepthInWholeFiveSeconds) {
          {Case{25, 6, 130}, Case{26, 6, 135}, Case{25, 5, 125}, Case{48, 11, 220}, Case{1, 1, 40}})
         EXPECT_EQ(LevelCurve::Seconds(c.pieces, c.depth), c.seconds)
             << c.pieces << " pieces, depth " << c.depth;
+}
+
+TEST(LevelCurve, ShippedClocksAreThreeTimesTheCarefulTimePlusThirtySecondsInWholeFives) {
+    const std::vector<std::pair<double, int>> cases = {{0.0, 30},   {10.0, 60},  {20.1, 95}, {21.6, 95},
+                                                       {21.7, 100}, {47.6, 175}, {-3.0, 30}};
+    for (const auto& [careful, seconds] : cases)
+        EXPECT_EQ(LevelCurve::ClockFromCarefulTime(careful), seconds) << careful << " s careful";
+}
+
+TEST(LevelCurve, BuildBringsTheCarelessForecastNearThePlansGoal) {
+    // Two normal levels near the foot of the curve: the chosen cluster's forecast (at the
+    // moves the game gives it) lands within a few points of each goal, though fresh clusters lose less.
+    for (int n : {14, 21}) {
+        const LevelPlan plan = LevelCurve::Plan(n);
+        const auto built = LevelCurve::Build(plan);
+        ASSERT_TRUE(built) << "level " << n;
+        EXPECT_EQ(static_cast<int>(built->level.pieces.size()), plan.pieces);
+        EXPECT_TRUE(LevelCurve::KeepsContentRules(built->level, built->rating)) << "level " << n;
+        EXPECT_NEAR(built->forecast.lossRate, plan.goalLoss, 0.03) << "level " << n;
+    }
 }
 
 }  // namespace

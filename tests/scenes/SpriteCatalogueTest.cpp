@@ -1,6 +1,7 @@
 // SpriteCatalogueTest.cpp -- reading the sprite catalogue: a vignette share is kept where it is a share of
 // the shorter side (above 0, at most a half), and any other value skips that sprite with one error line
-// while the rest of the catalogue loads; the shipped red alert is a vignette.
+// while the rest of the catalogue loads, as does a member of the wrong type; the shipped red alert is a
+// vignette.
 #include "platform/engine/SpriteCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,20 @@ TEST(SpriteCatalogueTest, AVignetteIsAShareOfTheShorterSideOrTheSpriteIsSkipped)
     }
     const SpriteCatalogue plain = SpriteCatalogue::Parse(CatalogueWithVignette("0.1"), "test");
     EXPECT_EQ(plain.Find("plain")->vignette, 0.0f) << "a sprite without one is a plain shape";
+}
+
+TEST(SpriteCatalogueTest, AMemberOfTheWrongTypeSkipsTheSpriteWithOneLine) {
+    for (const char* member :
+         {R"("radius": "round")", R"("radius": -4)", R"("glyph": 7)", R"("caption": [])"}) {
+        LogCapture log;
+        const std::string text =
+            std::string(R"({"sprites": {"plain": {"size": [10, 10]}, "odd": {"size": [4, 4], )") + member +
+            "}}}";
+        const SpriteCatalogue catalogue = SpriteCatalogue::Parse(text, "test");
+        EXPECT_NE(catalogue.Find("plain"), nullptr) << member;
+        EXPECT_EQ(catalogue.Find("odd"), nullptr) << member;
+        EXPECT_EQ(log.Count("'odd'"), 1u) << member;
+    }
 }
 
 TEST(SpriteCatalogueTest, TheShippedRedAlertShadesTheEdgesOnly) {

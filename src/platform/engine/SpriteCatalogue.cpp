@@ -34,9 +34,18 @@ std::optional<SpriteEntry> ReadEntry(const Json& json, std::string& error) {
         entry.fill = *fill;
     }
     entry.outline = colour("outline");
-    entry.radius = json.value("radius", 0.0f);
-    entry.glyph = json.value("glyph", std::string());
-    entry.caption = json.value("caption", std::string());
+    // A member of the wrong type skips the sprite: reading it with a default would throw out of the load.
+    if (json.contains("radius")) {
+        if (!json["radius"].is_number() || !(json["radius"].get<float>() >= 0.0f))
+            return error = "has a radius that is not a number of at least 0", std::nullopt;
+        entry.radius = json["radius"].get<float>();
+    }
+    for (auto [key, text] : {std::pair{"glyph", &entry.glyph}, std::pair{"caption", &entry.caption}}) {
+        if (!json.contains(key)) continue;
+        if (!json[key].is_string())
+            return error = fmt::format("has a {} that is not a string", key), std::nullopt;
+        *text = json[key].get<std::string>();
+    }
     if (json.contains("vignette")) {
         const Json& share = json["vignette"];
         if (!share.is_number() || !(share.get<float>() > 0.0f && share.get<float>() <= 0.5f))
