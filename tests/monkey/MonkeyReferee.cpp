@@ -66,6 +66,13 @@ int Watched(const std::vector<CallRecord>& records, const std::string& prefix) {
     return n;
 }
 
+// A level play begins: a regular level's start report, or a challenge's start event.
+bool PlayStarts(const CallRecord& r) {
+    return Is(r, "analytics", "level_started") ||
+           (Is(r, "analytics", "event") && r.params.value("name", "").rfind("Challenge_", 0) == 0 &&
+            r.params.value("name", "").ends_with("_start"));
+}
+
 int Count(const std::vector<CallRecord>& records, const char* service, const char* call) {
     return static_cast<int>(std::count_if(records.begin(), records.end(),
                                           [&](const CallRecord& r) { return Is(r, service, call); }));
@@ -190,7 +197,7 @@ void MonkeyReferee::JudgeCoins(const Snapshot& before, const Snapshot& after, co
     std::vector<int> rewards;
     bool completedUnannounced = false;
     for (const CallRecord& r : window.records) {
-        if (Is(r, "analytics", "level_started")) owedReward_.reset();
+        if (PlayStarts(r)) owedReward_.reset();
         const bool completed =
             Is(r, "analytics", "level_completed") ||
             (Is(r, "analytics", "event") && r.params.value("name", "").ends_with("_completed"));
@@ -231,9 +238,9 @@ void MonkeyReferee::JudgeCoins(const Snapshot& before, const Snapshot& after, co
         if (doubled) paid.push_back(2.0 * reward);
         groups.push_back(paid);
     }
-    const bool continued = before.failShown && !after.failShown && after.playing &&
-                           before.scene == after.scene &&
-                           Count(window.records, "analytics", "level_started") == 0 && !window.relaunched;
+    const bool continued =
+        before.failShown && !after.failShown && after.playing && before.scene == after.scene &&
+        std::none_of(window.records.begin(), window.records.end(), PlayStarts) && !window.relaunched;
     const bool continueWatched =
         Watched(window.records, "ExtraTime") + Watched(window.records, "ExtraMoveCount") > 0;
     if (continued) {
@@ -319,7 +326,7 @@ void MonkeyReferee::JudgeLevels(const Snapshot& before, const Snapshot& after, c
                                 std::vector<std::string>& out) {
     int completions = 0;
     for (const CallRecord& r : window.records) {
-        if (Is(r, "analytics", "level_started")) {
+        if (PlayStarts(r)) {
             endsThisPlay_ = 0;
             completionsThisPlay_ = 0;
         } else if (Is(r, "analytics", "transaction") && r.params.value("source", "") == "LevelEnd") {
