@@ -446,8 +446,10 @@ MonkeyResult Monkey::Run() {
                 Frames(1);
             }
             JudgeNow();
-            action = fmt::format("{}: {} in {} (coins {:.0f}, hearts {}, level {})", result_.actions, action,
-                                 scene, before_.coins, before_.hearts, before_.level);
+            action =
+                fmt::format("{}: {} in {} (coins {:.0f}, hearts {}, level {}{}{})", result_.actions, action,
+                            scene, before_.coins, before_.hearts, before_.level,
+                            before_.winShown ? ", win panel" : "", before_.failShown ? ", fail panel" : "");
             if (settings_.trace) std::cout << action << "\n";
             result_.trail.push_back(action);
             if (result_.trail.size() > kTrailLength) result_.trail.pop_front();

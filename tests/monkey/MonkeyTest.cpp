@@ -103,6 +103,10 @@ TEST(MonkeyTest, KeptSeedsKeepEveryRule) {
     const KeptSeed kept[] = {
         {10, 1.0, "the last free Ghost booster reported a coin transaction of its price, no coin moved"},
         {13, 1.0, "the last free Ghost booster reported a coin transaction of its price, no coin moved"},
+        {6053, 3.0,
+         "the coin shop closed over the win panel restarted the level's clock: the time ran out and "
+         "the fail panel opened over the won level"},
+        {6081, 3.0, "the same, the shop opened from the level's coin button after the last piece"},
     };
     for (const KeptSeed& k : kept) {
         SCOPED_TRACE(fmt::format("seed {}: {}", k.seed, k.found));
