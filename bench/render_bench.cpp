@@ -21,9 +21,11 @@
 #include "app/DesktopHost.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "scenes/GameScenes.h"
+#include "scenes/UIFactory.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -123,9 +125,11 @@ BENCHMARK(BM_SubmitLargestLevelUiChangingFrame)->Unit(benchmark::kMillisecond);
 // over): the engine's frame and the play loop's present, which draws and swaps only when the frame
 // changed, then glFinish so the driver's rasteriser threads finish within the iteration. The process's CPU
 // time counts every thread's. `presented` is the share of frames that drew; `always_drawn` (the argument 1)
-// draws and swaps every frame, as the loop did before it compared frames.
+// draws and swaps every frame, as the loop did before it compared frames; the argument 2 does the same with a
+// modal panel's dimmer over the level (a veil on the colours under it, not a blended pass).
 void BM_IdleLevelFrames(benchmark::State& state) {
-    const bool always = state.range(0) == 1;
+    const bool always = state.range(0) >= 1;
+    const bool dimmed = state.range(0) == 2;
     if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
     Engine engine;
     GameScenes::Register(engine.scenes(), HOOKLE_ASSETS_DIR);
@@ -136,6 +140,10 @@ void BM_IdleLevelFrames(benchmark::State& state) {
     for (int i = 0; i < 240; ++i) {  // the level's entrance, and the driver's shader variants
         engine.Frame(1.0f / 60.0f);
         host->Present();
+    }
+    if (dimmed) {
+        RectTransform* canvas = UIFactory::RootCanvas("benchCanvas", 50);
+        UIFactory::Panel("benchPanel", canvas->transform(), "card", {400.0f, 300.0f})->SetActive(true);
     }
     const uint64_t before = host->presentedFrames();
     for (auto _ : state) {
@@ -149,10 +157,12 @@ void BM_IdleLevelFrames(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["presented"] = static_cast<double>(host->presentedFrames() - before) / n;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    state.SetLabel(std::string(always ? "always drawn, " : "drawn when changed, ") +
+    state.SetLabel(std::string(dimmed   ? "always drawn, a panel open, "
+                               : always ? "always drawn, "
+                                        : "drawn when changed, ") +
                    (renderer ? renderer : "unknown GL"));
 }
-BENCHMARK(BM_IdleLevelFrames)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleLevelFrames)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The whole program up to its first presented frame: start, boot scene, window, one frame drawn and
 // swapped. The time is the program's own report (milliseconds since the kernel started the process);

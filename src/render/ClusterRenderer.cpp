@@ -14,6 +14,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/engine/Camera.h"
@@ -42,18 +43,24 @@ void main() {
 )";
 
 // The colour arrives lit (see LitColour); the edge band, from the coordinates across the cube's face,
-// darkens the rim so neighbours read apart. It is per pixel, so it stays here.
-const char* kFragmentShader = R"(#version 300 es
+// darkens the rim so neighbours read apart. It is per pixel, so it stays here. The veiled variant maps the
+// colour through the veil of a dimmer laid over the frame; the plain one is what nearly every frame uses.
+std::string FragmentShader(bool veiled) {
+    return std::string(R"(#version 300 es
 precision mediump float;
 in vec2 vFace;
 in vec4 vColour;
+uniform vec4 uVeil;  // rgb x a + rgb: the colour under the veil
 out vec4 fragColour;
 void main() {
     float nearEdge = max(abs(vFace.x), abs(vFace.y));
     float edge = smoothstep(0.80, 0.94, nearEdge);
-    fragColour = vec4(vColour.rgb * (1.0 - 0.38 * edge), vColour.a);
+    vec3 colour = vColour.rgb * (1.0 - 0.38 * edge);
+)") + (veiled ? "    colour = colour * uVeil.a + uVeil.rgb;\n" : "") +
+           R"(    fragColour = vec4(colour, vColour.a);
 }
 )";
+}
 
 // A coordinate in -1..1 as a normalized signed byte: the face's rims (+-1) land exactly on +-127.
 int8_t Snorm8(float value) {
@@ -349,7 +356,7 @@ ClusterRenderer::~ClusterRenderer() {
 }
 
 bool ClusterRenderer::Init() {
-    if (!program_.Build("cluster", kVertexShader, kFragmentShader)) return false;
+    if (!program_.Build("cluster", kVertexShader, FragmentShader(false).c_str())) return false;
     viewProjection_ = program_.Uniform("uViewProjection");
     ready_ = MakeMesh();
     return ready_;
@@ -439,7 +446,7 @@ bool ClusterRenderer::Prepare(const Camera* camera) {
     return changed;
 }
 
-void ClusterRenderer::Submit(int width, int height) {
+void ClusterRenderer::Submit(int width, int height, const Veil& veil) {
     const auto start = std::chrono::steady_clock::now();
     glViewport(0, 0, width, height);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -456,8 +463,19 @@ void ClusterRenderer::Submit(int width, int height) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(view_.frontFace);
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(view_.viewProjection));
+    // The veiled program is built on the first frame that needs it (a panel opening): start-up compiles
+    // only the plain one.
+    if (!veil.none() && !veiledTried_ &&
+        (veiledTried_ = true,
+         veiledProgram_.Build("cluster (veiled)", kVertexShader, FragmentShader(true).c_str()))) {
+        veiledViewProjection_ = veiledProgram_.Uniform("uViewProjection");
+        veil_ = veiledProgram_.Uniform("uVeil");
+    }
+    const bool veiled = !veil.none() && veiledProgram_.id();
+    glUseProgram(veiled ? veiledProgram_.id() : program_.id());
+    glUniformMatrix4fv(veiled ? veiledViewProjection_ : viewProjection_, 1, GL_FALSE,
+                       glm::value_ptr(view_.viewProjection));
+    if (veiled) glUniform4f(veil_, veil.add.r, veil.add.g, veil.add.b, veil.keep);
     if (!geometry_.indices.empty()) {
         glBindVertexArray(vao_);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry_.indices.size()), indexType_, nullptr);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "render/GlProgram.h"
+#include "render/Veil.h"
 
 class Camera;
 
@@ -86,7 +87,8 @@ public:
     bool Prepare(const Camera* camera);
     // The GL half: clears depth, uploads what Prepare expanded (when it changed) and draws the prepared
     // view into a viewport of `width` x `height` pixels. Without a camera at Prepare, only the clear.
-    void Submit(int width, int height);
+    // `veil` maps the colour of every pixel drawn (a dimmer laid over the frame, not drawn itself).
+    void Submit(int width, int height, const Veil& veil = {});
     // Prepare and Submit, after clearing to the camera's background colour when `clearColour`.
     void Draw(const Camera* camera, int width, int height, bool clearColour);
     // Draw calls the last Draw issued (1 when any piece shows: cubes and arrows share one buffer).
@@ -111,8 +113,8 @@ private:
     bool Rebuild(glm::vec3 eye);
     void Upload();
 
-    GlProgram program_;
-    GLint viewProjection_ = -1;
+    GlProgram program_, veiledProgram_;  // the plain colours, and the same under a veil
+    GLint viewProjection_ = -1, veiledViewProjection_ = -1, veil_ = -1;
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     Geometry geometry_;                // what the buffers hold
     std::vector<uint16_t> indices16_;  // the indices as uploaded while they fit in 16 bits
@@ -124,6 +126,7 @@ private:
     int drawCalls_ = 0;
     bool uploaded_ = false;
     bool ready_ = false;
+    bool veiledTried_ = false;  // the veiled program is built once, when first needed
     double buildSeconds_ = 0.0;
     double drawSeconds_ = 0.0;
 };

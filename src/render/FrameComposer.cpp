@@ -17,7 +17,8 @@ bool FrameComposer::Draw(int width, int height, When when, const std::function<v
                          Passes passes) {
     const Camera* camera = Camera::main();
     // The CPU half of every pass, each told apart from what the last drawn frame held.
-    ui_.BeginFrame(width, height);
+    // A frame of the passes under the front UI shows them as they are, without the veil of a dimmer there.
+    ui_.BeginFrame(width, height, passes == Passes::All);
     // A backdrop the UI found behind everything is cleared to, not drawn: the largest layer of a frame
     // costs a software rasteriser a blended, shaded pass over every pixel.
     glm::vec4 background = camera ? glm::vec4(glm::vec3(camera->backgroundColor), 1.0f) : kNoCameraBackground;
@@ -26,7 +27,9 @@ bool FrameComposer::Draw(int width, int height, When when, const std::function<v
                                static_cast<float>((*backdrop >> IM_COL32_G_SHIFT) & 0xFF),
                                static_cast<float>((*backdrop >> IM_COL32_B_SHIFT) & 0xFF), 255.0f) /
                      255.0f;
-    const Target target{width, height, background, passes};
+    const Veil& veil = ui_.veil();
+    background = glm::vec4(veil.Apply(glm::vec3(background)), 1.0f);
+    const Target target{width, height, background, veil, passes};
     if (overlays && passes == Passes::All) overlays();
     const bool uiChanged = ui_.EndFrame();
     const bool clusterChanged = cluster_.Prepare(camera);
@@ -40,7 +43,7 @@ bool FrameComposer::Draw(int width, int height, When when, const std::function<v
     glClearColor(target.background.r, target.background.g, target.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ui_.Submit(UIRenderer::Layer::Behind);
-    cluster_.Submit(width, height);
+    cluster_.Submit(width, height, veil);
     if (passes == Passes::All) {
         ui_.Submit(UIRenderer::Layer::InFront);
         ui_.SubmitWindows();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <glm/vec4.hpp>
 
+#include "render/Veil.h"
+
 class ClusterRenderer;
 class UIRenderer;
 
@@ -38,6 +40,7 @@ private:
     struct Target {
         int width = 0, height = 0;
         glm::vec4 background{0.0f};
+        Veil veil;  // of a dimmer in front: the cluster's colours take it
         Passes passes = Passes::All;
         bool operator==(const Target&) const = default;
     };

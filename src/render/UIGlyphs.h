@@ -17,5 +17,6 @@ public:
     };
     // Draws glyph `name` centred on `centre` in a square of half-size `radius`; false for a name it does
     // not know (nothing is drawn).
-    static bool Draw(ImDrawList& list, std::string_view name, ImVec2 centre, float radius, const Style& style);
+    static bool Draw(ImDrawList& list, std::string_view name, ImVec2 centre, float radius,
+                     const Style& style);
 };

@@ -121,9 +121,10 @@ bool UIRenderer::Init(const std::string& fontDir) {
     return ready_;
 }
 
-void UIRenderer::BeginFrame(int width, int height) {
+void UIRenderer::BeginFrame(int width, int height, bool foldVeil) {
     width_ = width;
     height_ = height;
+    foldVeil_ = foldVeil;
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     io.DisplayFramebufferScale = ImVec2(1, 1);
@@ -134,6 +135,8 @@ void UIRenderer::BeginFrame(int width, int height) {
     lastItems_ = 0;
     Build(Layer::Behind);
     Build(Layer::InFront);
+    // Everything behind the cluster lies under the veil too.
+    if (!veil_.none()) ApplyVeil(*lists_[0], lists_[0]->VtxBuffer.Size, veil_);
     buildSeconds_ = drawSeconds_ = SecondsSince(start);
 }
 
@@ -184,6 +187,12 @@ void UIRenderer::StartList(ImDrawList& list, ImTextureID texture) {
 }
 
 std::optional<ImU32> UIRenderer::PlainColour(const Canvas::DrawItem& item) const {
+    const std::optional<ImU32> colour = PlainFill(item);
+    if (!colour || (*colour & IM_COL32_A_MASK) != IM_COL32_A_MASK) return std::nullopt;
+    return colour;
+}
+
+std::optional<ImU32> UIRenderer::PlainFill(const Canvas::DrawItem& item) const {
     const auto* image = dynamic_cast<const Image*>(item.graphic);
     if (!image || image->type() != ImageType::Simple) return std::nullopt;
     const SpriteEntry* entry = image->sprite().empty() ? nullptr : sprites_.Find(image->sprite());
@@ -196,8 +205,29 @@ std::optional<ImU32> UIRenderer::PlainColour(const Canvas::DrawItem& item) const
     const glm::mat3& m = item.toScreen;
     if (m[0][1] != 0.0f || m[1][0] != 0.0f) return std::nullopt;
     const ImU32 colour = ToImColour(sprite.fill * image->drawColor());
-    if ((colour & IM_COL32_A_MASK) != IM_COL32_A_MASK) return std::nullopt;
+    if ((colour & IM_COL32_A_MASK) == 0) return std::nullopt;
     return colour;
+}
+
+int UIRenderer::FindVeil() const {
+    if (!foldVeil_) return -1;
+    for (int i = static_cast<int>(items_.size()) - 1; i >= 0; --i) {
+        const Canvas::DrawItem& item = items_[static_cast<size_t>(i)];
+        const bool itemBehind = item.canvas && item.canvas->effectiveSortingOrder() < 0;
+        if (itemBehind || !item.visible || !item.graphic) continue;
+        if (CoversDrawable(item) && PlainFill(item)) return i;  // the bounds first: most items fail there
+    }
+    return -1;
+}
+
+void UIRenderer::ApplyVeil(ImDrawList& list, int vertices, const Veil& veil) {
+    for (int i = 0; i < vertices && i < list.VtxBuffer.Size; ++i) {
+        ImU32& col = list.VtxBuffer[i].col;
+        const ImU32 r = veil.Apply(static_cast<uint8_t>(col >> IM_COL32_R_SHIFT), 0);
+        const ImU32 g = veil.Apply(static_cast<uint8_t>(col >> IM_COL32_G_SHIFT), 1);
+        const ImU32 b = veil.Apply(static_cast<uint8_t>(col >> IM_COL32_B_SHIFT), 2);
+        col = (col & IM_COL32_A_MASK) | r << IM_COL32_R_SHIFT | g << IM_COL32_G_SHIFT | b << IM_COL32_B_SHIFT;
+    }
 }
 
 bool UIRenderer::CoversDrawable(const Canvas::DrawItem& item) const {
@@ -216,13 +246,31 @@ void UIRenderer::Build(Layer layer) {
     ImDrawList& list = *lists_[behind ? 0 : 1];
     StartList(list, atlas_->TexID);
     if (behind) backdrop_.reset();
+    // In front, the last plain rect over the whole drawable (a panel's dimmer) is not drawn; what lies under
+    // it takes its veil instead, which spares a blended pass over every pixel.
+    const int veilAt = behind ? -1 : FindVeil();
+    int veiledVertices = 0;
+    if (!behind) veil_ = {};
     // Behind the cluster, while the layer holds nothing but its backdrop (a flat colour over everything), a
     // plain rect of that colour changes no pixel, and an opaque rect over the whole drawable hides all
     // before it: it becomes the backdrop, drawn by the clear.
     bool onlyBackdrop = behind;
-    for (const Canvas::DrawItem& item : items_) {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Canvas::DrawItem& item = items_[i];
         const bool itemBehind = item.canvas && item.canvas->effectiveSortingOrder() < 0;
         if (itemBehind != behind || !item.visible || !item.graphic) continue;
+        if (static_cast<int>(i) == veilAt) {
+            const ImU32 fill = *PlainFill(item);
+            const auto channel = [fill](int shift) {
+                return static_cast<float>((fill >> shift) & 0xFF) / 255.0f;
+            };
+            veil_ =
+                Veil::Of({channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT), channel(IM_COL32_B_SHIFT)},
+                         channel(IM_COL32_A_SHIFT));
+            veiledVertices = list.VtxBuffer.Size;
+            ++lastItems_;
+            continue;
+        }
         if (behind && item.graphic->drawColor().a > 0.0f) {
             const std::optional<ImU32> plain = PlainColour(item);
             if (plain && CoversDrawable(item)) {
@@ -241,6 +289,7 @@ void UIRenderer::Build(Layer layer) {
         DrawItem(list, item);
         ++lastItems_;
     }
+    if (!veil_.none() && !behind) ApplyVeil(list, veiledVertices, veil_);
 }
 
 void UIRenderer::DrawItem(ImDrawList& list, const Canvas::DrawItem& item) {

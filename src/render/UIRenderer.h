@@ -18,6 +18,7 @@
 #include "platform/engine/SpriteCatalogue.h"
 #include "render/DrawListRecord.h"
 #include "render/UIDrawBackend.h"
+#include "render/Veil.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -43,7 +44,9 @@ public:
     bool Init(const std::string& fontDir);
     // Starts an ImGui frame for a drawable of `width` x `height` pixels and builds both layers' lists from
     // the frame's draw list. No GL calls.
-    void BeginFrame(int width, int height);
+    // With `foldVeil`, a plain rect over the whole drawable in the layer in front (a panel's dimmer) is not
+    // drawn: the colours under it are mapped through its veil instead (see veil()).
+    void BeginFrame(int width, int height, bool foldVeil = true);
     // Ends the ImGui frame (ImGui's own windows, drawn between the two calls, are then in its draw data).
     // True when the two layers and the windows would draw something other than what the last frame's
     // lists drew. No GL calls.
@@ -58,6 +61,10 @@ public:
     // which is not drawn (it and everything under it would be painted over whole) and is the frame's clear
     // colour instead. Nothing when the layer has none.
     const std::optional<ImU32>& backdrop() const { return backdrop_; }
+    // The veil of the last plain rect over the whole drawable in the layer in front, which is not drawn:
+    // the vertices of both layers under it already carry it, and the frame's clear colour and the cluster
+    // drawn under it must take it too (FrameComposer). None without such a rect, or without `foldVeil`.
+    const Veil& veil() const { return veil_; }
 
     // Items the two layers of the last frame hold (for tests and benchmarks).
     size_t lastItemCount() const { return lastItems_; }
@@ -93,6 +100,11 @@ private:
     // The colour `item` paints every pixel of its bounds with (a plain opaque rect: no rounding, outline,
     // glyph, caption, fill or vignette, not turned), or nothing.
     std::optional<ImU32> PlainColour(const Canvas::DrawItem& item) const;
+    // The same at any opacity above 0: the colour a plain rect blends over every pixel of its bounds.
+    std::optional<ImU32> PlainFill(const Canvas::DrawItem& item) const;
+    // The index in items_ of the last item of the layer in front that veils the whole drawable, or -1.
+    int FindVeil() const;
+    static void ApplyVeil(ImDrawList& list, int vertices, const Veil& veil);
     bool CoversDrawable(const Canvas::DrawItem& item) const;
     static void StartList(ImDrawList& list, ImTextureID texture);
     void DrawItem(ImDrawList& list, const Canvas::DrawItem& item);
@@ -108,6 +120,8 @@ private:
     std::vector<Canvas::DrawItem> items_;
     std::set<std::string> reported_;  // unknown sprites and glyphs, logged once each
     std::optional<ImU32> backdrop_;
+    Veil veil_;
+    bool foldVeil_ = true;
     std::array<ImDrawList*, 2> lists_{};  // the layer behind the cluster, the layer in front
     // What the last frame's two layers and ImGui's windows drew (UIDrawBackend's layer order).
     std::array<DrawListRecord, UIDrawBackend::kLayers> drawn_;

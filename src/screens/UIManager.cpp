@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "boosters/BoosterManager.h"
@@ -77,8 +78,14 @@ constexpr int kModeNormal = 0, kModeHard = 1, kModeVeryHard = 2;
 // ---- Formats -------------------------------------------------------------------------------------------
 
 std::string UIManager::ClockText(float t) {
+    constexpr float kWholeMinutes = 1.0e6f;
     if (!(t >= 0.0f)) return "00:00";
-    return fmt::format("{:02.0f}:{:02.0f}", std::floor(t / 60.0f), std::floor(std::fmod(t, 60.0f)));
+    const float minutes = std::floor(t / 60.0f), seconds = std::floor(std::fmod(t, 60.0f));
+    // The running clock writes this every frame. Whole numbers well inside an int read the same in integer
+    // digits, which format several times faster than a float.
+    if (minutes < kWholeMinutes)
+        return fmt::format("{:02}:{:02}", static_cast<int>(minutes), static_cast<int>(seconds));
+    return fmt::format("{:02.0f}:{:02.0f}", minutes, seconds);
 }
 
 std::string UIManager::ClockTextRounded(float t) {
@@ -151,11 +158,27 @@ void UIManager::Update() {
     RunClock();
 }
 
+float UIManager::PulseDepth(float timeLeft) {
+    return std::clamp((kPulseFromSeconds + kPulseEaseInSeconds - timeLeft) / kPulseEaseInSeconds, 0.0f, 1.0f);
+}
+
+// The pulse plays and pauses exactly as the clock runs and stops; what it writes is the label's scale, 1 to
+// 1.1 and back in 0.5 s each way, by the depth the time left gives it. While the depth is 0 it writes the
+// scale the label already has, so nothing on screen changes and no frame is presented for it.
 void UIManager::BuildClockPulse() {
     if (!timerText) return;
     Transform& label = timerText->transform();
     label.SetLocalScale(glm::vec3(1.0f));
-    Tween& pulse = Tweens::Scale(label, 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    Transform* target = &label;
+    const Ref<UIManager> self(this);
+    Tween& pulse = Tweens::To<float>(
+                       target, [] { return 0.0f; },
+                       [target, self](const float& swing) {
+                           const float depth = self ? PulseDepth(self->timer) : 1.0f;
+                           target->SetLocalScale(glm::vec3(1.0f + 0.1f * swing * depth));
+                       },
+                       1.0f, 0.5f)
+                       .SetLoops(-1, LoopType::Yoyo);
     pulse.Pause();
     timerTween = &pulse;
 }

@@ -38,6 +38,14 @@ public:
     static std::string ClockTextRounded(float t);
     // A float in the general format of a single-precision number (1000, 1234.5).
     static std::string MoneyText(float amount);
+    // How far the clock's pulse swings with `timeLeft` seconds on the clock, 0..1 of its full 1.1 scale:
+    // none while time is plentiful, all of it from kPulseFromSeconds on, eased in over the half second
+    // before.
+    static float PulseDepth(float timeLeft);
+    // The pulse keeps to the last seconds, where the red alert draws every frame anyway: before them the
+    // label changes once a second and the level screen presents once a second (docs/rendering.md).
+    static constexpr float kPulseFromSeconds = 10.0f;
+    static constexpr float kPulseEaseInSeconds = 0.5f;
 
     // ---- Level screen (UIManager.cpp) ----
     void UpdateMoney(float amount);

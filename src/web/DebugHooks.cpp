@@ -1,7 +1,8 @@
 // DebugHooks.cpp -- what the browser test reads from the running game, exported to the page's script: where
 // the remaining pieces are on screen (the point a finger would tap, as the scenario runner's `tap` finds
 // it), where a named UI element is, a label's text, a saved key, a remote setting and the scene's name.
-// Read-only: nothing here changes the game. Points are screen pixels of the canvas's drawing buffer, origin
+// Read-only but for two calls the measurements use to reach a state, as the scenario runner's words do:
+// opening a scene, and setting a saved number. Points are screen pixels of the canvas's drawing buffer, origin
 // bottom-left.
 #include <emscripten/emscripten.h>
 
@@ -93,6 +94,11 @@ EMSCRIPTEN_KEEPALIVE const char* hookle_debug_text(const char* name) {
 EMSCRIPTEN_KEEPALIVE int hookle_debug_store_int(const char* key, int fallback) {
     Engine* engine = WebGameEngine();
     return engine ? engine->store().GetInt(key, fallback) : fallback;
+}
+
+// Sets a saved integer key (the level a scene opened after it plays as, for one).
+EMSCRIPTEN_KEEPALIVE void hookle_debug_store_set_int(const char* key, int value) {
+    if (Engine* engine = WebGameEngine()) engine->store().SetInt(key, value);
 }
 
 // A saved text key as a JSON string; null when it is absent or holds another type.

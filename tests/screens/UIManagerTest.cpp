@@ -22,10 +22,10 @@ struct FormatCase {
 
 TEST(UIManagerFormats, ClockLabels) {
     const FormatCase cases[] = {
-        {75.9f, "01:15", "01:16"},  {75.4f, "01:15", "01:15"},   {0.0f, "00:00", "00:00"},
-        {-0.5f, "00:00", "00:00"},  {-75.0f, "00:00", "00:00"},  {59.99f, "00:59", "00:60"},
-        {600.0f, "10:00", "10:00"}, {3599.9f, "59:59", "59:60"}, {6000.0f, "100:00", "100:00"},
-        {30.5f, "00:30", "00:31"},
+        {75.9f, "01:15", "01:16"},  {75.4f, "01:15", "01:15"},          {0.0f, "00:00", "00:00"},
+        {-0.5f, "00:00", "00:00"},  {-75.0f, "00:00", "00:00"},         {59.99f, "00:59", "00:60"},
+        {600.0f, "10:00", "10:00"}, {3599.9f, "59:59", "59:60"},        {6000.0f, "100:00", "100:00"},
+        {30.5f, "00:30", "00:31"},  {3.0e7f, "500000:00", "500000:00"}, {1.2e8f, "2000000:00", "2000000:00"},
     };
     for (const FormatCase& c : cases) {
         EXPECT_EQ(UIManager::ClockText(c.t), c.floored) << c.t;
@@ -390,6 +390,37 @@ TEST_F(UIManagerTest, FreezeKeepsTheLabelAndPausesThePulse) {
     RunFor(0.4f);
     EXPECT_NEAR(Img("freeze")->alpha(), 0.0f, 1e-4f);
     EXPECT_LT(ui->timer, frozenTime);
+}
+
+// The pulse plays all the while the clock runs, but its swing shows only in the last ten seconds: before
+// them the label holds still between its once-a-second changes.
+TEST_F(UIManagerTest, ClockPulseSwingsOnlyInTheLastTenSeconds) {
+    LoadLevel();
+    Transform& label = Obj("timerText")->transform();
+    const auto swingOver = [&](float seconds) {
+        float largest = 0.0f;
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
+            Frames(1);
+            largest = std::max(largest, label.localScale().x);
+            EXPECT_EQ(label.localScale().x, label.localScale().y);
+        }
+        return largest;
+    };
+    StartClockAt(14.0f);
+    EXPECT_EQ(swingOver(3.4f), 1.0f) << "10.6 s left: no swing";
+    EXPECT_TRUE(ui->timerTween->isPlaying());
+    EXPECT_NEAR(swingOver(2.0f), 1.1f, 2e-3f) << "8.6 s left: the whole swing";
+    EXPECT_GE(label.localScale().x, 1.0f);
+
+    // A continue that buys time back ends the swing; the depth goes with the time left, not with the past.
+    ui->timer = 40.0f;
+    Frames(1);
+    EXPECT_EQ(label.localScale().x, 1.0f);
+    EXPECT_EQ(swingOver(1.0f), 1.0f);
+
+    const std::pair<float, float> depths[] = {{60.0f, 0.0f}, {10.5f, 0.0f}, {10.25f, 0.5f},
+                                              {10.0f, 1.0f}, {3.0f, 1.0f},  {0.0f, 1.0f}};
+    for (const auto& [left, depth] : depths) EXPECT_FLOAT_EQ(UIManager::PulseDepth(left), depth) << left;
 }
 
 TEST_F(UIManagerTest, RedAlertFlashesAtThirtyAndTwentyAndPulsesFromTen) {

@@ -11,7 +11,9 @@
 //              clock running (after the first tap's piece has left), and the GPU process's CPU time a second
 //              while nothing moves; a build without the drawn-frame hook draws every animation frame
 //   GPU/frame  the GPU process's CPU time (user + system, where SwiftShader rasterises the WebGL) per drawn
-//              frame on level 1 and on the largest level, with every frame drawn
+//              frame on level 1 and on the largest level, with every frame drawn: the largest level as it opens,
+//              and a little later, once a booster tutorial panel over it (if one opens) is closed
+//   turning    the main thread's work a frame on the largest level while a drag turns its cluster
 //   node tests/web/measure.mjs [--runs N] [--json FILE] [--dir BUILD]   (BUILD: another build of the page)
 import { readFileSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
@@ -128,6 +130,25 @@ async function tapSlot(page, slot) {
   await page.mouse.click(point.x, point.y);
 }
 
+// Main-thread milliseconds of each frame while a drag turns the cluster: the press is on empty ground right of
+// the cluster, and each step moves the pointer 6 CSS pixels left and waits for the frame that shows it.
+async function turningWork(page) {
+  const state = await hooks.pieces(page);
+  const start = await toPage(page, { x: 0.86 * state.width, y: 0.33 * state.height }, state);
+  const work = [];
+  const drawnBefore = (await hasDrawnHook(page)) ? await drawnFrames(page) : 0;
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 50; i++) {
+    await page.mouse.move(start.x - 6 * i, start.y);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    work.push(await page.evaluate(() => Module._hookle_debug_frame_work_ms()));
+  }
+  await page.mouse.up();
+  const drawn = (await hasDrawnHook(page)) ? (await drawnFrames(page)) - drawnBefore : work.length;
+  return { ms: median(work.slice(5)), drawn };
+}
+
 async function measureOnce() {
   const server = await serve(buildDir);
   const { context, profile } = await launch({ width: 720, height: 1280 });
@@ -166,12 +187,37 @@ async function measureOnce() {
       work.push(await page.evaluate(() => Module._hookle_debug_frame_work_ms()));
       await page.waitForTimeout(30);
     }
+    // The largest level as it is played: its first visit opens a booster's tutorial panel over it.
+    const tutorial = await hooks.element(page, 'boosterTutoPanelBtn');
+    const panelOpen = Boolean(tutorial.found && tutorial.visible);
+    if (panelOpen) {
+      const state = await hooks.pieces(page);
+      const point = await toPage(page, tutorial, state);
+      await page.mouse.click(point.x, point.y);
+      await page.waitForTimeout(800);
+    }
+    const gpuFramePlay = await gpuPerDrawnFrame(page, gpuPid, 3000);
+    // The cluster turns from the fourth level on: the scene opens again as the level it is.
+    let turning = { ms: NaN, drawn: 0 };
+    if (await page.evaluate(() => typeof Module._hookle_debug_store_set_int === 'function')) {
+      await page.evaluate(() => Module.ccall('hookle_debug_store_set_int', null, ['string', 'number'], ['LevelIndex', 102]));
+      await page.evaluate((name) => Module.ccall('hookle_debug_open_scene', null, ['string'], [name]), largestLevel);
+      await page.waitForTimeout(2500);
+      const panel = await hooks.element(page, 'boosterTutoPanelBtn');
+      if (panel.found && panel.visible) {
+        const point = await toPage(page, panel, await hooks.pieces(page));
+        await page.mouse.click(point.x, point.y);
+        await page.waitForTimeout(800);
+      }
+      turning = await turningWork(page);
+    }
     return {
       transferBytes: transfer, files, firstFrameMs: firstFrame, frameMs: median(intervals),
       frameWorkMs: median(work), jsHeapBytes: metrics.JSHeapUsedSize, rendererRssKb: rendererKb, gpuRssKb: gpuKb,
       rendererRssAfterLevelKb: residentKb(profile, 'renderer'),
       idleDrawnPerS: idle.perSecond, idleGpuMsPerS: idle.gpuMsPerSecond, clockDrawnPerS: clock.perSecond,
       clockGpuMsPerS: clock.gpuMsPerSecond, gpuMsPerFrameLevel1: gpuFrameLevel1, gpuMsPerFrameLargest: gpuFrameLargest,
+      gpuMsPerFrameLargestPlay: gpuFramePlay, largestPanelOpen: panelOpen ? 1 : 0, turningWorkMs: turning.ms, turningDrawn: turning.drawn,
     };
   } finally {
     await context.close();
@@ -194,7 +240,9 @@ for (let i = 0; i < runs; i++) {
               `GPU process ${(r.gpuRssKb / 1024).toFixed(0)} MB; drawn/s idle ${r.idleDrawnPerS.toFixed(1)} ` +
               `(GPU ${r.idleGpuMsPerS.toFixed(0)} ms/s), clock ${r.clockDrawnPerS.toFixed(1)} ` +
               `(GPU ${r.clockGpuMsPerS.toFixed(0)} ms/s), GPU per drawn frame ${r.gpuMsPerFrameLevel1.toFixed(1)} / ` +
-              `${r.gpuMsPerFrameLargest.toFixed(1)} ms`);
+              `${r.gpuMsPerFrameLargest.toFixed(1)} ms (${r.largestPanelOpen ? 'its tutorial panel open; ' : ''}` +
+              `${r.gpuMsPerFrameLargestPlay.toFixed(1)} ms a little later${r.largestPanelOpen ? ', the panel closed' : ''}); turning ` +
+              `${r.turningWorkMs.toFixed(1)} ms a frame (${r.turningDrawn} frames drawn)`);
 }
 const pick = (key) => median(results.map((r) => r[key]));
 const summary = {
@@ -203,7 +251,9 @@ const summary = {
   rendererRssAfterLevelMB: pick('rendererRssAfterLevelKb') / 1024, gpuRssMB: pick('gpuRssKb') / 1024,
   idleDrawnPerS: pick('idleDrawnPerS'), idleGpuMsPerS: pick('idleGpuMsPerS'), clockDrawnPerS: pick('clockDrawnPerS'),
   clockGpuMsPerS: pick('clockGpuMsPerS'), gpuMsPerFrameLevel1: pick('gpuMsPerFrameLevel1'),
-  gpuMsPerFrameLargest: pick('gpuMsPerFrameLargest'),
+  gpuMsPerFrameLargest: pick('gpuMsPerFrameLargest'), gpuMsPerFrameLargestPlay: pick('gpuMsPerFrameLargestPlay'),
+  largestPanelOpen: pick('largestPanelOpen'),
+  turningWorkMs: pick('turningWorkMs'), turningDrawn: pick('turningDrawn'),
   files: results[0].files,
 };
 console.log(`median of ${runs}: transfer ${summary.transferMB.toFixed(3)} MB (goal <= 1.0), first frame ` +
@@ -214,6 +264,11 @@ console.log(`median of ${runs}: transfer ${summary.transferMB.toFixed(3)} MB (go
 console.log(`  frames drawn a second: level 1 idle ${summary.idleDrawnPerS.toFixed(1)} (GPU process ` +
             `${summary.idleGpuMsPerS.toFixed(0)} ms CPU a second), clock running ${summary.clockDrawnPerS.toFixed(1)} ` +
             `(GPU ${summary.clockGpuMsPerS.toFixed(0)} ms/s); GPU process CPU per drawn frame: level 1 ` +
-            `${summary.gpuMsPerFrameLevel1.toFixed(1)} ms, ${largestLevel} ${summary.gpuMsPerFrameLargest.toFixed(1)} ms`);
+            `${summary.gpuMsPerFrameLevel1.toFixed(1)} ms, ${largestLevel} ${summary.gpuMsPerFrameLargest.toFixed(1)} ms ` +
+            `(${summary.largestPanelOpen ? 'its booster tutorial panel open; ' : ''}` +
+            `${summary.gpuMsPerFrameLargestPlay.toFixed(1)} ms a little later` +
+            `${summary.largestPanelOpen ? ', the panel closed' : ''})`);
+console.log(`  main-thread work a frame on ${largestLevel} while a drag turns the cluster: ` +
+            `${summary.turningWorkMs.toFixed(1)} ms (goal <= 3.5; ${summary.turningDrawn} frames drawn over the drag)`);
 for (const f of summary.files) console.log(`  ${f}`);
 if (jsonOut) writeFileSync(jsonOut, JSON.stringify(summary, null, 2) + '\n');

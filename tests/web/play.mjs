@@ -44,6 +44,9 @@ async function tapSlot(page, slot) {
   if (!piece) throw new Error(`piece ${slot} is not on screen to tap (on screen: ${state.pieces.map((p) => p.slot)})`);
   const point = await toPage(page, piece, state);
   await page.mouse.click(point.x, point.y);
+  // The game reads the pointer once a frame: a second click before its next frame would merge with this one
+  // into a single press and release at the second point, as no finger taps twice in one frame.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
 // Waits until the pieces stand still (two reads 150 ms apart agree): the last tap's slide or bounce has

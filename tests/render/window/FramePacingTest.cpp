@@ -15,9 +15,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Tweens.h"
+#include "render/UIRenderer.h"
 #include "scenes/GameScenes.h"
+#include "scenes/UIFactory.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -92,6 +95,21 @@ TEST_F(FramePacingTest, ARunningTweenPresentsEveryFrameOfItsRunAndThenStops) {
     EXPECT_EQ(PresentsOver(60), 0);
 }
 
+// The running clock changes its label once a second and its pulse holds still until the last seconds: the
+// level screen then presents at most twice a second. In the last ten seconds the pulse and the red alert
+// move on every frame, and every frame is presented.
+TEST_F(FramePacingTest, TheRunningClockPresentsAtMostTwiceASecondUntilItsLastSeconds) {
+    ui->timer = 60.0f;
+    ui->isPlay = true;
+    const int calm = PresentsOver(300);
+    EXPECT_GE(calm, 4) << "the label's seconds are shown";
+    EXPECT_LE(calm, 10) << "5 s of the running clock";
+    EXPECT_EQ(ui->timerText->text(), UIManager::ClockText(ui->timer));
+    ui->timer = 9.0f;
+    PresentsOver(1);
+    EXPECT_GE(PresentsOver(60), 58) << "the last seconds pulse";
+}
+
 TEST_F(FramePacingTest, AMovedCameraOrATurnedClusterPresentsAgain) {
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -148,6 +166,40 @@ TEST_F(FramePacingTest, TheBackdropIsClearedToItsColourAndItsChangesPresent) {
                            }),
               1);
     EXPECT_LT(glm::length(corner() - glm::vec3(0.2f, 0.3f, 0.4f)), 0.01f) << "the camera's colour shows";
+}
+
+// A panel's dimmer (a plain translucent rect over the whole screen, in front of the cluster) is not drawn as
+// a blended pass: every colour under it takes its veil, and the picture is the one the blended rect gives,
+// to the rounding of one 8-bit step or two. The passes under the front UI still show without it.
+TEST_F(FramePacingTest, APanelsDimmerVeilsWhatLiesUnderItWithoutABlendedPass) {
+    const glm::ivec2 size = host->drawableSize();
+    // The backdrop, the cluster, the top bar, under a card too small to cover any of them.
+    const glm::ivec2 points[] = {
+        {3, size.y * 7 / 10}, {size.x * 5 / 12, size.y * 3 / 5}, {size.x / 2, size.y - 4}, {size.x - 3, 3}};
+    host->Draw(false);
+    const Screenshot clear = host->Capture();
+    RectTransform* canvas = UIFactory::RootCanvas("veilCanvas", 50);
+    GameObject* panel = UIFactory::Panel("veilPanel", canvas->transform(), "card", {4.0f, 4.0f});
+    panel->SetActive(true);
+    EXPECT_EQ(PresentsOver(1), 1) << "the dimmer shows";
+    EXPECT_FALSE(host->ui().veil().none()) << "the dimmer is the veil, not a drawn rect";
+    EXPECT_NEAR(host->ui().veil().keep, 0.4f, 0.003f);
+    host->Draw(false);
+    const Screenshot veiled = host->Capture();
+    for (const glm::ivec2& p : points) {
+        const glm::vec3 expected = clear.At(p.x, p.y) * 0.4f;  // black at 0.6 over it
+        EXPECT_LT(glm::length(veiled.At(p.x, p.y) - expected), 2.5f / 255.0f)
+            << p.x << "," << p.y << ": " << veiled.At(p.x, p.y).r << " for " << expected.r;
+    }
+    PresentsOver(1);  // the window's own picture again, after the read-back frame
+    EXPECT_EQ(PresentsOver(30), 0);
+    panel->GetComponent<Image>()->SetColor({0, 0, 0, 0.3f});
+    EXPECT_EQ(PresentsOver(1), 1) << "another veil is another picture";
+    host->DrawUnderFrontUI();
+    EXPECT_TRUE(host->ui().veil().none());
+    const Screenshot under = host->Capture();
+    for (const glm::ivec2& p : {points[0], points[1]})  // the backdrop and the cluster; the bar is in front
+        EXPECT_EQ(under.At(p.x, p.y), clear.At(p.x, p.y)) << p.x << "," << p.y;
 }
 
 }  // namespace
