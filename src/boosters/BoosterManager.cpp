@@ -161,6 +161,7 @@ bool BoosterManager::BeginUse(int index) {
     if (!data || !ui) return false;
     if (IsWorking(index) || (ui->boosterTimer && ui->boosterTimer->fillAmount() > kFillAtRest)) return false;
     const int stock = SavedCount(index);
+    lastUsePaid_ = stock <= 0;
     if (stock <= 0) {
         if (!ControlMoney(index)) {
             // Too few coins: the coin shop, and nothing else changes.
@@ -204,7 +205,8 @@ void BoosterManager::EventBoosterPurchase(int index) {
     if (AnalyticsService* publisher = screen::Publisher()) publisher->Event(name, currentLevel);
     if (OrvelEvent* events = OrvelEvent::Instance) {
         events->EventLevel(name, currentLevel);
-        events->TransactionEvent(static_cast<int>(data->price), data->name);
+        // A currency transaction reports coins that moved: the use that spends the last free one moves none.
+        if (lastUsePaid_) events->TransactionEvent(static_cast<int>(data->price), data->name);
     }
 }
 

@@ -35,7 +35,8 @@ public:
     bool ControlMoney(int index) const;
     // Takes booster `index`'s price from the level's coins.
     void ReduceMoney(int index);
-    // The purchase events of a use that left the free stock at 0 or below.
+    // The purchase events of a use that left the free stock at 0 or below; the coin transaction only for a
+    // use paid with coins.
     void EventBoosterPurchase(int index);
     // The cooldown of booster `index`, stepped once per fixed step; CoolDownControl starts it here.
     Routine ReduceCooldownTime(int index);
@@ -79,4 +80,6 @@ private:
     const Booster::BoosterData* Data(int index) const;
     BoosterUI* UI(int index) const;
     int SavedCount(int index) const;
+
+    bool lastUsePaid_ = false;  // the use begun last was paid with coins, not from the free stock
 };

@@ -84,12 +84,19 @@ void InGameShop::PurchaseItem(const std::string& id) {
 // ---- Panels --------------------------------------------------------------------------------------------
 
 void InGameShop::OpenCoinPanel() {
-    if (UIManager::instance) UIManager::instance->isPlay = false;
+    // The panel pauses play and gives back what it paused: a level already over (its win or fail panel up)
+    // must not have its clock started again by closing the shop.
+    const bool alreadyOpen = coinPanel && coinPanel->activeSelf();
+    if (UIManager* ui = UIManager::instance) {
+        if (!alreadyOpen) resumePlay_ = ui->isPlay;
+        ui->isPlay = false;
+    }
     Show(coinPanel, true);
 }
 
 void InGameShop::CloseCoinPanel() {
-    if (UIManager::instance) UIManager::instance->isPlay = true;
+    if (UIManager* ui = UIManager::instance; ui && resumePlay_) ui->isPlay = true;
+    resumePlay_ = false;
     Show(coinPanel, false);
 }
 

@@ -44,7 +44,7 @@ public:
 
     // Logs the start and hands `id` to the purchases.
     void PurchaseItem(const std::string& id);
-    // The coin panel; in a level, play pauses while it is open.
+    // The coin panel; in a level, play pauses while it is open and resumes at its close if it was on.
     void OpenCoinPanel();
     void CloseCoinPanel();
     void OpenSuper();
@@ -73,4 +73,5 @@ private:
     void SellBundle(size_t index, bool withoutAds);
 
     float waitingCloseIn_ = -1.0f;
+    bool resumePlay_ = false;  // play was on when the coin panel opened
 };

@@ -78,8 +78,14 @@ constexpr int kModeNormal = 0, kModeHard = 1, kModeVeryHard = 2;
 // ---- Formats -------------------------------------------------------------------------------------------
 
 std::string UIManager::ClockText(float t) {
+    constexpr float kWholeMinutes = 1.0e6f;
     if (!(t >= 0.0f)) return "00:00";
-    return fmt::format("{:02.0f}:{:02.0f}", std::floor(t / 60.0f), std::floor(std::fmod(t, 60.0f)));
+    const float minutes = std::floor(t / 60.0f), seconds = std::floor(std::fmod(t, 60.0f));
+    // The running clock writes this every frame. Whole numbers well inside an int read the same in integer
+    // digits, which format several times faster than a float.
+    if (minutes < kWholeMinutes)
+        return fmt::format("{:02}:{:02}", static_cast<int>(minutes), static_cast<int>(seconds));
+    return fmt::format("{:02.0f}:{:02.0f}", minutes, seconds);
 }
 
 std::string UIManager::ClockTextRounded(float t) {

@@ -157,6 +157,7 @@ TEST_F(BoosterFixture, ABoughtUseTakesThePriceAndSendsThePurchaseEvents) {
 
 TEST_F(BoosterFixture, ThePurchaseEventsFollowTheUseThatEmptiesTheStock) {
     TutorialsDone();
+    Prefs::SetFloat("Player_Money", 300.0f);
     Load(TwoFree());  // the magnet starts with 2
     ASSERT_TRUE(Click(1));
     EXPECT_EQ(Prefs::GetInt("MagnetStartCount"), 1);
@@ -169,6 +170,12 @@ TEST_F(BoosterFixture, ThePurchaseEventsFollowTheUseThatEmptiesTheStock) {
     EXPECT_TRUE(Shown(Button(1)->pricePanel));
     EXPECT_FALSE(Shown(Button(1)->counterObj));
     EXPECT_GE(Events("Booster_Magnet_Purchase"), 1u);
+    // The last free use moves no coins, so it reports no coin transaction; the next use pays and does.
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("Player_Money"), 300.0f);
+    EXPECT_EQ(Transactions(-300, "Magnet"), 0u);
+    FixedSteps(30);
+    ASSERT_TRUE(Click(1));
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("Player_Money"), 0.0f);
     EXPECT_EQ(Transactions(-300, "Magnet"), 1u);
 }
 

@@ -1,6 +1,7 @@
 // Lifecycle order, scene loads, persistent objects, deferred destruction and weak references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,25 @@ public:
 
 private:
     std::string tag_;
+};
+
+// Logs its Start, FixedUpdate and Update as "<tag>.<Step>"; `Ticker` and the classes below it are updated,
+// `Idle` keeps Component's empty Update and FixedUpdate.
+class Ticker : public Component {
+public:
+    explicit Ticker(std::string tag) : tag(std::move(tag)) {}
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void FixedUpdate() override { g_calls.push_back(tag + ".Fixed"); }
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+    std::string tag;
+};
+class InheritedTicker : public Ticker {
+public:
+    using Ticker::Ticker;
+};
+class Idle : public Component {
+public:
+    void Start() override { g_calls.push_back("idle.Start"); }
 };
 
 class EngineTest : public ::testing::Test {
@@ -172,7 +192,8 @@ public:
 };
 
 TEST_F(EngineTest, PublishedInstanceReadsEmptyOnceItsSceneIsUnloaded) {
-    engine.scenes().Register(2, "Managed", [] { GameObject::Create("manager")->AddComponent<PublishedManager>(); });
+    engine.scenes().Register(2, "Managed",
+                             [] { GameObject::Create("manager")->AddComponent<PublishedManager>(); });
     engine.LoadSceneNow(2);
     PublishedManager* manager = PublishedManager::instance;
     ASSERT_NE(manager, nullptr);
@@ -192,6 +213,49 @@ TEST_F(EngineTest, FixedStepsFollowTheTimeTheFramesOwe) {
     EXPECT_NEAR(Time::time(), 1.0, 1e-4);
     engine.Frame(10.0f);  // a long stall counts as the longest frame (0.1 s), not replayed
     EXPECT_EQ(probe->fixedUpdates, 55);
+}
+
+// Frames of exactly one fixed step each: the fixed updates run before the starts, then the updates.
+TEST_F(EngineTest, UpdatesReachEveryClassThatHasThemInCreationOrderThroughDestroysAndAdditions) {
+    engine.LoadSceneNow(1);
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Ticker>("a");
+    GameObject::Create("idle")->AddComponent<Idle>();
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<InheritedTicker>("b");  // its Update and FixedUpdate come from Ticker
+    GameObject::Create("c")->AddComponent<Ticker>("c");
+    g_calls.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "idle.Start", "b.Start", "c.Start", "a.Update",
+                                                 "b.Update", "c.Update"}));
+    g_calls.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Fixed", "b.Fixed", "c.Fixed", "a.Update", "b.Update",
+                                                 "c.Update"}));
+
+    // A destroyed object and a destroyed component leave the passes; one added in play joins at the end.
+    Object::Destroy(b);
+    Object::Destroy(a->GetComponent<Ticker>());
+    engine.Frame(0.02f);
+    a->AddComponent<Ticker>("a2");
+    g_calls.clear();
+    engine.Frame(0.02f);
+    engine.Frame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Fixed", "a2.Start", "c.Update", "a2.Update", "c.Fixed",
+                                                 "a2.Fixed", "c.Update", "a2.Update"}));
+}
+
+TEST_F(EngineTest, AComponentEnabledFramesAfterItWasAddedStartsBeforeItsFirstUpdate) {
+    engine.LoadSceneNow(1);
+    Ticker* late = GameObject::Create("late")->AddComponent<Ticker>("late");
+    late->SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "late.Start"), 0) << "not started while disabled";
+    g_calls.clear();
+    late->SetEnabled(true);
+    engine.Frame(0.02f);
+    engine.Frame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Start", "late.Update", "late.Fixed", "late.Update"}));
 }
 
 TEST_F(EngineTest, FocusReachesEveryAwokenComponent) {

@@ -213,6 +213,35 @@ TEST_F(PhysicsTest, ColliderEditsReachQueries) {
     EXPECT_NEAR(box->bounds().max().z, 4.0f, 1e-5f);
 }
 
+// Queries with nothing moved between them share one sync: an edit that moves no transform still reaches
+// the next query.
+TEST_F(PhysicsTest, EditsThatMoveNoTransformReachTheNextQuery) {
+    GameObject* go = Box("box", {0, 0, 5});
+    auto* box = go->GetComponent<BoxCollider>();
+    auto distance = [] {
+        auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 4.5f, 1e-5f);
+    box->SetSize({1, 1, 3});
+    EXPECT_NEAR(distance(), 3.5f, 1e-5f);
+    box->SetCenter({0, 0, 1});
+    EXPECT_NEAR(distance(), 4.5f, 1e-5f);
+    box->SetEnabled(false);
+    EXPECT_EQ(distance(), -1.0f);
+    box->SetEnabled(true);
+    EXPECT_NEAR(distance(), 4.5f, 1e-5f);
+
+    // A trigger flag and a body's kind are read at the sync as well.
+    auto* log = Piece("sensor", {0, -2, 5})->AddComponent<TriggerLog>();  // its top box overlaps the box
+    go->AddComponent<Rigidbody>()->SetKinematic(true);
+    Steps(2);
+    EXPECT_TRUE(log->enters.empty()) << "two solids report nothing";
+    box->SetTrigger(true);
+    Steps(1);
+    EXPECT_EQ(log->enters, std::vector<std::string>{"box"});
+}
+
 // ---- sphere overlaps -------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, OverlapSphereFindsTouchingCollidersUpToItsMaximum) {
@@ -308,6 +337,29 @@ TEST_F(PhysicsTest, PiecesSlidingIntoEachOtherEnterOnceOnEachSide) {
     Steps(40);  // the mover's arm slides through the resting piece's column and beyond
     EXPECT_EQ(moverLog->enters, std::vector<std::string>{"resting"});
     EXPECT_EQ(restLog->enters, std::vector<std::string>{"mover"});
+}
+
+// Colliders that rest for many steps keep their contacts, still meet a mover, and reach queries and events
+// at once when they move again.
+TEST_F(PhysicsTest, LongRestingCollidersKeepTheirContactsAndMeetMoversAfterwards) {
+    GameObject* sensor = Piece("sensor", {0, 0, 0}, /*trigger=*/true);
+    auto* sensorLog = sensor->AddComponent<TriggerLog>();
+    GameObject* block = Box("block", {0, 1, 0});  // inside the sensor's column from the start
+    Steps(200);
+    EXPECT_EQ(sensorLog->enters, std::vector<std::string>{"block"});
+    EXPECT_TRUE(sensorLog->exits.empty()) << "a contact at rest is kept";
+    EXPECT_EQ(HitName({2, 0, -5}, {0, 0, 1}), "sensor");
+
+    block->transform().SetPosition({0, 1, 10});
+    EXPECT_EQ(HitName({0, 1, 5}, {0, 0, 1}), "block");
+    Steps(1);
+    EXPECT_EQ(sensorLog->exits, std::vector<std::string>{"block"});
+
+    GameObject* mover = Box("mover", {-3, 2, 0});
+    mover->AddComponent<Mover>();
+    Steps(60);  // through the top of the sensor's column and out at x = 3
+    EXPECT_EQ(sensorLog->enters, (std::vector<std::string>{"block", "mover"}));
+    EXPECT_EQ(sensorLog->exits, (std::vector<std::string>{"block", "mover"}));
 }
 
 TEST_F(PhysicsTest, ADynamicBodyFallingThroughAStaticTriggerEntersIt) {

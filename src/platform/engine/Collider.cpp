@@ -13,6 +13,7 @@ Collider::~Collider() {
 
 void Collider::SetTrigger(bool value) {
     isTrigger_ = value;
+    PhysicsEdits::Note();
 }
 
 int Collider::layer() const {

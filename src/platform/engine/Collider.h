@@ -11,6 +11,7 @@
 
 #include "platform/engine/Bounds.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/PhysicsEdits.h"
 
 class PhysicsWorld;
 class Rigidbody;
@@ -56,7 +57,10 @@ public:
     void OnDisable() override;
 
 protected:
-    void MarkShapeChanged() { ++shapeVersion_; }
+    void MarkShapeChanged() {
+        ++shapeVersion_;
+        PhysicsEdits::Note();
+    }
 
 private:
     friend class PhysicsWorld;

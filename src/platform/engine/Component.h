@@ -4,6 +4,7 @@
 // engine tears it down at the end of a frame. Timed sequences it hosts end with it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -70,6 +71,13 @@ private:
     bool live_ = false;  // OnEnable delivered and not yet OnDisable
     bool started_ = false;
     bool destroyQueued_ = false;
+    // Whether the component's class (or a class between it and Component) has its own Update or
+    // FixedUpdate; the engine's per-frame and per-step passes visit only those. Set by AddComponent.
+    bool hasUpdate_ = true;
+    bool hasFixedUpdate_ = true;
+    // Where the engine lists it (every component, the updaters, the fixed updaters): a tear-down clears
+    // its own entries without searching the lists.
+    size_t slot_ = 0, updateSlot_ = 0, fixedSlot_ = 0;
 };
 
 // Wraps `fn` so that it does nothing once `owner` is destroyed: the form callbacks kept by longer-lived

@@ -75,9 +75,9 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunFixedStep() {
     inFixedStep_ = true;
-    const size_t count = components_.size();
+    const size_t count = fixedUpdaters_.size();
     for (size_t k = 0; k < count; ++k) {
-        Component* c = components_[k];
+        Component* c = fixedUpdaters_[k];
         if (c && c->live_ && c->started_) c->FixedUpdate();
     }
     physics_->Step(options_.fixedStep);  // moves the bodies, sends the trigger events
@@ -86,6 +86,9 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::RunStarts() {
+    // Only a component that became live since the last look can be waiting for its Start.
+    if (!startsPending_) return;
+    startsPending_ = false;
     const size_t count = components_.size();
     for (size_t k = 0; k < count; ++k) {
         Component* c = components_[k];
@@ -98,9 +101,9 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates() {
     // Components added during this loop get Start before their first Update, on the next frame.
-    const size_t count = components_.size();
+    const size_t count = updaters_.size();
     for (size_t k = 0; k < count; ++k) {
-        Component* c = components_[k];
+        Component* c = updaters_[k];
         if (c && c->live_ && c->started_) c->Update();
     }
 }
@@ -118,6 +121,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = object.get();
     raw->sceneId_ = parent ? parent->gameObject()->sceneId() : sceneId_;
+    raw->slot_ = objects_.size();
     objects_.push_back(std::move(object));
     if (parent) raw->transform().SetParent(parent, false);
     return raw;
@@ -129,7 +133,16 @@ size_t Engine::liveObjectCount() const {
 }
 
 void Engine::OnComponentAttached(Component* c) {
+    c->slot_ = components_.size();
     components_.push_back(c);
+    if (c->hasUpdate_) {
+        c->updateSlot_ = updaters_.size();
+        updaters_.push_back(c);
+    }
+    if (c->hasFixedUpdate_) {
+        c->fixedSlot_ = fixedUpdaters_.size();
+        fixedUpdaters_.push_back(c);
+    }
     if (!building_ && c->gameObject()->activeInHierarchy()) Activate(c);
 }
 
@@ -141,6 +154,7 @@ void Engine::Activate(Component* c) {
     // Awake may have disabled it, deactivated its object or destroyed it.
     if (c->enabled_ && !c->live_ && !c->destroyQueued_ && c->gameObject()->activeInHierarchy()) {
         c->live_ = true;
+        if (!c->started_) startsPending_ = true;
         c->OnEnable();
     }
 }
@@ -210,8 +224,7 @@ void Engine::TearDown(Component* c) {
     Deactivate(c);
     routines_.StopAll(c);
     if (c->awoken_) c->OnDestroy();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    Unlist(c);
     GameObject* owner = c->gameObject();
     auto& list = owner->components_;
     auto own = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -237,25 +250,35 @@ void Engine::TearDown(GameObject* root) {
         for (auto& c : go->components_)
             if (c->awoken_) c->OnDestroy();
     root->transform().SetParent(nullptr, true);
-    std::vector<Component*> dead;
     for (GameObject* go : subtree)
-        for (auto& c : go->components_) dead.push_back(c.get());
-    for (Component*& c : components_)
-        if (c && std::find(dead.begin(), dead.end(), c) != dead.end()) c = nullptr;
+        for (auto& c : go->components_) Unlist(c.get());
     // Children before parents, so that a transform never outlives its parent's bookkeeping.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* go = *it;
-        auto owned =
-            std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
         go->components_.clear();
-        if (owned != objects_.end()) owned->reset();
+        if (go->slot_ < objects_.size() && objects_[go->slot_].get() == go) objects_[go->slot_].reset();
     }
     needsCompact_ = true;
 }
 
+// Clears the entries of `c` in the component lists (a component attached with no engine running has none).
+void Engine::Unlist(const Component* c) {
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+    if (c->updateSlot_ < updaters_.size() && updaters_[c->updateSlot_] == c)
+        updaters_[c->updateSlot_] = nullptr;
+    if (c->fixedSlot_ < fixedUpdaters_.size() && fixedUpdaters_[c->fixedSlot_] == c)
+        fixedUpdaters_[c->fixedSlot_] = nullptr;
+}
+
 void Engine::Compact() {
     std::erase(components_, nullptr);
+    std::erase(updaters_, nullptr);
+    std::erase(fixedUpdaters_, nullptr);
     std::erase_if(objects_, [](const auto& o) { return !o; });
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateSlot_ = i;
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) fixedUpdaters_[i]->fixedSlot_ = i;
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
     needsCompact_ = false;
 }
 

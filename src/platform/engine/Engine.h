@@ -115,6 +115,7 @@ private:
     void ProcessDestroys();
     void TearDown(GameObject* object);
     void TearDown(Component* component);
+    void Unlist(const Component* component);
     void Activate(Component* c);
     void Deactivate(Component* c);
     void LoadPendingScene();
@@ -132,6 +133,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once torn down
+    // The components whose class has its own Update, and its own FixedUpdate: the same order and nulling
+    // as components_, so that the passes over them make the same calls as a pass over every component.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::vector<Object*> destroyQueue_;
     PointerRouter* pointerRouter_ = nullptr;
 
@@ -139,6 +144,8 @@ private:
     bool building_ = false;
     bool inFixedStep_ = false;
     bool needsCompact_ = false;
+    // A component became live without having started since the starts phase last looked.
+    bool startsPending_ = false;
     bool shutDown_ = false;
 
     float deltaTime_ = 0.0f;

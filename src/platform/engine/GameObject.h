@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -45,6 +46,10 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        // A class that keeps Component's empty Update names it as Component's member.
+        Component* base = raw;
+        base->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        base->hasFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         Attach(std::move(component));
         return raw;
     }
@@ -85,6 +90,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
     int sceneId_ = 0;
+    size_t slot_ = 0;  // where the engine's object list holds it
 };
 
 template <class T>

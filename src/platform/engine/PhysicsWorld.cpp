@@ -35,6 +35,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return a && b && Interacts(*a, *b);
 }
 
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) updateSingleAabb(m_nonStaticRigidBodies[i]);
+}
+
 }  // namespace physics_detail
 
 namespace {
@@ -98,6 +102,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::Add(Collider* collider) {
+    PhysicsEdits::Note();
     assert(collider && "null collider");
     if (collider->world_ == this) return;
     assert(!collider->world_ && "a collider lives in one world");
@@ -111,6 +116,7 @@ void PhysicsWorld::Add(Collider* collider) {
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
+    PhysicsEdits::Note();
     if (!collider || collider->world_ != this) return;
     auto& list = impl_->colliders;
     auto it =
@@ -128,6 +134,7 @@ void PhysicsWorld::Remove(Collider* collider) {
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
+    PhysicsEdits::Note();
     assert(body && "null rigid body");
     if (body->world_ == this) return;
     assert(!body->world_ && "a rigid body lives in one world");
@@ -140,6 +147,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
 }
 
 void PhysicsWorld::Remove(Rigidbody* body) {
+    PhysicsEdits::Note();
     if (!body || body->world_ != this) return;
     auto& list = impl_->bodies;
     auto it = std::find_if(list.begin(), list.end(), [body](const auto& b) { return b->rigidbody == body; });

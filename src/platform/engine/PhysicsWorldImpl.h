@@ -93,6 +93,16 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world re-reads the bounds of every collision object at each step. A collider's bounds follow
+// only its pose and shape, and the sync hands them to the broadphase whenever either changes, so here only
+// the bodies that the step itself moves are read again. Colliders left alone pass, after a few steps, into
+// the broadphase's tree of resting objects, which a step does not search against itself: a cluster at rest
+// costs the broadphase almost nothing, and the pairs found for moving colliders are the same.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
@@ -126,7 +136,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     physics_detail::PairFilter filter;
 
     std::vector<std::unique_ptr<physics_detail::ColliderEntry>> colliders;  // registration order
@@ -137,5 +147,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider::Box> scratchBoxes;
     uint64_t nextSerial = 1;
     uint64_t epoch = 1;  // bumped when bodies come, go or change kind: attachments are resolved again
+    // Transform::LatestVersion and PhysicsEdits::Count at the start of the last sync.
+    uint64_t syncedMoves = 0, syncedEdits = 0;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 };

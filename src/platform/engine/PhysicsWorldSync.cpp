@@ -73,9 +73,21 @@ float DampingFor(float drag, float dt) {
 }  // namespace
 
 void PhysicsWorld::Impl::Sync() {
-    SyncBodyKinds();
-    for (auto& e : colliders) SyncCollider(*e);
+    // A sync reads only transforms and physics edits; with neither changed since the last, it would do
+    // nothing. The stamps are taken first, so that a change made during the sync brings the next one.
+    const uint64_t moves = Transform::LatestVersion(), edits = PhysicsEdits::Count();
+    if (moves == syncedMoves && edits == syncedEdits) return;
+    if (edits == syncedEdits) {
+        // No edit: kinds, trigger flags, shapes and attachments stand, so only a moved collider has work.
+        for (auto& e : colliders)
+            if (e->transform->worldVersion() != e->poseVersion) SyncCollider(*e);
+    } else {
+        SyncBodyKinds();
+        for (auto& e : colliders) SyncCollider(*e);
+    }
     for (auto& b : bodies) SyncBody(*b);
+    syncedMoves = moves;
+    syncedEdits = edits;
 }
 
 // ---- colliders -------------------------------------------------------------------------------------

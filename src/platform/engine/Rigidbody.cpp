@@ -20,6 +20,7 @@ void Rigidbody::SetMass(float mass) {
         return;
     }
     mass_ = mass;
+    PhysicsEdits::Note();
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {

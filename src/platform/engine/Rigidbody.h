@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/PhysicsEdits.h"
 
 class PhysicsWorld;
 
@@ -30,7 +31,10 @@ public:
     ~Rigidbody() override;
 
     bool isKinematic() const { return isKinematic_; }
-    void SetKinematic(bool value) { isKinematic_ = value; }
+    void SetKinematic(bool value) {
+        isKinematic_ = value;
+        PhysicsEdits::Note();
+    }
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool value) { useGravity_ = value; }
     float mass() const { return mass_; }
@@ -52,7 +56,10 @@ public:
 
     // The centre of mass in the object's local space (the origin unless set).
     const glm::vec3& centerOfMass() const { return centerOfMass_; }
-    void SetCenterOfMass(const glm::vec3& local) { centerOfMass_ = local; }
+    void SetCenterOfMass(const glm::vec3& local) {
+        centerOfMass_ = local;
+        PhysicsEdits::Note();
+    }
     glm::vec3 worldCenterOfMass() const;
 
     void OnEnable() override;

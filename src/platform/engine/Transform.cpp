@@ -9,9 +9,9 @@
 #include "platform/engine/Log.h"
 
 namespace {
+uint64_t g_latestVersion = 1;
 uint64_t NextVersion() {
-    static uint64_t counter = 1;
-    return ++counter;
+    return ++g_latestVersion;
 }
 // Inverse of Transform::EulerToQuat (Y * X * Z order), in degrees within [0, 360).
 glm::vec3 QuatToEuler(const glm::quat& q) {
@@ -234,6 +234,10 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return node == this ? nullptr : const_cast<Transform*>(node);
+}
+
+uint64_t Transform::LatestVersion() {
+    return g_latestVersion;
 }
 
 void Transform::MarkDirty() {

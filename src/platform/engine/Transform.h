@@ -75,6 +75,8 @@ public:
 
     // Bumped on every change of this transform or of one above it; lets caches (physics poses) skip work.
     uint64_t worldVersion() const { return version_; }
+    // The last version handed to any transform: unchanged means that no transform anywhere has moved.
+    static uint64_t LatestVersion();
 
 private:
     friend class GameObject;
