@@ -43,13 +43,8 @@ bool Shown(const GameObject* object) {
 
 // The descendant of `root` named `name`, depth first; null when none.
 GameObject* FindBelow(Transform& root, const std::string& name) {
-    for (size_t i = 0; i < root.childCount(); ++i) {
-        Transform* child = root.GetChild(i);
-        if (!child) continue;
-        if (child->gameObject()->name == name) return child->gameObject();
-        if (GameObject* found = FindBelow(*child, name)) return found;
-    }
-    return nullptr;
+    Transform* found = root.FindDeep(name);
+    return found ? found->gameObject() : nullptr;
 }
 
 // The whole number a price label shows; -1 when it shows none.

@@ -51,7 +51,9 @@ TEST(AdManagerSchedule, RemoteTextsGiveNineEntriesWithOneLineForEachUnusableText
         LogCapture log;
         EXPECT_EQ(AdManager::ReadSchedule(c.text), c.schedule);
         EXPECT_EQ(log.Lines().size(), c.logLines);
-        if (c.logLines > 0) EXPECT_TRUE(log.Contains("NoAdsLevelSettings"));
+        if (c.logLines > 0) {
+            EXPECT_TRUE(log.Contains("NoAdsLevelSettings"));
+        }
     }
 }
 

@@ -61,6 +61,13 @@ TEST_F(TransformTest, HierarchyQueriesAndBadIndexes) {
     EXPECT_EQ(parent.GetChild(0), &second->transform());
     EXPECT_EQ(parent.GetChild(7), nullptr);
     EXPECT_TRUE(parent.Find("second/leaf")->IsChildOf(&parent));
+    // A deep search finds the leaf below the first child depth first, inactive objects included, and never
+    // the transform it starts from.
+    GameObject* leaf = parent.Find("second/leaf")->gameObject();
+    second->SetActive(false);
+    EXPECT_EQ(parent.FindDeep("leaf"), &leaf->transform());
+    EXPECT_EQ(parent.FindDeep("parent"), nullptr);
+    EXPECT_EQ(parent.FindDeep("missing"), nullptr);
     // A cycle is refused.
     parent.SetParent(&child);
     EXPECT_EQ(parent.parent(), nullptr);

@@ -33,13 +33,8 @@ bool Shown(const GameObject* object) {
 }
 
 GameObject* FindBelow(Transform& root, const std::string& name) {
-    for (size_t i = 0; i < root.childCount(); ++i) {
-        Transform* child = root.GetChild(i);
-        if (!child) continue;
-        if (child->gameObject()->name == name) return child->gameObject();
-        if (GameObject* found = FindBelow(*child, name)) return found;
-    }
-    return nullptr;
+    Transform* found = root.FindDeep(name);
+    return found ? found->gameObject() : nullptr;
 }
 
 // The whole number a label shows; none when it shows none.
@@ -71,11 +66,6 @@ bool PlayStarts(const CallRecord& r) {
     return Is(r, "analytics", "level_started") ||
            (Is(r, "analytics", "event") && r.params.value("name", "").rfind("Challenge_", 0) == 0 &&
             r.params.value("name", "").ends_with("_start"));
-}
-
-int Count(const std::vector<CallRecord>& records, const char* service, const char* call) {
-    return static_cast<int>(std::count_if(records.begin(), records.end(),
-                                          [&](const CallRecord& r) { return Is(r, service, call); }));
 }
 
 double CoinsOf(const IAPProduct& product) {

@@ -236,6 +236,14 @@ Transform* Transform::Find(std::string_view path) const {
     return node == this ? nullptr : const_cast<Transform*>(node);
 }
 
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (Transform* child : children_) {
+        if (child->owner_->name == name) return child;
+        if (Transform* found = child->FindDeep(name)) return found;
+    }
+    return nullptr;
+}
+
 uint64_t Transform::LatestVersion() {
     return g_latestVersion;
 }

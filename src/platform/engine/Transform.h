@@ -72,6 +72,8 @@ public:
     Transform* root();
     // A descendant by name or by a "child/grandchild" path, including inactive ones; null when absent.
     Transform* Find(std::string_view path) const;
+    // The first descendant named `name` at any depth, depth first, inactive ones included; null when none.
+    Transform* FindDeep(std::string_view name) const;
 
     // Bumped on every change of this transform or of one above it; lets caches (physics poses) skip work.
     uint64_t worldVersion() const { return version_; }
