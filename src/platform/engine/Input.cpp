@@ -3,18 +3,46 @@
 #include "platform/engine/Engine.h"
 
 void InputState::SetPointer(glm::vec2 position, bool held) {
+    // A press that must wait takes its position with it: the tap before it is read where it landed.
+    if (!waiting_.empty() || PressMustWait(held)) return Hold({position, held});
     SetPointerPosition(position);
     SetPointerHeld(held);
 }
 
+bool InputState::PressMustWait(bool held) const {
+    return held && !heldRaw_ && pressedRaw_ && releasedRaw_;
+}
+
 void InputState::SetPointerPosition(glm::vec2 position) {
+    if (!waiting_.empty()) return Hold({position, std::nullopt});
     position_ = position;
 }
 
 void InputState::SetPointerHeld(bool held) {
+    // A press after a whole tap since the last sample belongs to the next frame, with all that follows it.
+    if (!waiting_.empty() || PressMustWait(held)) return Hold({std::nullopt, held});
     if (held && !heldRaw_) pressedRaw_ = true;
     if (!held && heldRaw_) releasedRaw_ = true;
     heldRaw_ = held;
+}
+
+void InputState::Hold(PointerEvent event) {
+    if (!event.held && waiting_.size() >= kMaxWaitingEvents) return;
+    waiting_.push_back(event);
+}
+
+// Hands the held reports over to this frame's raw state, in order, until one of them has to wait again.
+void InputState::ReplayWaiting() {
+    std::deque<PointerEvent> events = std::move(waiting_);
+    waiting_.clear();
+    for (const PointerEvent& event : events) {
+        if (event.position && event.held)
+            SetPointer(*event.position, *event.held);
+        else if (event.position)
+            SetPointerPosition(*event.position);
+        else if (event.held)
+            SetPointerHeld(*event.held);
+    }
 }
 
 void InputState::SetKey(const std::string& name, bool down) {
@@ -27,6 +55,8 @@ void InputState::SetKey(const std::string& name, bool down) {
 }
 
 void InputState::Sample() {
+    // Reports held back from an earlier frame come first; one of them may have to wait again.
+    ReplayWaiting();
     pressed_ = pressedRaw_;
     released_ = releasedRaw_;
     // A press and release between two frames: the button reads held for this frame only.

@@ -1,10 +1,14 @@
 // Input.h -- the pointer, touches, movement axes and keys as one frame sees them.
 // The host (window, browser or headless runner) reports raw state between frames through InputState;
 // the engine samples it once at the start of each frame, so presses and releases last exactly one frame.
+// A second press that arrives after a whole tap in the same frame waits, with everything after it, for the
+// next frame, so that two quick taps (or taps queued behind a slow frame) are two taps where they landed.
 // Screen points are in pixels with the origin at the bottom-left corner, y up.
 #pragma once
 
+#include <deque>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -41,6 +45,20 @@ public:
     const std::string& text() const { return text_; }
 
 private:
+    // A pointer report held for a later frame: a position, a button change, or both.
+    struct PointerEvent {
+        std::optional<glm::vec2> position;
+        std::optional<bool> held;
+    };
+    // Pointer reports held at once at most; beyond it, positions alone are dropped (button changes never).
+    static constexpr size_t kMaxWaitingEvents = 256;
+
+    // A press now would follow a whole tap since the last sample: it belongs to the next frame.
+    bool PressMustWait(bool held) const;
+    void Hold(PointerEvent event);
+    void ReplayWaiting();
+
+    std::deque<PointerEvent> waiting_;
     glm::vec2 position_{0.0f};
     glm::vec2 sampledPosition_{0.0f};
     bool held_ = false;
