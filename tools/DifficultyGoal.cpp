@@ -4,12 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 #include "scenes/ChallengePanelBuilder.h"
 
 double DifficultyGoal::Curve(int number) {
@@ -68,12 +67,10 @@ std::string DifficultyGoal::Json() const {
 }
 
 std::optional<DifficultyGoal> DifficultyGoal::Load(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    const std::optional<std::string> text = TextFile::Read(path);
+    const nlohmann::json j = nlohmann::json::parse(text.value_or(""), nullptr, false);
     DifficultyGoal goal;
-    if (!in || !j.is_object() || !Shares(j, "levels", goal.levels) || goal.levels.empty() ||
+    if (!text || !j.is_object() || !Shares(j, "levels", goal.levels) || goal.levels.empty() ||
         !Shares(j, "challengeNormal", goal.challengeNormal) ||
         !Shares(j, "challengeHard", goal.challengeHard) ||
         goal.challengeNormal.size() != goal.challengeHard.size()) {

@@ -4,13 +4,12 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "data/RemoteSettings.h"
 #include "level/MoveControl.h"
 #include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 #include "scenes/ChallengePanelBuilder.h"
 #include "screens/ListEntry.h"
 
@@ -27,11 +26,9 @@ int PlayMoves::ForChallenge(int n, bool hard, int pieces, const ChallengeLevelDa
 }
 
 std::optional<ChallengeLevelData> PlayMoves::LoadChallengeSettings(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = TextFile::Read(path);
     ChallengeLevelData settings;
-    if (!in || !JsonRecord::ParseOver(settings, text.str(), "challenge_settings.json")) {
+    if (!text || !JsonRecord::ParseOver(settings, *text, "challenge_settings.json")) {
         Log::Error(fmt::format("Challenge settings '{}' cannot be read", path));
         return std::nullopt;
     }

@@ -41,6 +41,7 @@
 #include "level/LevelFile.h"
 #include "platform/engine/Log.h"
 #include "scenes/ChallengePanelBuilder.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -314,14 +315,11 @@ int Challenges(const std::map<std::string, std::string>& options) {
 int Goals(const std::map<std::string, std::string>& options) {
     if (!options.contains("assets")) return Usage();
     const std::string assets = options.at("assets");
-    std::ifstream in(assets + "/level_modes.json");
-    const nlohmann::json modes = nlohmann::json::parse(in, nullptr, false);
-    if (!modes.is_object() || !modes.contains("modes") || !modes["modes"].is_array()) {
-        Log::Error(fmt::format("Level modes '{}/level_modes.json' cannot be read; no goals written", assets));
+    const std::vector<int> list = GameScenes::LoadLevelModes(assets + "/level_modes.json");
+    if (list.empty()) {
+        Log::Error(fmt::format("Level modes '{}/level_modes.json' hold no level; no goals written", assets));
         return 1;
     }
-    std::vector<int> list;
-    for (const auto& m : modes["modes"]) list.push_back(m.is_number_integer() ? m.get<int>() : 0);
     const DifficultyGoal goal = DifficultyGoal::Build(list, ChallengePanelBuilder::kChallenges);
     std::ofstream out(assets + "/difficulty_goals.json", std::ios::binary);
     out << goal.Json();

@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "boosters/BoosterManager.h"
 #include "boosters/BoosterUI.h"
@@ -23,7 +21,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/JsonRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/PieceLook.h"
@@ -49,14 +46,6 @@ constexpr float kTurnPixels = 900.0f;  // about 60 degrees at the default turnin
 constexpr float kFreezeAtSeconds = 12.0f;
 constexpr int kMagnetAfterTurns = 6;
 
-struct ModeRecord {
-    std::vector<int> modes;
-    template <class V>
-    void VisitFields(V& v) {
-        v.Field("modes", modes);
-    }
-};
-
 bool Shown(const GameObject* object) {
     return object && object->activeInHierarchy();
 }
@@ -79,15 +68,7 @@ Autoplay::Autoplay(Engine& engine, const AutoplaySettings& settings, std::ostrea
     : engine_(engine), settings_(settings), out_(out), random_(static_cast<std::uint32_t>(settings.seed)) {}
 
 std::vector<int> Autoplay::LoadModes(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    ModeRecord record;
-    if (!in || !JsonRecord::ParseOver(record, text.str(), "level_modes.json")) {
-        Log::Warning(fmt::format("Level modes '{}' cannot be read; every level counts as normal", path));
-        return {};
-    }
-    return record.modes;
+    return GameScenes::LoadLevelModes(path);
 }
 
 std::string LevelOutcome::Label() const {

@@ -86,24 +86,6 @@ TimeData LoadTimes(const fs::path& path) {
     return times;
 }
 
-// The map's level modes from assets/level_modes.json ({"modes": [0, 1, ...]}, one per level number); a
-// missing or malformed file leaves every level normal and says so.
-LevelData LoadModes(const fs::path& path) {
-    LevelData data;
-    const std::optional<std::string> text = TextFile::Read(path.string());
-    const nlohmann::json doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
-    const bool ok = text && doc.is_object() && doc.contains("modes") && doc["modes"].is_array();
-    if (ok) {
-        for (const auto& mode : doc["modes"])
-            data.levelModes.push_back(mode.is_number_integer() ? mode.get<int>() : 0);
-        for (size_t i = 0; i < data.levelModes.size(); ++i) data.levels.push_back(static_cast<int>(i) + 1);
-    } else {
-        Log::Warning(
-            fmt::format("Level modes {} cannot be read; every level plays as normal", path.string()));
-    }
-    return data;
-}
-
 // The challenge settings record (assets/challenges/challenge_settings.json); a missing or malformed file
 // leaves every challenge without rewards, moves or times and says so.
 ChallengeLevelData LoadChallengeSettings(const fs::path& path) {
@@ -167,7 +149,27 @@ void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::share
     }
 }
 
+// The map's level record: the modes, and the level numbers 1 to their count.
+LevelData ModesAsLevelData(std::vector<int> modes) {
+    LevelData data;
+    data.levelModes = std::move(modes);
+    for (size_t i = 0; i < data.levelModes.size(); ++i) data.levels.push_back(static_cast<int>(i) + 1);
+    return data;
+}
+
 }  // namespace
+
+std::vector<int> GameScenes::LoadLevelModes(const std::string& path) {
+    std::vector<int> modes;
+    const std::optional<std::string> text = TextFile::Read(path);
+    const nlohmann::json doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
+    if (!text || !doc.is_object() || !doc.contains("modes") || !doc["modes"].is_array()) {
+        Log::Warning(fmt::format("Level modes {} cannot be read; every level plays as normal", path));
+        return modes;
+    }
+    for (const auto& mode : doc["modes"]) modes.push_back(mode.is_number_integer() ? mode.get<int>() : 0);
+    return modes;
+}
 
 std::string GameScenes::LevelSceneName(int buildIndex) {
     return fmt::format("Level{}", buildIndex - kFirstLevelIndex + 1);
@@ -177,7 +179,8 @@ int GameScenes::Register(SceneManager& scenes, const std::string& assetsDir) {
     const fs::path assets(assetsDir);
     SpriteCatalogue::Load((assets / "sprites.json").string()).InstallAsSizeProvider();
     auto times = std::make_shared<const TimeData>(LoadTimes(assets / "time_data.json"));
-    auto modes = std::make_shared<const LevelData>(LoadModes(assets / "level_modes.json"));
+    auto modes = std::make_shared<const LevelData>(
+        ModesAsLevelData(LoadLevelModes((assets / "level_modes.json").string())));
     scenes.Register(kBootIndex, kBootName, [] { BootSceneBuilder().Build(); });
     auto challenges = std::make_shared<const ChallengeLevelData>(
         LoadChallengeSettings(assets / "challenges" / "challenge_settings.json"));

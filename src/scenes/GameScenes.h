@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class SceneManager;
 
@@ -22,6 +23,10 @@ public:
     // read when their scene first loads: one the loader rejects is reported then (one line from the loader,
     // one from here) and its scene goes back to the map.
     static int Register(SceneManager& scenes, const std::string& assetsDir);
+    // The level modes of `path` ({"modes": [0, 1, ...]}: entry k for level k + 1; 0 normal, 1 hard, 2 very
+    // hard; an entry that is not an integer reads 0). A missing or malformed file gives none, said in one
+    // line: every level normal.
+    static std::vector<int> LoadLevelModes(const std::string& path);
     // The name of the level scene at `buildIndex` ("Level1" for build index 3).
     static std::string LevelSceneName(int buildIndex);
 };

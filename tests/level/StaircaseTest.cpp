@@ -7,8 +7,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -17,8 +15,8 @@
 #include "LevelCurve.h"
 #include "PlayMoves.h"
 #include "level/LevelFile.h"
-#include "platform/engine/JsonRecord.h"
 #include "scenes/ChallengePanelBuilder.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -32,21 +30,10 @@ constexpr double kLevelTolerance = 0.04;
 constexpr double kLevelShare = 0.15;
 constexpr double kBlockTolerance = 0.02;
 
-struct ModeRecord {
-    std::vector<int> modes;
-    template <class V>
-    void VisitFields(V& v) {
-        v.Field("modes", modes);
-    }
-};
-
 std::vector<int> ShippedModes() {
-    std::ifstream in(kAssets / "level_modes.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    ModeRecord record;
-    EXPECT_TRUE(JsonRecord::ParseOver(record, text.str(), "level_modes.json"));
-    return record.modes;
+    std::vector<int> modes = GameScenes::LoadLevelModes((kAssets / "level_modes.json").string());
+    EXPECT_FALSE(modes.empty()) << "the shipped level modes must read";
+    return modes;
 }
 
 DifficultyGoal ShippedGoal() {
@@ -79,7 +66,9 @@ TEST(Staircase, TheCurveClimbsFromNothingToAQuarterWithHardStepsAndNoTwoVeryHard
     ASSERT_EQ(static_cast<int>(modes.size()), LevelCurve::kLastLevel);
     for (int n = 1; n <= LevelCurve::kLastLevel; ++n) {
         EXPECT_EQ(modes[n - 1], LevelCurve::Mode(n)) << "level " << n;
-        if (n > 1) EXPECT_FALSE(modes[n - 1] == 2 && modes[n - 2] == 2) << "levels " << n - 1 << " and " << n;
+        if (n > 1) {
+            EXPECT_FALSE(modes[n - 1] == 2 && modes[n - 2] == 2) << "levels " << n - 1 << " and " << n;
+        }
     }
     for (int n = 1; n <= DifficultyGoal::kLastEasyLevel; ++n) EXPECT_EQ(DifficultyGoal::Curve(n), 0.0);
     EXPECT_NEAR(DifficultyGoal::Curve(30), 0.10, 1e-9);
