@@ -106,17 +106,13 @@ bool DesktopHost::Start(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    // 4x multisampling when the display offers it, else none.
-    for (int samples : {4, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow("hookle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                                   options_.height, flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        if (window_) SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
+    // The window's own framebuffer is plain: frames are smoothed through a multisampled target of ours
+    // (MultisampleTarget), which play makes only once the first frame is on screen.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow("hookle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = fmt::format("no OpenGL ES 3.0 context ({})", SDL_GetError());
         return false;
@@ -133,13 +129,31 @@ bool DesktopHost::Start(std::string& error) {
     }
     composer_ = std::make_unique<FrameComposer>(*cluster_, *ui_);
     UpdateScreenSize();
+    if (!options_.smoothAfterFirstPresent) StartSmoothing();
     return true;
+}
+
+void DesktopHost::StartSmoothing() {
+    if (multisample_) return;
+    multisample_ = std::make_unique<MultisampleTarget>();
+    composer_->Invalidate();
+}
+
+template <typename DrawFrame>
+bool DesktopHost::DrawSmoothed(DrawFrame&& draw) {
+    const int w = pointer_.drawable().x, h = pointer_.drawable().y;
+    const bool smoothed = multisample_ && multisample_->Bind(w, h);
+    const bool drawn = draw(w, h);
+    if (smoothed && drawn) multisample_->Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return drawn;
 }
 
 DesktopHost::~DesktopHost() {
     sound_.reset();  // its device closes before SDL stops
     // The renderers' GL objects go while their context is still current.
     overlays_.reset();
+    multisample_.reset();
     composer_.reset();
     ui_.reset();
     cluster_.reset();
@@ -241,9 +255,10 @@ bool DesktopHost::PumpEvents() {
 
 void DesktopHost::Draw(bool present) {
     UpdateScreenSize();
-    const int w = pointer_.drawable().x, h = pointer_.drawable().y;
-    composer_->Draw(w, h, FrameComposer::When::Always, [&] {
-        if (overlays_) overlays_->Draw(w, h);
+    DrawSmoothed([&](int w, int h) {
+        return composer_->Draw(w, h, FrameComposer::When::Always, [&] {
+            if (overlays_) overlays_->Draw(w, h);
+        });
     });
     if (present) {
         SDL_GL_SwapWindow(window_);
@@ -255,9 +270,10 @@ void DesktopHost::Draw(bool present) {
 
 bool DesktopHost::Present() {
     UpdateScreenSize();
-    const int w = pointer_.drawable().x, h = pointer_.drawable().y;
-    const bool drawn = composer_->Draw(w, h, FrameComposer::When::Changed, [&] {
-        if (overlays_) overlays_->Draw(w, h);
+    const bool drawn = DrawSmoothed([&](int w, int h) {
+        return composer_->Draw(w, h, FrameComposer::When::Changed, [&] {
+            if (overlays_) overlays_->Draw(w, h);
+        });
     });
     if (!drawn) return false;
     SDL_GL_SwapWindow(window_);
@@ -267,8 +283,9 @@ bool DesktopHost::Present() {
 
 void DesktopHost::DrawUnderFrontUI() {
     UpdateScreenSize();
-    composer_->Draw(pointer_.drawable().x, pointer_.drawable().y, FrameComposer::When::Always, {},
-                    FrameComposer::Passes::UnderFrontUI);
+    DrawSmoothed([&](int w, int h) {
+        return composer_->Draw(w, h, FrameComposer::When::Always, {}, FrameComposer::Passes::UnderFrontUI);
+    });
 }
 
 Screenshot DesktopHost::Capture() const {
@@ -315,11 +332,16 @@ void DesktopHost::RunLoop(int maxFrames) {
         last = now;
         if (overlays_) overlays_->Update(dt);
         engine_.Frame(dt);  // the engine drops what a stall adds beyond its longest frame
-        Present();          // a swap waits for the display when vsync holds; a still frame does not swap
+        // A swap waits for the display when vsync holds; a still frame does not swap.
+        if (Present() && multisample_ && smoothPresentMs_ == 0.0)
+            smoothPresentMs_ = MillisecondsSinceProcessStart();
         if (frame == 0) {
             firstPresentMs_ = MillisecondsSinceProcessStart();
+            // The multisampled target costs a software driver a tenth of a second or more on its first
+            // frame; the first picture is on screen before it, and the next frame is drawn smoothed.
+            StartSmoothing();
             // Opening an audio device can take a tenth of a second (longer when the system has none to
-            // find); the first frame does not wait for it.
+            // find); the first frame does not wait for it either.
             OpenSound();
         }
         if (maxFrames > 0 && frame + 1 >= maxFrames) break;
@@ -331,7 +353,9 @@ void DesktopHost::RunLoop(int maxFrames) {
 
 int DesktopHost::RunWindow(Engine& engine, const CommandLine& cl) {
     std::string error;
-    auto host = Open(engine, {.width = cl.width, .height = cl.height, .onScreen = true}, error);
+    auto host = Open(engine,
+                     {.width = cl.width, .height = cl.height, .onScreen = true, .smoothAfterFirstPresent = true},
+                     error);
     if (!host) {
         std::cerr << "hookle: " << error << "\n";
         return 1;
@@ -344,10 +368,13 @@ int DesktopHost::RunWindow(Engine& engine, const CommandLine& cl) {
             Log::Warning("DesktopHost: could not open the link " + url);
     });
     host->EnableOverlays();
-    host->RunLoop(cl.firstFrameReport ? 1 : 0);
+    // The report plays up to the first smoothed frame, the second.
+    host->RunLoop(cl.firstFrameReport ? 2 : 0);
     if (cl.firstFrameReport)
-        std::cout << fmt::format("hookle: first frame presented {:.1f} ms after the process started\n",
-                                 host->firstPresentMs_);
+        std::cout << fmt::format(
+            "hookle: first frame presented {:.1f} ms after the process started\n"
+            "hookle: first multisampled frame presented {:.1f} ms after the process started\n",
+            host->firstPresentMs_, host->smoothPresentMs_);
     Application::SetUrlOpener(nullptr);
     return 0;
 }

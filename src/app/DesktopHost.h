@@ -13,6 +13,7 @@
 #include "app/PointerFeed.h"
 #include "render/ClusterRenderer.h"
 #include "render/FrameComposer.h"
+#include "render/MultisampleTarget.h"
 #include "render/Screenshot.h"
 #include "render/UIRenderer.h"
 
@@ -33,6 +34,9 @@ public:
         // Play needs a screen a player sees: SDL's windowless drivers (taken when there is no display)
         // are refused unless SDL_VIDEODRIVER asks for one.
         bool onScreen = false;
+        // Play smooths its frames from the second on, so that the first is on screen before a software
+        // driver has built its multisampled surfaces; screenshots and benchmarks smooth every frame.
+        bool smoothAfterFirstPresent = false;
         std::string assetsDir = HOOKLE_ASSETS_DIR;
     };
 
@@ -51,6 +55,8 @@ public:
     // The play loop's frame: draws and swaps only when what the frame draws differs from the picture on
     // screen; true when it presented.
     bool Present();
+    // Whether frames are drawn multisampled now (play: from the second frame on).
+    bool smoothed() const { return multisample_ && multisample_->samples() > 0; }
     // Frames presented by Present (and Draw with `present`) since the window opened.
     uint64_t presentedFrames() const { return presentedFrames_; }
     // Draws, without presenting, only what lies under the UI in front of the cluster: the backdrop canvases
@@ -95,6 +101,12 @@ private:
     double FramePeriod() const;
     void OnFinger(const SDL_TouchFingerEvent& finger, PointerFeed::Phase phase);
     bool PointerBlocked(bool release) const;
+    // Draws a frame through `draw` (a composer call; true when it drew) into the multisampled target when
+    // frames are smoothed, then resolves it into the window's framebuffer; what `draw` returned.
+    template <typename DrawFrame>
+    bool DrawSmoothed(DrawFrame&& draw);
+    // From now on frames are drawn multisampled; the next frame is drawn whatever it holds.
+    void StartSmoothing();
     // The sound output, opened once (after the first frame in play: a device can be slow to open).
     void OpenSound();
 
@@ -107,8 +119,10 @@ private:
     std::unique_ptr<FrameComposer> composer_;
     std::unique_ptr<SoundPlayer> sound_;  // null without an audio device: the game plays silent
     std::unique_ptr<OverlayHost> overlays_;
+    std::unique_ptr<MultisampleTarget> multisample_;  // null while frames go straight to the window
     PointerFeed pointer_;  // mouse and fingers to the engine's pointer, the same mapping as the browser's
-    double firstPresentMs_ = 0.0;
-    uint64_t presentedFrames_ = 0;  // milliseconds from process start to the loop's first presented frame
+    double firstPresentMs_ = 0.0;   // milliseconds from process start to the loop's first presented frame
+    double smoothPresentMs_ = 0.0;  // ... and to its first multisampled one
+    uint64_t presentedFrames_ = 0;
     bool sdlStarted_ = false;
 };
