@@ -380,7 +380,8 @@ bool ClusterRenderer::MakeMesh() {
     glVertexAttribPointer(kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, colour)));
     glBindVertexArray(0);
-    return glGetError() == GL_NO_ERROR;
+    // The names say whether the objects were made; glGetError would wait for a browser's GPU process.
+    return vao_ != 0 && vertexBuffer_ != 0 && indexBuffer_ != 0;
 }
 
 bool ClusterRenderer::Rebuild(glm::vec3 eye) {

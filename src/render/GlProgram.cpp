@@ -21,17 +21,20 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return text;
 }
 
-GLuint Compile(const char* name, GLenum stage, const char* source) {
+GLuint Compile(GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// The log of a stage that did not compile, for a program that did not link; empty when it compiled.
+std::string CompileFailure(const char* name, GLuint shader, GLenum stage) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    Log::Error(fmt::format("render: the {} {} shader does not compile: {}", name,
-                           stage == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(shader, false)));
-    glDeleteShader(shader);
-    return 0;
+    if (ok == GL_TRUE) return {};
+    return fmt::format("the {} {} shader does not compile: {}", name,
+                       stage == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(shader, false));
 }
 
 }  // namespace
@@ -40,25 +43,26 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
+// Only the link's status is asked for: in a browser every status query waits for the GPU process, and
+// a link fails whenever a stage did not compile, so the stages are asked only to say which one failed.
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return true;
-    Log::Error(fmt::format("render: the {} program does not link: {}", name, InfoLog(program_, true)));
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
+    if (ok != GL_TRUE) {
+        std::string why = CompileFailure(name, vs, GL_VERTEX_SHADER);
+        if (why.empty()) why = CompileFailure(name, fs, GL_FRAGMENT_SHADER);
+        if (why.empty()) why = fmt::format("the {} program does not link: {}", name, InfoLog(program_, true));
+        Log::Error("render: " + why);
+        glDeleteProgram(program_);
+        program_ = 0;
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program_ != 0;
 }

@@ -27,7 +27,10 @@ void main() {
 // The atlas holds coverage only; the colour comes from the vertex (ImGui's white-texel convention). Texture
 // coordinates from kFirstShapeU on are a UIShapes patch's shape coordinates instead (see UIPatchWriter):
 // the coverage is then the pixel's distance inside the unit circle (and outside a ring's inner edge),
-// over one pixel, so a rounded edge is smooth at any size. Derivatives are taken outside any branch.
+// over one pixel, so a rounded edge is smooth at any size. The two kinds are told apart by a branch that is
+// the same for every pixel of a triangle (a patch's u never comes near kFirstShapeU, even a pixel beyond
+// its edge), so its derivatives are well defined, and a software rasteriser runs only the side a triangle
+// takes: glyphs, plain rects and the middles of panels skip the distance.
 std::string FragmentShader() {
     const auto number = [](float value) { return std::to_string(value); };
     return R"(#version 300 es
@@ -45,13 +48,17 @@ const float kInnerStride = )" +
 const float kInnerSteps = )" +
            number(static_cast<float>(UIPatchWriter::kInnerSteps)) + R"(;
 void main() {
-    float texel = texture(uTexture, vUV).r;
-    float step = floor(vUV.y / kInnerStride);
-    float d = length(vec2(vUV.x, vUV.y - kInnerStride * step) - kShapeOffset);
-    float pixel = max(length(vec2(dFdx(d), dFdy(d))), 1e-6);
-    float shape = clamp((1.0 - d) / pixel + 0.5, 0.0, 1.0);
-    float inner = step > 0.0 ? clamp((d - step / kInnerSteps) / pixel + 0.5, 0.0, 1.0) : 1.0;
-    float coverage = vUV.x < kFirstShapeU ? texel : shape * inner;
+    float coverage;
+    if (vUV.x < kFirstShapeU) {
+        coverage = texture(uTexture, vUV).r;
+    } else {
+        float step = floor(vUV.y / kInnerStride);
+        float d = length(vec2(vUV.x, vUV.y - kInnerStride * step) - kShapeOffset);
+        float pixel = max(length(vec2(dFdx(d), dFdy(d))), 1e-6);
+        float shape = clamp((1.0 - d) / pixel + 0.5, 0.0, 1.0);
+        float inner = step > 0.0 ? clamp((d - step / kInnerSteps) / pixel + 0.5, 0.0, 1.0) : 1.0;
+        coverage = shape * inner;
+    }
     fragColour = vec4(vColour.rgb, vColour.a * coverage);
 }
 )";

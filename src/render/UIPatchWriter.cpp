@@ -21,9 +21,15 @@ void UIPatchWriter::Write(ImDrawList& list, const UIShapes::Patch& patch, float 
     const int corners = static_cast<int>(patch.size());
     list.PrimReserve((corners - 2) * 3, corners);
     const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    // A filled shape's middle (every corner at the shape's centre) is fully covered: it takes the atlas's
+    // white texel, which the program reads without working out a distance, the same coverage of 1.
+    const bool middle = inner <= 0.0f && std::all_of(patch.begin(), patch.end(), [](const UIShapes::Point& p) {
+                            return p.shape == glm::vec2(0.0f);
+                        });
+    const ImVec2 white = list._Data->TexUvWhitePixel;
     for (const UIShapes::Point& point : patch) {
         const glm::vec3 at = toWindow * glm::vec3(point.position, 1.0f);
-        list.PrimWriteVtx(ImVec2(at.x, at.y), Encode(point.shape, inner), colour);
+        list.PrimWriteVtx(ImVec2(at.x, at.y), middle ? white : Encode(point.shape, inner), colour);
     }
     for (int i = 1; i + 1 < corners; ++i) {
         list.PrimWriteIdx(base);

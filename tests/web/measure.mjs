@@ -17,6 +17,8 @@
 //              frame on level 1 and on the largest level, with every frame drawn: the largest level as it opens,
 //              and a little later, once a booster tutorial panel over it (if one opens) is closed
 //   turning    the main thread's work a frame on the largest level while a drag turns its cluster
+//   reference  the GPU process's CPU per frame on reference.html, a canvas cleared every frame, and with one
+//              opaque full-screen quad drawn over it: the floor of this machine's software WebGL
 //   node tests/web/measure.mjs [--runs N] [--json FILE] [--dir BUILD] [--start-only]
 //   (BUILD: another build of the page; --start-only: the transfer, the boot and the first frame alone)
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -154,6 +156,27 @@ async function turningWork(page) {
   return { ms: median(work.slice(5)), drawn };
 }
 
+// The GPU process's CPU milliseconds per frame on the reference page (reference.html) with `passes` full-screen
+// quads a frame, in a fresh browser: the floor under the game's GPU figures on this machine.
+async function referenceGpuPerFrame(passes) {
+  const { context, profile } = await launch({ width: 720, height: 1280 });
+  try {
+    const page = await context.newPage();
+    const html = readFileSync(new URL('./reference.html', import.meta.url), 'utf8');
+    await page.setContent(html.replace('<script>', `<script>window.referencePasses = ${passes};</script><script>`));
+    await page.waitForTimeout(1500);
+    const gpuPid = processId(profile, 'gpu-process');
+    const cpu0 = cpuMs(gpuPid);
+    const frames0 = await page.evaluate(() => window.framesDrawn);
+    await page.waitForTimeout(3000);
+    const frames = (await page.evaluate(() => window.framesDrawn)) - frames0;
+    return frames > 0 ? (cpuMs(gpuPid) - cpu0) / frames : NaN;
+  } finally {
+    await context.close();
+    await rm(profile, { recursive: true, force: true });
+  }
+}
+
 async function measureOnce() {
   const server = await serve(buildDir);
   const { context, profile } = await launch({ width: 720, height: 1280 });
@@ -231,6 +254,7 @@ async function measureOnce() {
       idleDrawnPerS: idle.perSecond, idleGpuMsPerS: idle.gpuMsPerSecond, clockDrawnPerS: clock.perSecond,
       clockGpuMsPerS: clock.gpuMsPerSecond, gpuMsPerFrameLevel1: gpuFrameLevel1, gpuMsPerFrameLargest: gpuFrameLargest,
       gpuMsPerFrameLargestPlay: gpuFramePlay, largestPanelOpen: panelOpen ? 1 : 0, turningWorkMs: turning.ms, turningDrawn: turning.drawn,
+      referenceGpuMsPerFrame: await referenceGpuPerFrame(0), referenceOnePassGpuMsPerFrame: await referenceGpuPerFrame(1),
     };
   } finally {
     await context.close();
@@ -259,7 +283,8 @@ for (let i = 0; i < runs; i++) {
               `(GPU ${r.clockGpuMsPerS.toFixed(0)} ms/s), GPU per drawn frame ${r.gpuMsPerFrameLevel1.toFixed(1)} / ` +
               `${r.gpuMsPerFrameLargest.toFixed(1)} ms (${r.largestPanelOpen ? 'its tutorial panel open; ' : ''}` +
               `${r.gpuMsPerFrameLargestPlay.toFixed(1)} ms a little later${r.largestPanelOpen ? ', the panel closed' : ''}); turning ` +
-              `${r.turningWorkMs.toFixed(1)} ms a frame (${r.turningDrawn} frames drawn)`);
+              `${r.turningWorkMs.toFixed(1)} ms a frame (${r.turningDrawn} frames drawn); reference page ` +
+              `${r.referenceGpuMsPerFrame.toFixed(1)} / ${r.referenceOnePassGpuMsPerFrame.toFixed(1)} ms`);
 }
 const pick = (key) => median(results.map((r) => r[key]));
 // Each boot step's median over the runs that have it, in the order the steps ended.
@@ -275,6 +300,7 @@ const summary = {
   gpuMsPerFrameLargest: pick('gpuMsPerFrameLargest'), gpuMsPerFrameLargestPlay: pick('gpuMsPerFrameLargestPlay'),
   largestPanelOpen: pick('largestPanelOpen'),
   turningWorkMs: pick('turningWorkMs'), turningDrawn: pick('turningDrawn'),
+  referenceGpuMsPerFrame: pick('referenceGpuMsPerFrame'), referenceOnePassGpuMsPerFrame: pick('referenceOnePassGpuMsPerFrame'),
   files: results[0].files, boot: Object.fromEntries(bootSteps),
 };
 if (startOnly) {
@@ -293,6 +319,8 @@ if (startOnly) {
               `(${summary.largestPanelOpen ? 'its booster tutorial panel open; ' : ''}` +
               `${summary.gpuMsPerFrameLargestPlay.toFixed(1)} ms a little later` +
               `${summary.largestPanelOpen ? ', the panel closed' : ''})`);
+  console.log(`  the same on the reference page (a canvas cleared every frame): ${summary.referenceGpuMsPerFrame.toFixed(1)} ms, ` +
+              `with one opaque full-screen pass ${summary.referenceOnePassGpuMsPerFrame.toFixed(1)} ms`);
   console.log(`  main-thread work a frame on ${largestLevel} while a drag turns the cluster: ` +
               `${summary.turningWorkMs.toFixed(1)} ms (goal <= 3.5; ${summary.turningDrawn} frames drawn over the drag)`);
 }

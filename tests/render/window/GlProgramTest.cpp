@@ -1,0 +1,72 @@
+// GlProgramTest.cpp -- a program is built asking the driver for the link's status alone, and still says which
+// stage failed, with the driver's message, when one does not compile. Needs a GL context: a hidden window
+// under a virtual display (xvfb-run).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/DesktopHost.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "render/GlProgram.h"
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }
+)";
+constexpr const char* kFragment = R"(#version 300 es
+precision mediump float;
+out vec4 colour;
+void main() { colour = vec4(1.0); }
+)";
+constexpr const char* kBroken = R"(#version 300 es
+precision mediump float;
+out vec4 colour;
+void main() { colour = undefinedThing; }
+)";
+
+class GlProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string error;
+        host = DesktopHost::Open(engine, {.width = 64, .height = 64, .hidden = true}, error);
+        ASSERT_TRUE(host) << error;
+    }
+
+    Engine engine;
+    std::unique_ptr<DesktopHost> host;
+};
+
+}  // namespace
+
+TEST_F(GlProgramTest, BuildsAndSaysWhichStageFailed) {
+    LogCapture log;
+    GlProgram good;
+    EXPECT_TRUE(good.Build("plain", kVertex, kFragment));
+    EXPECT_NE(good.id(), 0u);
+    EXPECT_TRUE(log.Lines().empty());
+
+    struct Case {
+        const char* vertex;
+        const char* fragment;
+        const char* said;
+    };
+    for (const Case& c : {Case{kVertex, kBroken, "the broken fragment shader does not compile: "},
+                          Case{kBroken, kFragment, "the broken vertex shader does not compile: "}}) {
+        LogCapture failed;
+        GlProgram program;
+        EXPECT_FALSE(program.Build("broken", c.vertex, c.fragment));
+        EXPECT_EQ(program.id(), 0u);
+        ASSERT_EQ(failed.Lines().size(), 1u);
+        const std::string& line = failed.Lines().front();
+        EXPECT_NE(line.find(c.said), std::string::npos) << line;
+        EXPECT_GT(line.size(), std::string("render: ").size() + std::string(c.said).size())
+            << "the driver's message follows: " << line;
+    }
+}
