@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <system_error>
 
 #include "platform/engine/Image.h"
@@ -43,8 +43,11 @@ Color InkFor(const Color& fill) {
     return Ink::On(fill);
 }
 
+// Whether the file opens for reading; a C file, so that the page links none of the C++ library's streams.
 bool FileExists(const std::string& path) {
-    return std::ifstream(path).good();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file) std::fclose(file);
+    return file != nullptr;
 }
 
 // Pixels per local unit of a UI matrix (the geometric mean of its two axes).
