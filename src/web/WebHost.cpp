@@ -128,7 +128,7 @@ bool WebHost::Init(const std::string& assetsDir, std::string& error) {
         return false;
     }
     ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::LoadShared(assetsDir + "/sprites.json"));
-    if (!ui_->Init(assetsDir + "/fonts")) {
+    if (!ui_->InitWithoutWindows(assetsDir + "/fonts")) {
         error = "the UI renderer did not start";
         return false;
     }
