@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <system_error>
 #include <type_traits>
 
@@ -44,8 +44,11 @@ Color InkFor(const Color& fill) {
     return Ink::On(fill);
 }
 
+// Through the C library, as the atlas opens the font after it: the page runs no stream code at start.
 bool FileExists(const std::string& path) {
-    return std::ifstream(path).good();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file) std::fclose(file);
+    return file != nullptr;
 }
 
 // Pixels per local unit of a UI matrix (the geometric mean of its two axes).
