@@ -355,8 +355,13 @@ ClusterRenderer::~ClusterRenderer() {
         if (buffer) glDeleteBuffers(1, &buffer);
 }
 
+void ClusterRenderer::Compile() {
+    if (!program_.id()) program_.Start("cluster", kVertexShader, FragmentShader(false).c_str());
+}
+
 bool ClusterRenderer::Init() {
-    if (!program_.Build("cluster", kVertexShader, FragmentShader(false).c_str())) return false;
+    Compile();
+    if (!program_.Finish()) return false;
     viewProjection_ = program_.Uniform("uViewProjection");
     ready_ = MakeMesh();
     return ready_;

@@ -77,8 +77,11 @@ public:
     ClusterRenderer(const ClusterRenderer&) = delete;
     ClusterRenderer& operator=(const ClusterRenderer&) = delete;
 
-    // Creates the program and the buffers in the current GL context; false (logged) when they cannot be
-    // made.
+    // Hands the driver the program to compile in the current GL context, without waiting for it (Init
+    // waits); work done before Init then overlaps the compile.
+    void Compile();
+    // Creates the program (compiled now unless Compile started it) and the buffers in the current GL
+    // context; false (logged) when they cannot be made.
     bool Init();
     // The frame's CPU half: gathers the pieces, expands them when something moved since the buffers were
     // filled, and takes the camera's view. True when what Submit would draw differs from what the last

@@ -43,26 +43,44 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
+bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
+    Start(name, vertexSource, fragmentSource);
+    return Finish();
+}
+
+void GlProgram::Start(const char* name, const char* vertexSource, const char* fragmentSource) {
+    if (program_) glDeleteProgram(program_);
+    for (GLuint stage : {vertex_, fragment_})
+        if (stage) glDeleteShader(stage);  // of a Start never finished
+    name_ = name;
+    vertex_ = Compile(GL_VERTEX_SHADER, vertexSource);
+    fragment_ = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex_);
+    glAttachShader(program_, fragment_);
+    glLinkProgram(program_);
+    // Sent on now: a browser keeps GL commands in its buffer until the next flush or query.
+    glFlush();
+}
+
 // Only the link's status is asked for: in a browser every status query waits for the GPU process, and
 // a link fails whenever a stage did not compile, so the stages are asked only to say which one failed.
-bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+bool GlProgram::Finish() {
+    if (!program_) return false;
+    if (!vertex_) return true;  // finished already
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        std::string why = CompileFailure(name, vs, GL_VERTEX_SHADER);
-        if (why.empty()) why = CompileFailure(name, fs, GL_FRAGMENT_SHADER);
-        if (why.empty()) why = fmt::format("the {} program does not link: {}", name, InfoLog(program_, true));
+        std::string why = CompileFailure(name_, vertex_, GL_VERTEX_SHADER);
+        if (why.empty()) why = CompileFailure(name_, fragment_, GL_FRAGMENT_SHADER);
+        if (why.empty())
+            why = fmt::format("the {} program does not link: {}", name_, InfoLog(program_, true));
         Log::Error("render: " + why);
         glDeleteProgram(program_);
         program_ = 0;
     }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+    vertex_ = fragment_ = 0;
     return program_ != 0;
 }

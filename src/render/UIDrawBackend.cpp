@@ -81,8 +81,13 @@ UIDrawBackend::~UIDrawBackend() {
     if (font_) glDeleteTextures(1, &font_);
 }
 
+void UIDrawBackend::Compile() {
+    if (!program_.id()) program_.Start("ui", kVertexShader, FragmentShader().c_str());
+}
+
 bool UIDrawBackend::Init(ImFontAtlas& atlas) {
-    if (!program_.Build("ui", kVertexShader, FragmentShader().c_str())) return false;
+    Compile();
+    if (!program_.Finish()) return false;
     projection_ = program_.Uniform("uProjection");
     texture_ = program_.Uniform("uTexture");
 

@@ -24,8 +24,11 @@ public:
     UIDrawBackend(const UIDrawBackend&) = delete;
     UIDrawBackend& operator=(const UIDrawBackend&) = delete;
 
-    // Creates the program and buffers and uploads `atlas`'s pixels (built beforehand), setting its texture
-    // id; false (logged) when the program cannot be made.
+    // Hands the driver the program to compile in the current GL context, without waiting for it (Init
+    // waits); the font atlas can be rasterised meanwhile.
+    void Compile();
+    // Creates the program (compiled now unless Compile started it) and buffers and uploads `atlas`'s
+    // pixels (built beforehand), setting its texture id; false (logged) when the program cannot be made.
     bool Init(ImFontAtlas& atlas);
     // Draws `list` over a `width` x `height` framebuffer with the buffers of `layer` (0 .. kLayers-1).
     void Render(const ImDrawList& list, int layer, int width, int height);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Ink.h"
@@ -45,7 +46,7 @@ Color InkFor(const Color& fill) {
     return Ink::On(fill);
 }
 
-// Whether the file opens for reading; a C file, so that the page links none of the C++ library's streams.
+// Through the C library, as the atlas opens the font after it: the page runs no stream code at start.
 bool FileExists(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file) std::fclose(file);
@@ -69,17 +70,31 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-UIRenderer::UIRenderer(SpriteCatalogue sprites)
-    : sprites_(std::move(sprites)), atlas_(std::make_unique<ImFontAtlas>()) {}
+static_assert(std::is_same_v<ImWchar, unsigned short>, "UIRenderer keeps the bold font's ranges as ImWchar");
+
+UIRenderer::UIRenderer(SpriteCatalogue sprites, Options options)
+    : sprites_(std::move(sprites)), options_(options), atlas_(std::make_unique<ImFontAtlas>()) {}
 
 UIRenderer::~UIRenderer() {
     if (fontLoader_.joinable()) fontLoader_.join();
     for (ImDrawList* list : lists_) delete list;
 }
 
+// The bold font's characters when it need not hold them all: the captions', the space (ImGui measures with
+// it) and the fallback mark, so that a caption's unknown character shows as it would in the full font.
+void UIRenderer::CaptionRanges() {
+    ImFontGlyphRangesBuilder builder;
+    builder.AddText(" ?");
+    for (const auto& [name, entry] : sprites_.entries()) builder.AddText(entry.caption.c_str());
+    ImVector<ImWchar> ranges;
+    builder.BuildRanges(&ranges);
+    boldRanges_.assign(ranges.begin(), ranges.end());
+}
+
 // Fonts into the atlas and the atlas rasterised: CPU work only, safe off the main thread.
 void UIRenderer::LoadFonts(const std::string& fontDir) {
-    const auto load = [&](const char* file, float pixels = kFontPixels) -> ImFont* {
+    const auto load = [&](const char* file, float pixels = kFontPixels,
+                          const ImWchar* ranges = kGlyphRanges) -> ImFont* {
         const std::string path = fontDir + "/" + file;
         if (!FileExists(path)) {
             missingFonts_.push_back(path);
@@ -87,16 +102,18 @@ void UIRenderer::LoadFonts(const std::string& fontDir) {
         }
         ImFontConfig config;
         config.OversampleH = 2;
-        return atlas_->AddFontFromFileTTF(path.c_str(), pixels, &config, kGlyphRanges);
+        return atlas_->AddFontFromFileTTF(path.c_str(), pixels, &config, ranges);
     };
     // Every font goes into the atlas here, before it is built and uploaded: a font added later would leave
     // the atlas unbuilt and ImGui refuses to start a frame with it.
+    if (!options_.fullBold) CaptionRanges();
     regular_ = load("DejaVuSans.ttf");
-    bold_ = load("DejaVuSans-Bold.ttf");
-    tool_ = load("DejaVuSans.ttf", kToolFontPixels);
+    bold_ = load("DejaVuSans-Bold.ttf", kFontPixels, options_.fullBold ? kGlyphRanges : boldRanges_.data());
+    tool_ = options_.toolFont ? load("DejaVuSans.ttf", kToolFontPixels) : nullptr;
     if (!regular_) regular_ = atlas_->AddFontDefault();
     if (!bold_) bold_ = regular_;
     if (!tool_) tool_ = regular_;
+    boldLabel_ = options_.fullBold ? bold_ : regular_;
     atlas_->Build();
 }
 
@@ -111,6 +128,9 @@ void UIRenderer::PrepareFonts(const std::string& fontDir) {
 }
 
 void UIRenderer::FinishFonts(const std::string& fontDir) {
+    // The program first, so that the driver compiles it while the fonts are rasterised here (where they
+    // were not prepared on a worker thread).
+    backend_.Compile();
     PrepareFonts(fontDir);
     if (fontLoader_.joinable()) fontLoader_.join();
     for (const std::string& path : missingFonts_)
@@ -426,7 +446,7 @@ void UIRenderer::DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const
 UIRenderer::TextLayout UIRenderer::LayOut(const Text& text, const Canvas::DrawItem& item) const {
     TextLayout layout;
     if (text.text().empty() || !regular_) return layout;
-    layout.font = text.bold() ? bold_ : regular_;
+    layout.font = text.bold() ? boldLabel_ : regular_;
     ImFont* font = layout.font;
     layout.size = static_cast<float>(text.fontSize()) * glm::length(glm::vec2(item.toScreen[1]));
     if (layout.size < 1.0f) return layout;

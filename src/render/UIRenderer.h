@@ -33,7 +33,17 @@ class UIRenderer {
 public:
     enum class Layer { Behind, InFront };
 
-    explicit UIRenderer(SpriteCatalogue sprites);
+    // Which fonts the atlas holds besides the regular one.
+    struct Options {
+        // The developer window's small font (toolFont()); without it toolFont() is the regular font.
+        bool toolFont = true;
+        // The bold font with every character of the regular one; without it, only the characters of the
+        // catalogue's captions (the only bold text the game draws), and bold labels take the regular font.
+        bool fullBold = true;
+    };
+
+    explicit UIRenderer(SpriteCatalogue sprites) : UIRenderer(std::move(sprites), Options{}) {}
+    UIRenderer(SpriteCatalogue sprites, Options options);
     ~UIRenderer();
     UIRenderer(const UIRenderer&) = delete;
     UIRenderer& operator=(const UIRenderer&) = delete;
@@ -43,7 +53,8 @@ public:
     void PrepareFonts(const std::string& fontDir);
     // Creates the ImGui context with the fonts from `fontDir` (prepared before, or loaded now; a missing
     // font logs one line and falls back to ImGui's own) and the drawing backend in the current GL context;
-    // false when the backend fails. ImGui's own windows (the desktop overlays) draw in that context.
+    // false when the backend fails. The backend's program compiles while fonts loaded here are rasterised.
+    // ImGui's own windows (the desktop overlays) draw in that context.
     bool Init(const std::string& fontDir);
     // The same without ImGui's windows and context, for a host that has no overlays (the page): the lists
     // share draw settings of the renderer's own, set at each frame as ImGui's frame would set them.
@@ -76,7 +87,7 @@ public:
     size_t lastItemCount() const { return lastItems_; }
     // The game's fonts in the ImGui atlas, for overlays drawn in the same frame.
     ImFont* regularFont() const { return regular_; }
-    ImFont* boldFont() const { return bold_; }
+    ImFont* boldFont() const { return bold_; }  // with every character only with Options::fullBold
     ImFont* toolFont() const { return tool_; }  // the developer window's
     // Seconds of our own work since BeginFrame (ImGui's frame, taking the draw list, filling the ImGui
     // lists), the backend's GL calls excluded.
@@ -119,6 +130,8 @@ private:
     void DrawImage(ImDrawList& list, const Canvas::DrawItem& item, const Image& image);
     void DrawText(ImDrawList& list, const Canvas::DrawItem& item, const Text& text);
     void LoadFonts(const std::string& fontDir);
+    // The glyph ranges of the bold font without Options::fullBold: the captions' characters.
+    void CaptionRanges();
     // The fonts loaded and their missing ones logged; then the backend and the two lists over `shared`.
     void FinishFonts(const std::string& fontDir);
     bool Start(ImDrawListSharedData* shared);
@@ -126,6 +139,8 @@ private:
     void SetUpSharedData(int width, int height);
 
     SpriteCatalogue sprites_;
+    Options options_;
+    std::vector<unsigned short> boldRanges_;  // ImWchar pairs, 0-ended; the atlas reads them at its build
     std::unique_ptr<ImFontAtlas> atlas_;
     std::thread fontLoader_;
     std::vector<std::string> missingFonts_;  // found by the loader, logged by Init on the main thread
@@ -143,6 +158,7 @@ private:
     std::array<DrawListRecord, UIDrawBackend::kLayers> drawn_;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
+    ImFont* boldLabel_ = nullptr;  // what a bold label is drawn in: bold_, or regular_ without fullBold
     ImFont* tool_ = nullptr;
     int width_ = 0, height_ = 0;
     size_t lastItems_ = 0;

@@ -7,21 +7,22 @@
 #include <algorithm>
 
 UIWindows::UIWindows(ImFontAtlas& atlas) {
-    ImGui::CreateContext(&atlas);
+    context_ = ImGui::CreateContext(&atlas);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
 }
 
 UIWindows::~UIWindows() {
-    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    ImGui::DestroyContext(context_);  // its own, whichever is current
 }
 
 ImDrawListSharedData* UIWindows::sharedData() {
-    return ImGui::GetDrawListSharedData();
+    return &context_->DrawListSharedData;
 }
 
 void UIWindows::BeginFrame(int width, int height) {
+    ImGui::SetCurrentContext(context_);  // another renderer of the process may have made its own since
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     io.DisplayFramebufferScale = ImVec2(1, 1);

@@ -7,6 +7,7 @@
 struct ImDrawData;
 struct ImDrawListSharedData;
 struct ImFontAtlas;
+struct ImGuiContext;
 
 class UIWindows {
 public:
@@ -22,4 +23,7 @@ public:
     virtual void BeginFrame(int width, int height);
     // Ends it: the windows drawn since BeginFrame, or nothing.
     virtual const ImDrawData* EndFrame();
+
+private:
+    ImGuiContext* context_ = nullptr;
 };

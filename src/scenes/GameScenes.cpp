@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "boosters/Booster.h"
@@ -124,16 +125,27 @@ void LeaveRejectedLevel(const std::string& scene) {
     SceneManager::LoadScene(GameScenes::kMapName);
 }
 
+// The names of the regular files in `folder`: one listing, where asking after each file by its path would
+// ask the file system once a file (in the page, a call out to its JavaScript each).
+std::set<std::string> RegularFiles(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec)) names.insert(entry.path().filename().string());
+    return names;
+}
+
 // Challenge scenes are reached by name only: "ChallengeLevel<n>" from assets/challenges/challenge_NN.json.
 // They play as levels that turn, as the regular levels from the fourth on do.
 void RegisterChallenges(SceneManager& scenes, const fs::path& folder, std::shared_ptr<const TimeData> times,
                         std::shared_ptr<const ChallengeLevelData> settings,
                         std::shared_ptr<Booster> boosters) {
     constexpr int kTurningLevelNumber = 4;
+    const std::set<std::string> files = RegularFiles(folder);
     for (int n = 1; n <= ChallengePanelBuilder::kChallenges; ++n) {
-        const fs::path path = folder / fmt::format("challenge_{:02}.json", n);
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) {
+        const std::string file = fmt::format("challenge_{:02}.json", n);
+        const fs::path path = folder / file;
+        if (!files.contains(file)) {
             Log::Error(fmt::format("Challenge level file {} is missing; challenge {} is left out",
                                    path.string(), n));
             continue;

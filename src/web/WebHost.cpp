@@ -122,14 +122,19 @@ bool WebHost::Init(const std::string& assetsDir, std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(context_);
+    // Both programs compile in the GPU process while the font atlas is rasterised here; each Init then waits
+    // only for what is left of its program's compile.
     cluster_ = std::make_unique<ClusterRenderer>();
-    if (!cluster_->Init()) {
-        error = "the cluster renderer did not start";
-        return false;
-    }
-    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::LoadShared(assetsDir + "/sprites.json"));
+    cluster_->Compile();
+    // The page has no developer window, and its only bold text is the sprites' captions.
+    ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::LoadShared(assetsDir + "/sprites.json"),
+                                       UIRenderer::Options{.toolFont = false, .fullBold = false});
     if (!ui_->InitWithoutWindows(assetsDir + "/fonts")) {
         error = "the UI renderer did not start";
+        return false;
+    }
+    if (!cluster_->Init()) {
+        error = "the cluster renderer did not start";
         return false;
     }
     composer_ = std::make_unique<FrameComposer>(*cluster_, *ui_);

@@ -14,6 +14,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "progression/ChallengeButton.h"
+#include "scenes/ChallengePanelBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +83,25 @@ TEST(GameScenesTest, LevelsAreNumberedByTheirFileNamesAndAGapIsSaid) {
     EXPECT_EQ(engine.scenes().active().name, "Level5");
     ASSERT_NE(LevelManager::Instance, nullptr);
     EXPECT_EQ(LevelManager::Instance->objectCount, static_cast<int>(five.level->pieces.size()));
+}
+
+// A challenge whose file is missing, or is not a file, is said once and left out; the others keep their
+// names.
+TEST(GameScenesTest, AMissingChallengeFileIsSaidAndLeftOut) {
+    TempDir assets;
+    MakeAssets(assets.Path());
+    const fs::path challenges = assets.Path() / "challenges";
+    fs::remove(challenges / "challenge_03.json");
+    fs::remove(challenges / "challenge_04.json");
+    fs::create_directory(challenges / "challenge_04.json");
+    Engine engine;
+    LogCapture log;
+    GameScenes::Register(engine.scenes(), assets.Path().string());
+    EXPECT_EQ(log.Count("is missing; challenge"), 2u);
+    EXPECT_EQ(log.Count("challenge 3 is left out"), 1u);
+    EXPECT_EQ(log.Count("challenge 4 is left out"), 1u);
+    for (int n = 1; n <= ChallengePanelBuilder::kChallenges; ++n)
+        EXPECT_EQ(engine.scenes().Has(ChallengeButton::SceneName(n)), n != 3 && n != 4) << n;
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ public:
 
     const SpriteEntry* Find(const std::string& name) const;
     size_t size() const { return entries_.size(); }
+    // Every entry by name.
+    const std::map<std::string, SpriteEntry, std::less<>>& entries() const { return entries_; }
 
     // Makes this catalogue the one Image::SetNativeSize consults and the one Installed() returns (a copy
     // is kept).

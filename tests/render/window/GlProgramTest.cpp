@@ -70,3 +70,29 @@ TEST_F(GlProgramTest, BuildsAndSaysWhichStageFailed) {
             << "the driver's message follows: " << line;
     }
 }
+
+// Started and finished apart (other GL work between them, as the page rasterises its fonts there), a
+// program answers as Build does: the fault is said by Finish, once, and a second Finish answers the same.
+TEST_F(GlProgramTest, StartedProgramsAnswerAtFinish) {
+    LogCapture log;
+    GlProgram good, broken, never;
+    good.Start("plain", kVertex, kFragment);
+    broken.Start("broken", kVertex, kBroken);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glDeleteTextures(1, &texture);
+    EXPECT_TRUE(log.Lines().empty()) << "nothing is said before Finish";
+
+    EXPECT_TRUE(good.Finish());
+    EXPECT_NE(good.id(), 0u);
+    EXPECT_FALSE(broken.Finish());
+    EXPECT_EQ(broken.id(), 0u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines().front().find("the broken fragment shader does not compile: "), std::string::npos)
+        << log.Lines().front();
+
+    EXPECT_TRUE(good.Finish());
+    EXPECT_FALSE(broken.Finish());
+    EXPECT_EQ(log.Lines().size(), 1u) << "a fault is said once";
+    EXPECT_FALSE(never.Finish()) << "nothing was started";
+}
