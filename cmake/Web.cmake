@@ -27,7 +27,7 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${HOOKLE_HOST_HEADERS})
 add_library(fmt::fmt INTERFACE IMPORTED)
 set_target_properties(fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${HOOKLE_HOST_HEADERS}
-                      INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
+                      INTERFACE_COMPILE_DEFINITIONS "FMT_HEADER_ONLY=1;FMT_STATIC_THOUSANDS_SEPARATOR=0;FMT_USE_INT128=0")
 
 add_library(PkgConfig::BULLET INTERFACE IMPORTED)
 set_target_properties(PkgConfig::BULLET PROPERTIES

@@ -15,6 +15,7 @@
 #include "level/GameManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "progression/HeartSystem.h"
@@ -34,7 +35,7 @@ int SavedLevel() {
 // a later grant rewrites it whole.
 Json GrantedList() {
     const std::string text = SavedKeys::IAP_GrantedTransactions.Get();
-    Json list = Json::parse(text, nullptr, false);
+    Json list = JsonText::ParseOrdered(text, false);
     if (list.is_array()) return list;
     Log::Error(fmt::format("IAPManager: saved \"{}\" is not a list of transaction ids; read as empty",
                            SavedKeys::IAP_GrantedTransactions.name()));

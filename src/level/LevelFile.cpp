@@ -15,6 +15,7 @@
 #include "level/LevelPalette.h"
 #include "level/LevelValidator.h"
 #include "platform/engine/JsonRecord.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFile.h"
 
@@ -144,32 +145,6 @@ std::string ParseLevel(const json& root, LevelFile& out) {
     return LevelValidator::FirstFault(out);
 }
 
-// Walks the text for the parser and keeps how far it has read: the position of a parse event.
-struct CountingIterator {
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    const char* at = nullptr;
-    const char* begin = nullptr;
-    size_t* read = nullptr;  // characters consumed so far
-
-    reference operator*() const { return *at; }
-    CountingIterator& operator++() {
-        ++at;
-        *read = std::max(*read, static_cast<size_t>(at - begin));
-        return *this;
-    }
-    CountingIterator operator++(int) {
-        CountingIterator before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const CountingIterator& other) const { return at == other.at; }
-};
-
 // The JSON text as a document, refusing an object that names a member twice (the parser would keep the last
 // one silently): nullopt with `fault` set, or the document.
 std::optional<json> ParseRefusingDuplicates(std::string_view text, std::string& fault) {
@@ -188,9 +163,7 @@ std::optional<json> ParseRefusingDuplicates(std::string_view text, std::string& 
         }
         return true;
     };
-    const CountingIterator first{text.data(), text.data(), &read};
-    const CountingIterator last{text.data() + text.size(), text.data(), &read};
-    json root = json::parse(first, last, callback);
+    json root = JsonText::Parse(text, callback, true, &read);
     if (!fault.empty()) return std::nullopt;
     return root;
 }

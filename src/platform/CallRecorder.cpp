@@ -66,7 +66,7 @@ struct RedactionKey {
 
 CallRecorder::CallRecorder(const std::string& eventsFile) : path_(eventsFile) {
     if (path_.empty()) return;
-    file_.open(path_, std::ios::app);
+    file_.reset(std::fopen(path_.c_str(), "a"));
     if (!file_)
         Log::Error(fmt::format("platform events: cannot open {} for writing; records stay in memory", path_));
 }
@@ -74,16 +74,17 @@ CallRecorder::CallRecorder(const std::string& eventsFile) : path_(eventsFile) {
 void CallRecorder::Record(std::string_view service, std::string_view call, Json params) {
     assert(params.is_object() && "call record params must be a JSON object");
     records_.push_back({std::string(service), std::string(call), std::move(params)});
-    if (file_.is_open()) AppendLine(records_.back());
+    if (file_) AppendLine(records_.back());
 }
 
 void CallRecorder::AppendLine(const CallRecord& record) {
     // Flushed per line: the file is for reading a run after it crashed, too. Invalid UTF-8 in a name the game
     // passed is replaced rather than thrown: a bad text must not end the run.
-    file_ << ::ToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
-    if (!file_) {
+    const std::string line = ::ToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
+        std::fflush(file_.get()) != 0) {
         Log::Error(fmt::format("platform events: writing {} failed; records stay in memory", path_));
-        file_.close();
+        file_.reset();
     }
 }
 

@@ -4,8 +4,9 @@
 // Redact(secret) in place of a receipt or a token.
 #pragma once
 
-#include <fstream>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,7 @@ public:
     void Clear() { records_.clear(); }
     // The records in memory as a JSON array of {service, call, params}.
     Json ToJson() const;
-    bool WritesEventsFile() const { return file_.is_open(); }
+    bool WritesEventsFile() const { return file_ != nullptr; }
 
     // What a record holds in place of a secret: "<redacted:" + 16 hex digits + ">", a keyed fingerprint that
     // lets tests and readers of the events file match a call to its answer within one run without seeing the
@@ -58,7 +59,12 @@ public:
 private:
     void AppendLine(const CallRecord& record);
 
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
     std::vector<CallRecord> records_;
     std::string path_;
-    std::ofstream file_;
+    // A C file rather than a stream: the browser build then links none of the C++ library's streams.
+    std::unique_ptr<std::FILE, FileCloser> file_;
 };

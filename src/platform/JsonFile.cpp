@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/JsonRecord.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFile.h"
 
@@ -24,7 +25,7 @@ std::optional<Json> JsonFile::ParseObject(const std::string& text, std::string_v
                                           std::string_view what, std::string_view consequence) {
     Json doc;
     try {
-        doc = Json::parse(text);
+        doc = JsonText::ParseOrdered(text);
     } catch (const Json::parse_error& e) {
         auto [line, column] = JsonRecord::LineAndColumn(text, e.byte);
         Log::Error(fmt::format("{}: {}:{}:{}: not valid JSON; {}", what, origin, line, column, consequence));

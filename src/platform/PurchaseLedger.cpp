@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 
 namespace {
 
@@ -84,12 +85,10 @@ void PurchaseLedger::Open(std::string path) {
 void PurchaseLedger::Load() {
     std::error_code error;
     if (!std::filesystem::exists(path_, error)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
+    const std::optional<std::string> text = TextFile::Read(path_);
+    Json doc = JsonText::ParseOrdered(text.value_or(""), false);
     // A member of another type reads as unreadable, never as an exception out of the store's start.
-    const bool readable = in && doc.is_object() && doc.contains("version") &&
+    const bool readable = text && doc.is_object() && doc.contains("version") &&
                           doc["version"].is_number_integer() && doc["version"] == kFileVersion &&
                           doc.contains("lastTransaction") && doc["lastTransaction"].is_number_integer() &&
                           doc.contains("purchases") && doc["purchases"].is_array();

@@ -8,13 +8,14 @@
 #include <fmt/format.h>
 
 #include "platform/JsonFile.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace {
 // A text value reads as the JSON scalar it spells ("30", "true", "2.5"); other text stays text.
 Json AsScalar(const Json& value) {
     if (!value.is_string()) return value;
-    Json parsed = Json::parse(value.get_ref<const std::string&>(), nullptr, false);
+    Json parsed = JsonText::ParseOrdered(value.get_ref<const std::string&>(), false);
     return parsed.is_discarded() || parsed.is_structured() ? value : parsed;
 }
 

@@ -2,6 +2,7 @@
 #include "render/UIGlyphs.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +214,7 @@ void Rays(const Pen& p) {
         const float a0 = i * kPi / 6, a1 = a0 + kPi / 14;
         const ImVec2 q0 = p.At(std::cos(a0), std::sin(a0)), q1 = p.At(std::cos(a1), std::sin(a1));
         p.list.PrimReserve(3, 3);
-        const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+        const ImVec2 uv = p.list._Data->TexUvWhitePixel;
         const ImDrawIdx base = static_cast<ImDrawIdx>(p.list._VtxCurrentIdx);
         p.list.PrimWriteVtx(c, uv, ink);
         p.list.PrimWriteVtx(q0, uv, clear);

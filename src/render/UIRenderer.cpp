@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "render/UIGlyphs.h"
 #include "render/UIPatchWriter.h"
 #include "render/UIShapes.h"
+#include "render/UIWindows.h"
 
 namespace {
 
@@ -76,7 +78,6 @@ UIRenderer::UIRenderer(SpriteCatalogue sprites, Options options)
 UIRenderer::~UIRenderer() {
     if (fontLoader_.joinable()) fontLoader_.join();
     for (ImDrawList* list : lists_) delete list;
-    if (context_) ImGui::DestroyContext(context_);  // its own, whichever is current
 }
 
 // The bold font's characters when it need not hold them all: the captions', the space (ImGui measures with
@@ -126,7 +127,7 @@ void UIRenderer::PrepareFonts(const std::string& fontDir) {
     }
 }
 
-bool UIRenderer::Init(const std::string& fontDir) {
+void UIRenderer::FinishFonts(const std::string& fontDir) {
     // The program first, so that the driver compiles it while the fonts are rasterised here (where they
     // were not prepared on a worker thread).
     backend_.Compile();
@@ -134,27 +135,55 @@ bool UIRenderer::Init(const std::string& fontDir) {
     if (fontLoader_.joinable()) fontLoader_.join();
     for (const std::string& path : missingFonts_)
         Log::Error(fmt::format("render: font '{}' is missing; text uses the built-in font", path));
-    context_ = ImGui::CreateContext(atlas_.get());
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
+}
+
+bool UIRenderer::Start(ImDrawListSharedData* shared) {
     ready_ = backend_.Init(*atlas_);
     if (!ready_) Log::Error("render: the UI drawing backend did not start");
-    for (ImDrawList*& list : lists_) list = new ImDrawList(ImGui::GetDrawListSharedData());
+    for (ImDrawList*& list : lists_) list = new ImDrawList(shared);
     return ready_;
 }
 
+bool UIRenderer::Init(const std::string& fontDir) {
+    FinishFonts(fontDir);
+    windows_ = std::make_unique<UIWindows>(*atlas_);
+    return Start(windows_->sharedData());
+}
+
+bool UIRenderer::InitWithoutWindows(const std::string& fontDir) {
+    FinishFonts(fontDir);
+    ownShared_ = std::make_unique<ImDrawListSharedData>();
+    return Start(ownShared_.get());
+}
+
+void UIRenderer::SetUpSharedData(int width, int height) {
+    // As ImGui's NewFrame sets them, with its default style and its default font (the atlas's first).
+    const ImGuiStyle style;
+    ImDrawListSharedData& shared = *ownShared_;
+    ImFont* font = atlas_->Fonts[0];
+    shared.Font = font;
+    shared.FontSize = std::max(1.0f, font->FontSize * font->Scale);
+    shared.TexUvWhitePixel = atlas_->TexUvWhitePixel;
+    shared.TexUvLines = atlas_->TexUvLines;
+    shared.ClipRectFullscreen =
+        ImVec4(0.0f, 0.0f, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    shared.CurveTessellationTol = style.CurveTessellationTol;
+    shared.SetCircleTessellationMaxError(style.CircleTessellationMaxError);
+    shared.InitialFlags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill;
+    if (!(atlas_->Flags & ImFontAtlasFlags_NoBakedLines))
+        shared.InitialFlags |= ImDrawListFlags_AntiAliasedLinesUseTex;
+}
+
 void UIRenderer::BeginFrame(int width, int height, bool foldVeil) {
-    ImGui::SetCurrentContext(context_);  // another renderer of the process may have made its own since
     width_ = width;
     height_ = height;
     foldVeil_ = foldVeil;
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
-    io.DisplayFramebufferScale = ImVec2(1, 1);
-    io.DeltaTime = 1.0f / 60.0f;
     const auto start = std::chrono::steady_clock::now();
-    ImGui::NewFrame();
+    windowsDrawn_ = nullptr;
+    if (windows_)
+        windows_->BeginFrame(width, height);
+    else
+        SetUpSharedData(width, height);
     items_ = Canvas::DrawList();
     lastItems_ = 0;
     Build(Layer::Behind);
@@ -166,8 +195,8 @@ void UIRenderer::BeginFrame(int width, int height, bool foldVeil) {
 
 bool UIRenderer::EndFrame() {
     const auto start = std::chrono::steady_clock::now();
-    ImGui::Render();
-    const ImDrawData* windows = ImGui::GetDrawData();
+    windowsDrawn_ = windows_ ? windows_->EndFrame() : nullptr;
+    const ImDrawData* windows = windowsDrawn_;
     // Each record is replaced: a frame that differs in one layer must not hide a difference in the next.
     bool same = drawn_[0].Replace(&lists_[0], 1);
     same = drawn_[1].Replace(&lists_[1], 1) && same;
@@ -186,7 +215,7 @@ void UIRenderer::Invalidate() {
 
 void UIRenderer::SubmitWindows() {
     // ImGui's own windows (the service overlays, the developer window) go over everything the game drew.
-    const ImDrawData* windows = ImGui::GetDrawData();
+    const ImDrawData* windows = windowsDrawn_;
     if (!ready_ || !windows) return;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < windows->CmdListsCount; ++i)

@@ -20,10 +20,12 @@
 #include "render/UIDrawBackend.h"
 #include "render/Veil.h"
 
+struct ImDrawData;
 struct ImDrawList;
+struct ImDrawListSharedData;
 struct ImFont;
 struct ImFontAtlas;
-struct ImGuiContext;
+class UIWindows;
 class Image;
 class Text;
 
@@ -52,11 +54,15 @@ public:
     // Creates the ImGui context with the fonts from `fontDir` (prepared before, or loaded now; a missing
     // font logs one line and falls back to ImGui's own) and the drawing backend in the current GL context;
     // false when the backend fails. The backend's program compiles while fonts loaded here are rasterised.
+    // ImGui's own windows (the desktop overlays) draw in that context.
     bool Init(const std::string& fontDir);
-    // Starts an ImGui frame for a drawable of `width` x `height` pixels and builds both layers' lists from
-    // the frame's draw list. No GL calls.
-    // With `foldVeil`, a plain rect over the whole drawable in the layer in front (a panel's dimmer) is not
-    // drawn: the colours under it are mapped through its veil instead (see veil()).
+    // The same without ImGui's windows and context, for a host that has no overlays (the page): the lists
+    // share draw settings of the renderer's own, set at each frame as ImGui's frame would set them.
+    bool InitWithoutWindows(const std::string& fontDir);
+    // Starts ImGui's frame (when there are windows) for a drawable of `width` x `height` pixels and builds
+    // both layers' lists from the frame's draw list. No GL calls. With `foldVeil`, a plain rect over the
+    // whole drawable in the layer in front (a panel's dimmer) is not drawn: the colours under it are mapped
+    // through its veil instead (see veil()).
     void BeginFrame(int width, int height, bool foldVeil = true);
     // Ends the ImGui frame (ImGui's own windows, drawn between the two calls, are then in its draw data).
     // True when the two layers and the windows would draw something other than what the last frame's
@@ -93,6 +99,8 @@ public:
     // it out in the last frame's drawable: each line as wide as its glyphs and one font size tall.
     std::vector<Rect> TextLineBoxes(const Text& text, const Canvas::DrawItem& item) const;
     const SpriteCatalogue& sprites() const { return sprites_; }
+    // The list a layer was built into in the last frame.
+    const ImDrawList& list(Layer layer) const { return *lists_[layer == Layer::Behind ? 0 : 1]; }
 
 private:
     // A text's lines as drawn: each from..to of the string at x, with its top `top` (window pixels, y down).
@@ -124,14 +132,21 @@ private:
     void LoadFonts(const std::string& fontDir);
     // The glyph ranges of the bold font without Options::fullBold: the captions' characters.
     void CaptionRanges();
+    // The fonts loaded and their missing ones logged; then the backend and the two lists over `shared`.
+    void FinishFonts(const std::string& fontDir);
+    bool Start(ImDrawListSharedData* shared);
+    // What ImGui's frame sets in its lists' shared settings, for the renderer's own.
+    void SetUpSharedData(int width, int height);
 
     SpriteCatalogue sprites_;
     Options options_;
     std::vector<unsigned short> boldRanges_;  // ImWchar pairs, 0-ended; the atlas reads them at its build
     std::unique_ptr<ImFontAtlas> atlas_;
-    ImGuiContext* context_ = nullptr;  // made by Init
     std::thread fontLoader_;
     std::vector<std::string> missingFonts_;  // found by the loader, logged by Init on the main thread
+    std::unique_ptr<UIWindows> windows_;     // with Init only
+    std::unique_ptr<ImDrawListSharedData> ownShared_;  // with InitWithoutWindows only
+    const ImDrawData* windowsDrawn_ = nullptr;         // ImGui's windows of the last frame
     UIDrawBackend backend_;
     std::vector<Canvas::DrawItem> items_;
     std::set<std::string> reported_;  // unknown sprites and glyphs, logged once each

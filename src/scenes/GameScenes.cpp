@@ -18,6 +18,7 @@
 #include "level/LevelFile.h"
 #include "level/TimeData.h"
 #include "platform/engine/JsonRecord.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SpriteCatalogue.h"
@@ -174,7 +175,7 @@ LevelData ModesAsLevelData(std::vector<int> modes) {
 std::vector<int> GameScenes::LoadLevelModes(const std::string& path) {
     std::vector<int> modes;
     const std::optional<std::string> text = TextFile::Read(path);
-    const nlohmann::json doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
+    const nlohmann::json doc = JsonText::Parse(text.value_or(""), nullptr, false);
     if (!text || !doc.is_object() || !doc.contains("modes") || !doc["modes"].is_array()) {
         Log::Warning(fmt::format("Level modes {} cannot be read; every level plays as normal", path));
         return modes;

@@ -9,6 +9,7 @@
 
 #include "economy/IAPCatalogue.h"
 #include "platform/engine/JsonRecord.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFile.h"
 
@@ -30,7 +31,7 @@ PopUpSettings PopUpSettings::Load(const std::string& path) {
 }
 
 PopUpSettings PopUpSettings::Parse(const std::string& text, const std::string& origin) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json json = JsonText::Parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         Log::Error(fmt::format("Pop-up settings {} are not a JSON object; the level screens show no pop-ups",
                                origin));

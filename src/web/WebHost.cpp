@@ -129,7 +129,7 @@ bool WebHost::Init(const std::string& assetsDir, std::string& error) {
     // The page has no developer window, and its only bold text is the sprites' captions.
     ui_ = std::make_unique<UIRenderer>(SpriteCatalogue::LoadShared(assetsDir + "/sprites.json"),
                                        UIRenderer::Options{.toolFont = false, .fullBold = false});
-    if (!ui_->Init(assetsDir + "/fonts")) {
+    if (!ui_->InitWithoutWindows(assetsDir + "/fonts")) {
         error = "the UI renderer did not start";
         return false;
     }

@@ -5,8 +5,8 @@
 // browser keeps calling the frame.
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -105,7 +105,7 @@ void Boot(const std::string& remoteFile) {
     std::string error;
     std::unique_ptr<WebHost> opened = WebHost::Open(session->engine(), kAssets, error);
     if (!opened) {
-        std::cerr << "hookle: " << error << "\n";
+        std::fprintf(stderr, "hookle: %s\n", error.c_str());
         hookle_set_status(("This browser cannot show the game: " + error).c_str());
         return;
     }

@@ -33,13 +33,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/JsonText.h"
+
 class JsonRecord {
 public:
     // Lays `text` over `record`. An empty text changes nothing and is not an error.
     template <class R>
     static bool ParseOver(R& record, std::string_view text, std::string_view settingName) {
         if (text.empty()) return true;
-        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        nlohmann::json json = JsonText::Parse(text, nullptr, false);
         if (json.is_discarded()) {
             ReportError(settingName, "is not valid JSON");
             return false;

@@ -72,13 +72,6 @@ void SendTrigger(Collider* collider, Collider* other, bool enter) {
 
 }  // namespace
 
-btDefaultCollisionConstructionInfo PhysicsWorld::Impl::PoolSizes() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
-    return info;
-}
-
 PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Pairs are found once per step, not at every move: queries between steps need no pairs.

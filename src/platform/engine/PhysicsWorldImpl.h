@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/BoxCollisionConfiguration.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/PhysicsWorld.h"
 
@@ -131,8 +132,8 @@ struct PhysicsWorld::Impl {
     // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (about 4 MB, cleared
     // while the world is made, which the browser build felt at its start); the largest level's pieces make
     // far fewer pairs, and past a pool Bullet takes its objects from the heap.
-    static btDefaultCollisionConstructionInfo PoolSizes();
-    btDefaultCollisionConfiguration config{PoolSizes()};
+    static constexpr int kPoolSize = 1024;
+    BoxCollisionConfiguration config{kPoolSize, kPoolSize};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Image.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFile.h"
 
@@ -75,7 +76,7 @@ SpriteCatalogue SpriteCatalogue::LoadShared(const std::string& path) {
 
 SpriteCatalogue SpriteCatalogue::Parse(const std::string& text, const std::string& sourceName) {
     SpriteCatalogue catalogue;
-    const Json doc = Json::parse(text, nullptr, false);
+    const Json doc = JsonText::Parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
         Log::Error(fmt::format("Sprite catalogue {} is not a JSON object with \"sprites\"", sourceName));
         return catalogue;

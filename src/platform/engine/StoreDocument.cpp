@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
+
 using Json = nlohmann::json;
 
 namespace {
@@ -188,7 +190,7 @@ std::string StoreDocument::Header(uint64_t revision) {
 }
 
 std::optional<StoreDocument> StoreDocument::Parse(const std::string& text, std::string& error) {
-    const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const Json doc = JsonText::Parse(text, nullptr, /*allowExceptions=*/false);
     if (doc.is_discarded()) {
         error = "not valid JSON";
         return std::nullopt;
