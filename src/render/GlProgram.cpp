@@ -41,6 +41,8 @@ std::string CompileFailure(const char* name, GLuint shader, GLenum stage) {
 
 GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
+    for (GLuint stage : {vertex_, fragment_})
+        if (stage) glDeleteShader(stage);  // of a Start never finished
 }
 
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {

@@ -153,11 +153,13 @@ bool UIRenderer::Init(const std::string& fontDir) {
 bool UIRenderer::InitWithoutWindows(const std::string& fontDir) {
     FinishFonts(fontDir);
     ownShared_ = std::make_unique<ImDrawListSharedData>();
+    SetUpSharedData();
     return Start(ownShared_.get());
 }
 
-void UIRenderer::SetUpSharedData(int width, int height) {
-    // As ImGui's NewFrame sets them, with its default style and its default font (the atlas's first).
+void UIRenderer::SetUpSharedData() {
+    // As ImGui's NewFrame sets them, with its default style and its default font (the atlas's first); the
+    // full-screen clip follows the drawable at each BeginFrame.
     const ImGuiStyle style;
     ImDrawListSharedData& shared = *ownShared_;
     ImFont* font = atlas_->Fonts[0];
@@ -165,8 +167,6 @@ void UIRenderer::SetUpSharedData(int width, int height) {
     shared.FontSize = std::max(1.0f, font->FontSize * font->Scale);
     shared.TexUvWhitePixel = atlas_->TexUvWhitePixel;
     shared.TexUvLines = atlas_->TexUvLines;
-    shared.ClipRectFullscreen =
-        ImVec4(0.0f, 0.0f, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     shared.CurveTessellationTol = style.CurveTessellationTol;
     shared.SetCircleTessellationMaxError(style.CircleTessellationMaxError);
     shared.InitialFlags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill;
@@ -183,7 +183,8 @@ void UIRenderer::BeginFrame(int width, int height, bool foldVeil) {
     if (windows_)
         windows_->BeginFrame(width, height);
     else
-        SetUpSharedData(width, height);
+        ownShared_->ClipRectFullscreen = ImVec4(0.0f, 0.0f, static_cast<float>(std::max(width, 1)),
+                                                static_cast<float>(std::max(height, 1)));
     items_ = Canvas::DrawList();
     lastItems_ = 0;
     Build(Layer::Behind);

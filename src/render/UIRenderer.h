@@ -136,7 +136,7 @@ private:
     void FinishFonts(const std::string& fontDir);
     bool Start(ImDrawListSharedData* shared);
     // What ImGui's frame sets in its lists' shared settings, for the renderer's own.
-    void SetUpSharedData(int width, int height);
+    void SetUpSharedData();
 
     SpriteCatalogue sprites_;
     Options options_;

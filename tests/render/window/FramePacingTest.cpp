@@ -4,13 +4,13 @@
 // real in a hidden window, so it runs under a virtual display (xvfb-run).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 
 #include "app/DesktopHost.h"
+#include "render/window/WindowTestSupport.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -26,11 +26,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x && *x;
-}
 
 class FramePacingTest : public ::testing::Test {
 protected:

@@ -3,14 +3,11 @@
 // under a virtual display (xvfb-run).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "app/DesktopHost.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "render/GlProgram.h"
+#include "render/window/WindowTestSupport.h"
 
 namespace {
 
@@ -29,19 +26,7 @@ out vec4 colour;
 void main() { colour = undefinedThing; }
 )";
 
-class GlProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::string error;
-        host = DesktopHost::Open(engine, {.width = 64, .height = 64, .hidden = true}, error);
-        ASSERT_TRUE(host) << error;
-    }
-
-    Engine engine;
-    std::unique_ptr<DesktopHost> host;
-};
+using GlProgramTest = HiddenWindowTest;
 
 }  // namespace
 

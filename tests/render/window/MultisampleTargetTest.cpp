@@ -4,22 +4,17 @@
 // one only along edges. Draws for real in a hidden window, so it runs under a virtual display (xvfb-run).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/DesktopHost.h"
+#include "render/window/WindowTestSupport.h"
 #include "platform/engine/Engine.h"
 #include "scenes/GameScenes.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x && *x;
-}
 
 std::unique_ptr<DesktopHost> OpenOnLevelOne(Engine& engine, bool smoothAfterFirstPresent) {
     GameScenes::Register(engine.scenes(), HOOKLE_ASSETS_DIR);

@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "app/DesktopHost.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -17,6 +15,7 @@
 #include "platform/engine/Text.h"
 #include "render/GlProgram.h"
 #include "render/UIRenderer.h"
+#include "render/window/WindowTestSupport.h"
 
 namespace {
 
@@ -29,16 +28,8 @@ constexpr const char* kCatalogue = R"({"sprites": {
     "plain": {"size": [10, 10]}
 }})";
 
-class UIFontsTest : public ::testing::Test {
+class UIFontsTest : public HiddenWindowTest {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::string error;
-        host = DesktopHost::Open(engine, {.width = 64, .height = 64, .hidden = true}, error);
-        ASSERT_TRUE(host) << error;
-    }
-
     static std::unique_ptr<UIRenderer> Renderer(UIRenderer::Options options) {
         auto renderer =
             std::make_unique<UIRenderer>(SpriteCatalogue::Parse(kCatalogue, "test catalogue"), options);
@@ -60,9 +51,6 @@ protected:
     }
 
     static bool Holds(const ImFont* font, ImWchar c) { return font->FindGlyphNoFallback(c) != nullptr; }
-
-    Engine engine;
-    std::unique_ptr<DesktopHost> host;
 };
 
 }  // namespace

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "app/DesktopHost.h"
+#include "render/window/WindowTestSupport.h"
 #include "platform/engine/Engine.h"
 #include "render/UIRenderer.h"
 #include "scenes/GameScenes.h"
@@ -19,11 +19,6 @@
 namespace {
 
 constexpr int kWidth = 360, kHeight = 640;
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x && *x;
-}
 
 void ExpectSameList(const ImDrawList& withWindows, const ImDrawList& without, const char* layer) {
     ASSERT_EQ(without.VtxBuffer.Size, withWindows.VtxBuffer.Size) << layer;
