@@ -33,6 +33,15 @@ add_dependencies(hookle_web hookle_web_fonts hookle_include_forms)
 set_target_properties(hookle_web PROPERTIES OUTPUT_NAME index SUFFIX .html)
 target_include_directories(hookle_web PRIVATE ${WEB_ROOT})
 target_link_libraries(hookle_web PRIVATE hookle_app hookle_render)
+
+# Built for size where speed does not show: the layers above the engine (its services, data, the game, its
+# scenes, the program) at -Oz, the engine and the renderers, which run and draw every frame, at the build's
+# -O2. Under LTO the level travels with each function (its size attributes) into the link's -O2 pipeline.
+# The engine is kept whole: with any of its files built for size, the header code it shares with them (glm,
+# the C++ library's containers) was linked from their size-built copies and the idle frame doubled.
+foreach(layer hookle_platform hookle_data hookle_game hookle_scenes hookle_app)
+  target_compile_options(${layer} PRIVATE -Oz)
+endforeach()
 target_compile_definitions(hookle_web PRIVATE HOOKLE_ASSETS_DIR="${HOOKLE_ASSETS_PATH}")
 
 # The packed files: what the game reads at run time, mounted under /assets.
@@ -59,3 +68,4 @@ target_link_options(hookle_web PRIVATE
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/shell.html"
   ${WEB_PACK_OPTIONS})
 set_property(TARGET hookle_web APPEND PROPERTY LINK_DEPENDS ${WEB_PACK_DEPENDS})
+
