@@ -27,6 +27,19 @@ EM_JS(void, hookle_canvas_origin, (double* left, double* top), {
 });
 // clang-format on
 
+// The canvas's CSS box, watched instead of read every frame: reading it forces the browser to lay the page
+// out. The observer sets the flag after any change (and once at the start); the host reads the size then.
+// clang-format off
+EM_JS(void, hookle_observe_canvas_size, (int* changed), {
+    Module.hookleCanvasObserver = new ResizeObserver(() => { HEAP32[changed >> 2] = 1; });
+    Module.hookleCanvasObserver.observe(document.querySelector('#canvas'));
+});
+EM_JS(void, hookle_stop_observing_canvas_size, (), {
+    if (Module.hookleCanvasObserver) Module.hookleCanvasObserver.disconnect();
+    Module.hookleCanvasObserver = null;
+});
+// clang-format on
+
 // pagehide reaches the game through an exported function; html5.h has no handler for it.
 // clang-format off
 EM_JS(void, hookle_listen_pagehide, (), {
@@ -143,6 +156,7 @@ bool WebHost::Init(const std::string& assetsDir, std::string& error) {
 
 WebHost::~WebHost() {
     if (current == this) current = nullptr;
+    hookle_stop_observing_canvas_size();
     composer_.reset();
     ui_.reset();
     cluster_.reset();
@@ -163,6 +177,7 @@ void WebHost::Start() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     hookle_listen_pagehide();
+    hookle_observe_canvas_size(&canvasResized_);
     lastFrameMs_ = emscripten_get_now();
     emscripten_set_main_loop_arg(OnAnimationFrame, this, 0, EM_FALSE);
 }
@@ -178,12 +193,16 @@ void WebHost::SetPageVisible(bool visible) {
 }
 
 void WebHost::FollowCanvasSize() {
+    // A zoom or a move to another screen may change the ratio alone, which the observer does not report.
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (!canvasResized_ && ratio == canvasRatio_) return;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
     const glm::ivec2 drawable{static_cast<int>(std::lround(cssWidth * ratio)),
                               static_cast<int>(std::lround(cssHeight * ratio))};
-    if (drawable.x <= 0 || drawable.y <= 0) return;  // not laid out yet
+    if (drawable.x <= 0 || drawable.y <= 0) return;  // not laid out yet: read again next frame
+    canvasResized_ = 0;
+    canvasRatio_ = ratio;
     int width = 0, height = 0;
     emscripten_get_canvas_element_size(kCanvas, &width, &height);
     if (width != drawable.x || height != drawable.y)

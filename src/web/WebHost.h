@@ -1,8 +1,8 @@
 // WebHost.h -- the game in a browser page: a WebGL2 context on the page's canvas, the frame as the browser's
 // animation callback with real frame times (clamped as the desktop host clamps them), the canvas's size and
-// device pixel ratio as the screen, mouse and touches through the same PointerFeed as the desktop, keys by
-// the engine's names, the page hidden or left as focus loss (the store commits), and the two renderers drawn
-// in the desktop's order (UI behind, cluster, UI in front).
+// device pixel ratio as the screen (read again when either changes), mouse and touches through the same
+// PointerFeed as the desktop, keys by the engine's names, the page hidden or left as focus loss (the store
+// commits), and the two renderers drawn in the desktop's order (UI behind, cluster, UI in front).
 #pragma once
 
 #include <memory>
@@ -65,4 +65,7 @@ private:
     bool firstFrameMarked_ = false;
     bool visible_ = true;
     bool drawEveryFrame_ = false;
+    // Set by the page when the canvas's CSS box changed (an int the page writes into); the ratio last read.
+    int canvasResized_ = 1;
+    double canvasRatio_ = 0.0;
 };

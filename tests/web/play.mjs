@@ -136,6 +136,9 @@ async function run(server, context) {
   check(colourDistance(ringColour, hexColour('#ffd23f')) <= 24, 'the current level wears its yellow ring',
         `saw ${ringColour} at the top of the ring`);
 
+  await followsResize(page, { width: 540, height: 720 });
+  await followsResize(page, { width: 720, height: 1280 });
+
   await secondTabWrites(otherTab, page);
 
   // The page's storage keeps the progress across a reload.
@@ -145,6 +148,34 @@ async function run(server, context) {
   const kept = await hooks.storeInt(page, 'LEVEL', -1);
   check(kept === 2, 'LEVEL survives a reload', `read ${kept}`);
   await page.close();
+}
+
+// The window resized: the canvas's drawing buffer follows its new CSS size, the game's screen follows the
+// buffer, and the map is drawn again at that size (its ring where the game now places it).
+async function followsResize(page, viewport) {
+  const sizes = () => page.evaluate(() => {
+    const canvas = document.querySelector('#canvas');
+    const rect = canvas.getBoundingClientRect();
+    return { buffer: [canvas.width, canvas.height],
+             css: [Math.round(rect.width * devicePixelRatio), Math.round(rect.height * devicePixelRatio)] };
+  });
+  const before = await sizes();
+  await page.setViewportSize(viewport);
+  const size = `${viewport.width}x${viewport.height}`;
+  let seen;
+  const followed = await waitFor(async () => {
+    seen = { ...(await sizes()), screen: await hooks.pieces(page) };
+    return seen.css[0] !== before.css[0] && seen.buffer.join() === seen.css.join() &&
+           seen.screen.width === seen.buffer[0] && seen.screen.height === seen.buffer[1];
+  }, 'the resize', 5000).then(() => true, () => false);
+  check(followed, `the canvas and the game's screen follow a ${size} window`,
+        `CSS ${seen.css}, buffer ${seen.buffer}, screen ${seen.screen.width},${seen.screen.height}`);
+  await page.waitForTimeout(300);
+  const map = await shoot(page, `web_map_${size}.png`);
+  const ring = await elementOnPage(page, 'currentRing');
+  const ringColour = map.at(ring.page.x, ring.page.y - ring.height * ring.scale * 0.42);
+  check(colourDistance(ringColour, hexColour('#ffd23f')) <= 24, `the map is drawn again at ${size}`,
+        `saw ${ringColour} at the top of the ring`);
 }
 
 const storeItem = 'hookle.store';  // DeviceStore::DefaultPath() in the web build: "browser:hookle.store"
