@@ -33,6 +33,7 @@ add_dependencies(hookle_web hookle_web_fonts hookle_include_forms)
 set_target_properties(hookle_web PROPERTIES OUTPUT_NAME index SUFFIX .html)
 target_include_directories(hookle_web PRIVATE ${WEB_ROOT})
 target_link_libraries(hookle_web PRIVATE hookle_app hookle_render)
+target_compile_definitions(hookle_web PRIVATE HOOKLE_ASSETS_DIR="${HOOKLE_ASSETS_PATH}")
 
 # Built for size where speed does not show: the layers above the engine (its services, data, the game, its
 # scenes, the program) at -Oz, the engine and the renderers, which run and draw every frame, at the build's
@@ -42,7 +43,6 @@ target_link_libraries(hookle_web PRIVATE hookle_app hookle_render)
 foreach(layer hookle_platform hookle_data hookle_game hookle_scenes hookle_app)
   target_compile_options(${layer} PRIVATE -Oz)
 endforeach()
-target_compile_definitions(hookle_web PRIVATE HOOKLE_ASSETS_DIR="${HOOKLE_ASSETS_PATH}")
 
 # The packed files: what the game reads at run time, mounted under /assets.
 set(WEB_PACKED levels challenges sprites.json settings.json level_modes.json time_data.json boosters.json popups.json)
@@ -68,4 +68,3 @@ target_link_options(hookle_web PRIVATE
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/shell.html"
   ${WEB_PACK_OPTIONS})
 set_property(TARGET hookle_web APPEND PROPERTY LINK_DEPENDS ${WEB_PACK_DEPENDS})
-
