@@ -255,8 +255,10 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::Configure(const std::string& 
         return SaysNothingAboutFile(code) || !existed ? OpenResult::Unavailable : OpenResult::NotAStore;
     };
     if (existed) {
-        // A damaged page found now is reported and set aside; found later, it would fail every commit.
-        const std::optional<std::string> check = QueryText(db, "PRAGMA quick_check(1)");
+        // A damaged page found now is reported and set aside; found later, it would fail every commit. The
+        // full check, not the quick one: rows out of key order pass the quick check, and a store serving
+        // them loses writes (a key's commit lands beside its old row, and the next open reads the old one).
+        const std::optional<std::string> check = QueryText(db, "PRAGMA integrity_check(1)");
         if (!check) return fail("integrity check");
         if (*check != "ok") return fail(fmt::format("integrity check: {}", *check));
         const std::optional<std::string> problem = SchemaProblem(db);
