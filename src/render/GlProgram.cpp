@@ -41,8 +41,14 @@ std::string CompileFailure(const char* name, GLuint shader, GLenum stage) {
 
 GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
-    for (GLuint stage : {vertex_, fragment_})
-        if (stage) glDeleteShader(stage);  // of a Start never finished
+    DeleteStages();  // of a Start never finished
+}
+
+void GlProgram::DeleteStages() {
+    for (GLuint* stage : {&vertex_, &fragment_}) {
+        if (*stage) glDeleteShader(*stage);
+        *stage = 0;
+    }
 }
 
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
@@ -52,8 +58,7 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
 
 void GlProgram::Start(const char* name, const char* vertexSource, const char* fragmentSource) {
     if (program_) glDeleteProgram(program_);
-    for (GLuint stage : {vertex_, fragment_})
-        if (stage) glDeleteShader(stage);  // of a Start never finished
+    DeleteStages();  // of a Start never finished
     name_ = name;
     vertex_ = Compile(GL_VERTEX_SHADER, vertexSource);
     fragment_ = Compile(GL_FRAGMENT_SHADER, fragmentSource);
@@ -81,8 +86,6 @@ bool GlProgram::Finish() {
         glDeleteProgram(program_);
         program_ = 0;
     }
-    glDeleteShader(vertex_);
-    glDeleteShader(fragment_);
-    vertex_ = fragment_ = 0;
+    DeleteStages();
     return program_ != 0;
 }

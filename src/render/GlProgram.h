@@ -25,6 +25,8 @@ public:
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 
 private:
+    void DeleteStages();
+
     GLuint program_ = 0;
     GLuint vertex_ = 0, fragment_ = 0;  // the stages between Start and Finish
     const char* name_ = "";

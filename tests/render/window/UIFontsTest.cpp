@@ -13,7 +13,6 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SpriteCatalogue.h"
 #include "platform/engine/Text.h"
-#include "render/GlProgram.h"
 #include "render/UIRenderer.h"
 #include "render/window/WindowTestSupport.h"
 

@@ -32,11 +32,12 @@ void ExpectSameList(const ImDrawList& withWindows, const ImDrawList& without, co
             << layer << " vertex " << i;
     }
     // An empty list has no buffer at all (memcmp must not see a null pointer).
-    if (without.IdxBuffer.Size > 0)
+    if (without.IdxBuffer.Size > 0) {
         EXPECT_EQ(std::memcmp(without.IdxBuffer.Data, withWindows.IdxBuffer.Data,
                               sizeof(ImDrawIdx) * static_cast<size_t>(without.IdxBuffer.Size)),
                   0)
             << layer;
+    }
     for (int i = 0; i < without.CmdBuffer.Size; ++i) {
         const ImDrawCmd& a = withWindows.CmdBuffer[i];
         const ImDrawCmd& b = without.CmdBuffer[i];
