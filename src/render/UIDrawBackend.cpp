@@ -16,9 +16,11 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColour;
 uniform mat4 uProjection;
 out vec2 vUV;
+centroid out vec2 vAtlasUV;
 out vec4 vColour;
 void main() {
     vUV = aUV;
+    vAtlasUV = aUV;
     vColour = aColour;
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
@@ -30,13 +32,17 @@ void main() {
 // over one pixel, so a rounded edge is smooth at any size. The two kinds are told apart by a branch that is
 // the same for every pixel of a triangle (a patch's u never comes near kFirstShapeU, even a pixel beyond
 // its edge), so its derivatives are well defined, and a software rasteriser runs only the side a triangle
-// takes: glyphs, plain rects and the middles of panels skip the distance.
+// takes: glyphs, plain rects and the middles of panels skip the distance. The atlas is read at a centroid
+// coordinate: with multisampling, a pixel that a glyph's quad covers only at an edge sample would otherwise
+// read the atlas at the pixel's centre, outside the glyph's box, and show a sliver of its neighbour there.
+// The shapes keep the centre coordinate, whose derivatives stay exact.
 std::string FragmentShader() {
     const auto number = [](float value) { return std::to_string(value); };
     return R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture;
 in vec2 vUV;
+centroid in vec2 vAtlasUV;
 in vec4 vColour;
 out vec4 fragColour;
 const float kFirstShapeU = )" +
@@ -50,7 +56,7 @@ const float kInnerSteps = )" +
 void main() {
     float coverage;
     if (vUV.x < kFirstShapeU) {
-        coverage = texture(uTexture, vUV).r;
+        coverage = texture(uTexture, vAtlasUV).r;
     } else {
         float step = floor(vUV.y / kInnerStride);
         float d = length(vec2(vUV.x, vUV.y - kInnerStride * step) - kShapeOffset);
